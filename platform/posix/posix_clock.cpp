@@ -15,7 +15,7 @@ LocalTime PosixClock::now() const {
     t.hour = fields.tm_hour;
     t.minute = fields.tm_min;
     t.second = fields.tm_sec;
-    t.weekday = fields.tm_wday + 1;  // tm_wday counts from Sunday = 0
+    t.weekday = fields.tm_wday + 1; // tm_wday counts from Sunday = 0
     return t;
 }
 
@@ -23,8 +23,9 @@ std::uint32_t PosixClock::uptime_ms() const {
     timespec ts{};
     // Boot time keeps counting while the machine sleeps, as the Windows tick count does.
     if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0 && clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return 0;
-    auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    auto ms =
+        static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
 }
 
-}  // namespace korvane
+} // namespace korvane

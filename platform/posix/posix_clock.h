@@ -5,10 +5,10 @@
 namespace korvane {
 
 class PosixClock : public Clock {
-public:
+  public:
     LocalTime now() const override;
     // Milliseconds since the system started, wrapping at 2^32 like the Windows tick count.
     std::uint32_t uptime_ms() const override;
 };
 
-}  // namespace korvane
+} // namespace korvane

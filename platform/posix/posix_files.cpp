@@ -18,7 +18,7 @@ namespace {
 
 // One conversion between two encodings; a fresh iconv state per call keeps it thread-safe.
 class Conversion {
-public:
+  public:
     Conversion(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Conversion() {
         if (ok()) iconv_close(cd_);
@@ -45,7 +45,7 @@ public:
             out.append(buffer, static_cast<size_t>(out_ptr - buffer));
             if (result != static_cast<size_t>(-1)) continue;
             if (errno == E2BIG) continue;
-            if (replacement == '\0') return std::nullopt;  // EILSEQ or a cut-off sequence
+            if (replacement == '\0') return std::nullopt; // EILSEQ or a cut-off sequence
             out.push_back(replacement);
             size_t skip = skip_bad(std::string_view(in_ptr, in_left));
             in_ptr += skip;
@@ -54,7 +54,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -62,11 +62,14 @@ private:
 // character without a GBK form is replaced once, not once per byte.
 size_t utf8_sequence_length(std::string_view rest) {
     size_t n = 1;
-    while (n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) ++n;
+    while (n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80)
+        ++n;
     return n;
 }
 
-std::optional<std::string> native(const std::string& gbk_path) { return gbk_path_to_native(gbk_path); }
+std::optional<std::string> native(const std::string& gbk_path) {
+    return gbk_path_to_native(gbk_path);
+}
 
 bool stat_path(const std::string& gbk_path, struct stat& st) {
     auto path = native(gbk_path);
@@ -74,7 +77,7 @@ bool stat_path(const std::string& gbk_path, struct stat& st) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -91,16 +94,16 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
 class PosixHeldFile : public HeldFile {
-public:
+  public:
     explicit PosixHeldFile(int fd) : fd_(fd) {}
 
-private:
-    FileDescriptor fd_;  // closing it releases the lock
+  private:
+    FileDescriptor fd_; // closing it releases the lock
 };
 
 bool write_fully(int fd, std::string_view bytes) {
@@ -131,7 +134,7 @@ int create_temporary_beside(const std::string& target, std::string& temp_path) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> gbk_path_to_native(std::string_view gbk_path) {
     // Convert before touching separators: a GBK trail byte can be 0x5C, the code of "\".
@@ -185,7 +188,7 @@ bool PosixFiles::write_all(const std::string& path, std::string_view bytes) {
     if (!target) return false;
     std::string temp_path;
     FileDescriptor fd(create_temporary_beside(*target, temp_path));
-    if (!fd.valid()) return false;  // missing or read-only folder: the caller decides whether to tell
+    if (!fd.valid()) return false; // missing or read-only folder: the caller decides whether to tell
 
     bool written = write_fully(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     written = fd.close() && written;
@@ -208,7 +211,8 @@ bool PosixFiles::rename(const std::string& from, const std::string& to) {
     auto old_name = native(from);
     auto new_name = native(to);
     if (!old_name || !new_name) return false;
-    if (::renameat2(AT_FDCWD, old_name->c_str(), AT_FDCWD, new_name->c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, old_name->c_str(), AT_FDCWD, new_name->c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // File systems without RENAME_NOREPLACE: check first (a race here only affects tools).
     struct stat st;
@@ -247,8 +251,8 @@ std::unique_ptr<HeldFile> PosixFiles::open_exclusive(const std::string& path) {
     int fd = ::open(name->c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return nullptr;
     auto held = std::make_unique<PosixHeldFile>(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr;  // another holder: the fd closes with `held`
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return nullptr; // another holder: the fd closes with `held`
     return held;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -7,7 +7,7 @@
 namespace korvane {
 
 class PosixFiles : public Files {
-public:
+  public:
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
     std::optional<std::string> read_all(const std::string& path,
@@ -28,4 +28,4 @@ public:
 std::optional<std::string> gbk_path_to_native(std::string_view gbk_path);
 std::string native_name_to_gbk(std::string_view utf8_name);
 
-}  // namespace korvane
+} // namespace korvane

@@ -13,8 +13,8 @@ int weekday_of(int year, int month, int day) {
 }
 
 TEST(PosixClock, WeekdayCountsFromSunday) {
-    ASSERT_EQ(weekday_of(2024, 3, 3), 1);  // a Sunday
-    ASSERT_EQ(weekday_of(2024, 3, 9), 7);  // a Saturday
+    ASSERT_EQ(weekday_of(2024, 3, 3), 1); // a Sunday
+    ASSERT_EQ(weekday_of(2024, 3, 9), 7); // a Saturday
 
     PosixClock clock;
     LocalTime t = clock.now();
@@ -33,5 +33,5 @@ TEST(PosixClock, UptimeAdvancesInMilliseconds) {
     EXPECT_LT(elapsed, 5000u);
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

@@ -17,7 +17,7 @@ const std::string trail_backslash_char = "誠";
 
 // A fresh folder per test; the launcher's paths into it are GBK with "\" separators.
 class PosixFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/korvane-files-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -30,7 +30,8 @@ protected:
     std::string at(const std::string& gbk_name) const { return root_ + "\\" + gbk_name; }
     std::vector<std::string> names_in(const std::string& dir) const {
         std::vector<std::string> names;
-        for (const auto& entry : files_.list_directory(dir)) names.push_back(entry.name);
+        for (const auto& entry : files_.list_directory(dir))
+            names.push_back(entry.name);
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -104,7 +105,7 @@ TEST_F(PosixFilesTest, WriteCutShortKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = files_.write_all(file, big);  // no assertion output while the limit holds
+    bool written = files_.write_all(file, big); // no assertion output while the limit holds
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, saved_handler);
 
@@ -115,12 +116,18 @@ TEST_F(PosixFilesTest, WriteCutShortKeepsTheOldFile) {
 
 TEST_F(PosixFilesTest, ReadAllGivesNothingForMissingFoldersAndFilesOverTheLimit) {
     const std::string file = at("ten.bin");
-    ASSERT_TRUE(files_.write_all(file, std::string("0123\0" "56789", 10)));
+    ASSERT_TRUE(files_.write_all(file, std::string("0123\0"
+                                                   "56789",
+                                                   10)));
     ASSERT_TRUE(files_.write_all(at("empty"), ""));
     ASSERT_TRUE(files_.make_directory(at("folder")));
 
-    EXPECT_EQ(files_.read_all(file), std::string("0123\0" "56789", 10));
-    EXPECT_EQ(files_.read_all(file, 10), std::string("0123\0" "56789", 10));
+    EXPECT_EQ(files_.read_all(file), std::string("0123\0"
+                                                 "56789",
+                                                 10));
+    EXPECT_EQ(files_.read_all(file, 10), std::string("0123\0"
+                                                     "56789",
+                                                     10));
     EXPECT_EQ(files_.read_all(file, 9), std::nullopt);
     EXPECT_EQ(files_.read_all(at("empty"), 0), "");
     EXPECT_EQ(files_.read_all(at("missing")), std::nullopt);
@@ -163,5 +170,5 @@ TEST_F(PosixFilesTest, RenameRemoveAndMakeDirectoryReportFailure) {
     EXPECT_FALSE(files_.make_directory(at("no\\such")));
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

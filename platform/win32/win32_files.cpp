@@ -1,0 +1,138 @@
+#include "platform/win32/win32_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/win32/gbk.h"
+#include "platform/win32/handles.h"
+
+namespace korvane::win32 {
+
+namespace {
+
+class Win32HeldFile : public HeldFile {
+  public:
+    explicit Win32HeldFile(UniqueHandle handle) : handle_(std::move(handle)) {}
+
+  private:
+    UniqueHandle handle_; // closing it lets others open the file again
+};
+
+bool write_fully(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// A new, empty file beside `target` that nobody else uses; an empty handle when none can be
+// made (a missing or read-only folder).
+UniqueHandle create_temporary_beside(const std::wstring& target, std::wstring& temp_path) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp_path = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(counter++) + L".tmp";
+        UniqueHandle file(CreateFileW(temp_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) return file;
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    return UniqueHandle();
+}
+
+// Writes, flushes and closes; false when any of it failed.
+bool finish_temporary(UniqueHandle file, std::string_view bytes) {
+    bool written = write_fully(file.get(), bytes) && FlushFileBuffers(file.get());
+    return CloseHandle(file.release()) && written;
+}
+
+} // namespace
+
+bool Win32Files::exists(const std::string& path) const {
+    WIN32_FIND_DATAW found;
+    FindHandle search(FindFirstFileW(to_wide(path).c_str(), &found));
+    return search.valid();
+}
+
+bool Win32Files::is_directory(const std::string& path) const {
+    DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::string> Win32Files::read_all(const std::string& path, std::uint64_t max_bytes) const {
+    UniqueHandle file(CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
+        return std::nullopt;
+    }
+    // The size only refuses early; the file may grow while it is read, so the limit is kept
+    // on what actually arrives and the buffer grows with it.
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) return std::nullopt;
+        if (got == 0) return bytes;
+        if (bytes.size() + got > max_bytes) return std::nullopt;
+        bytes.append(chunk, got);
+    }
+}
+
+bool Win32Files::write_all(const std::string& path, std::string_view bytes) {
+    std::wstring target = to_wide(path);
+    std::wstring temp_path;
+    UniqueHandle temp = create_temporary_beside(target, temp_path);
+    if (!temp) return false; // missing or read-only folder: the caller decides whether to tell
+    if (finish_temporary(std::move(temp), bytes) &&
+        MoveFileExW(temp_path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DeleteFileW(temp_path.c_str()); // best effort: the old file is untouched either way
+    return false;
+}
+
+bool Win32Files::remove_file(const std::string& path) {
+    return DeleteFileW(to_wide(path).c_str()) != 0;
+}
+
+bool Win32Files::rename(const std::string& from, const std::string& to) {
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) != 0;
+}
+
+bool Win32Files::make_directory(const std::string& path) {
+    return CreateDirectoryW(to_wide(path).c_str(), nullptr) != 0;
+}
+
+std::vector<DirEntry> Win32Files::list_directory(const std::string& dir) const {
+    std::vector<DirEntry> entries;
+    // Look at the separator in the wide text: the last GBK byte may be a 0x5C trail byte.
+    std::wstring pattern = to_wide(dir);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    FindHandle search(FindFirstFileW(pattern.c_str(), &found));
+    if (!search) return entries; // a missing folder lists as empty
+    do {
+        std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries.push_back(DirEntry{to_gbk(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search.get(), &found));
+    return entries;
+}
+
+std::unique_ptr<HeldFile> Win32Files::open_exclusive(const std::string& path) {
+    UniqueHandle file(CreateFileW(to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr; // missing, or held by another instance
+    return std::make_unique<Win32HeldFile>(std::move(file));
+}
+
+} // namespace korvane::win32
