@@ -168,28 +168,30 @@ std::uint32_t masked_pixel(const BmpLayout& layout, std::uint32_t value) {
 }
 
 void decode_row(const BmpLayout& layout, const unsigned char* row, std::uint32_t* out) {
-    const int bits = layout.bits_per_pixel;
-    for (int x = 0; x < layout.width; ++x) {
-        switch (bits) {
-        case 1:
-        case 4:
-        case 8: {
+    const int width = layout.width;
+    switch (layout.bits_per_pixel) {
+    case 1:
+    case 4:
+    case 8: {
+        const unsigned bits = static_cast<unsigned>(layout.bits_per_pixel);
+        const unsigned index_mask = (1u << bits) - 1;
+        for (int x = 0; x < width; ++x) {
             const std::size_t bit_index = static_cast<std::size_t>(x) * bits;
-            const unsigned byte = row[bit_index / 8];
             const unsigned shift = 8 - bits - bit_index % 8;  // leftmost pixel in the high bits
-            out[x] = layout.palette[(byte >> shift) & ((1u << bits) - 1)];
-            break;
+            out[x] = layout.palette[(row[bit_index / 8] >> shift) & index_mask];
         }
-        case 16:
-            out[x] = masked_pixel(layout, row[2 * x] | row[2 * x + 1] << 8);
-            break;
-        case 24:
-            out[x] = make_argb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-            break;
-        default: {
+        break;
+    }
+    case 16:
+        for (int x = 0; x < width; ++x) out[x] = masked_pixel(layout, row[2 * x] | row[2 * x + 1] << 8);
+        break;
+    case 24:
+        for (int x = 0; x < width; ++x) out[x] = make_argb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        break;
+    default:
+        for (int x = 0; x < width; ++x) {
             const unsigned char* p = row + 4 * x;
             out[x] = masked_pixel(layout, p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-        }
         }
     }
 }
