@@ -1,0 +1,51 @@
+// Korvane.exe: builds the real Win32 host, hands it to the launcher and runs the loop.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include "core/launcher.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_main_window.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win32_timers.h"
+
+using namespace korvane;
+
+namespace {
+
+ULONG_PTR start_gdiplus() {
+    Gdiplus::GdiplusStartupInput input;  // version 1, everything else off
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    return token;  // never shut down: the process owns GDI+ until it ends
+}
+
+int run_message_loop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    win32::Win32Files files;
+    win32::Win32Clock clock;
+    win32::Win32Timers timers;
+    win32::Win32Dialogs dialogs;
+    win32::Win32Registry registry;
+    win32::Win32System system;
+    win32::Win32MainWindow window(instance);
+
+    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window});
+    launcher.state.gdiplus_token = start_gdiplus();
+    if (!window.create(launcher)) return 1;
+    window.show();
+    run_message_loop();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Everything the launcher takes from the operating system, handed in at start.
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/main_window.h"
+#include "platform/registry.h"
+#include "platform/system_host.h"
+#include "platform/timers.h"
+
+namespace korvane {
+
+struct Host {
+    Files& files;
+    Clock& clock;
+    Timers& timers;
+    Dialogs& dialogs;
+    Registry& registry;
+    SystemHost& system;
+    MainWindow& window;
+};
+
+}  // namespace korvane

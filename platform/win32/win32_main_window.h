@@ -1,0 +1,62 @@
+#pragma once
+// The launcher's main window: borderless, rounded, covered entirely by its drawing surface
+// "画板2", which shows the last frame copied onto it.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/main_window.h"
+#include "platform/win32/gdi_canvas.h"
+
+namespace korvane::win32 {
+
+class Win32MainWindow : public MainWindow {
+public:
+    static constexpr int designed_left = 50, designed_top = 50;
+    static constexpr int designed_width = 318, designed_height = 294;
+    static constexpr wchar_t class_name[] = L"KorvaneMainWindow";
+    static constexpr wchar_t surface_class_name[] = L"KorvaneDrawingSurface";
+
+    explicit Win32MainWindow(HINSTANCE instance);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    // Creates the window; its created event reaches `events` before this returns.
+    bool create(MainWindowEvents& events);
+    void show();
+    HWND hwnd() const { return hwnd_; }
+    HWND surface_hwnd() const { return surface_; }
+
+    void set_caption(const std::string& text) override;
+    std::string caption() const override;
+    Rect bounds() const override;
+    void set_bounds(const Rect& r) override;
+    bool is_visible() const override;
+    void set_visible(bool visible) override;
+    void round_corners(int corner_width, int corner_height) override;
+    void add_drop_shadow() override;
+    int register_hotkey(int modifier_value, int key_code) override;
+    Canvas& drawing_surface() override { return surface_canvas_; }
+    std::unique_ptr<Canvas> make_canvas() override;
+    void destroy() override;
+
+private:
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+    static LRESULT CALLBACK surface_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void on_create();
+    void on_size(int width, int height);
+    void paint_surface();
+    bool register_classes();
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    HWND surface_ = nullptr;
+    MainWindowEvents* events_ = nullptr;
+    bool created_ = false;  // move and size events count only once start-up is done
+    GdiCanvas surface_canvas_;
+    std::vector<int> hotkey_ids_;
+};
+
+}  // namespace korvane::win32

@@ -1,0 +1,66 @@
+#include "platform/win32/win32_system.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/paths.h"
+#include "platform/win32/gbk.h"
+
+namespace korvane::win32 {
+
+namespace {
+std::wstring module_path() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) return std::wstring(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);  // a long path: try again with more room
+    }
+}
+}  // namespace
+
+Win32System::Win32System() : executable_path_(to_gbk(module_path())), random_(GetTickCount()) {}
+
+std::string Win32System::run_directory() const { return directory_of(executable_path_); }
+
+std::string Win32System::executable_name() const { return file_name_of(executable_path_); }
+
+std::string Win32System::temp_directory() const {
+    wchar_t buffer[MAX_PATH + 2] = {};
+    DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    std::string path = to_gbk(std::wstring(buffer, n));
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+
+Size Win32System::screen_size() const {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+Point Win32System::pointer_position() const {
+    POINT p{};
+    GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+int Win32System::random(int below) {
+    if (below <= 1) return 0;
+    return std::uniform_int_distribution<int>(0, below - 1)(random_);
+}
+
+void Win32System::dispatch_pending_messages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void Win32System::exit_process(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+}  // namespace korvane::win32

@@ -1,0 +1,123 @@
+#include "core/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include "core/launcher.h"
+#include "support/fakes.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+struct SettingsFixture : ::testing::Test {
+    FakeHost fake;
+    std::unique_ptr<Launcher> app;
+
+    void start_with(const std::string& settings) {
+        fake.folder.write("data/data.s", settings);
+        app = std::make_unique<Launcher>(fake.host());
+        app->on_created();
+    }
+    bool display_checked(const char* item) const { return app->menus.checked(MenuName::display, item); }
+    bool settings_checked(const char* item) const { return app->menus.checked(MenuName::settings, item); }
+};
+
+TEST_F(SettingsFixture, StoredDisplaySettingsSetStateAndCheckMarks) {
+    start_with("[类别数据]\r\n图片大小=32\r\n横向图标列数=1\r\n项目显示长度=10\r\n声音=T\r\n"
+               "关闭窗口时隐藏=T\r\n自动后台隐藏=T\r\n热键呼出在鼠标位置=T\r\n标题=我的工具\r\n"
+               "提醒音=3\r\n背景颜色=255\r\n");
+    const LauncherState& s = app->state;
+    EXPECT_EQ(s.icon_size, 32);
+    EXPECT_TRUE(display_checked(menu_text::icon_size_32));
+    EXPECT_FALSE(display_checked(menu_text::icon_size_64));
+    EXPECT_EQ(s.column_count, 1);
+    EXPECT_TRUE(display_checked(menu_text::one_column));
+    EXPECT_FALSE(display_checked(menu_text::two_columns));
+    EXPECT_EQ(s.label_length, 10);
+    EXPECT_TRUE(settings_checked(menu_text::sound_off));
+    EXPECT_TRUE(settings_checked(menu_text::hide_on_close));
+    EXPECT_TRUE(settings_checked(menu_text::auto_hide));
+    EXPECT_TRUE(settings_checked(menu_text::hotkey_at_pointer));
+    EXPECT_EQ(fake.window.caption_text, "我的工具");
+    EXPECT_EQ(s.reminder_sound, 3);
+    EXPECT_EQ(s.back_color, 255u);
+}
+
+TEST_F(SettingsFixture, ColumnCountsAndArrangementsCheckTheirItems) {
+    struct Case {
+        const char* settings;
+        const char* checked;
+        const char* unchecked;
+    } cases[] = {
+        {"横向图标列数=3\r\n", menu_text::three_columns, menu_text::two_columns},
+        {"横向图标列数=7\r\n", menu_text::custom_column_count, menu_text::two_columns},
+        {"横向图标列数=0\r\n", menu_text::two_columns, menu_text::custom_column_count},
+        {"自动竖排=T\r\n", menu_text::auto_vertical, menu_text::two_columns},
+        // both on: the horizontal arrangement wins because it is applied last
+        {"自动竖排=T\r\n自动横排=T\r\n", menu_text::auto_horizontal, menu_text::auto_vertical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        FakeHost host;
+        host.folder.write("data/data.s", std::string("[类别数据]\r\n") + c.settings);
+        Launcher launcher(host.host());
+        launcher.on_created();
+        EXPECT_TRUE(launcher.menus.checked(MenuName::display, c.checked));
+        EXPECT_FALSE(launcher.menus.checked(MenuName::display, c.unchecked));
+    }
+}
+
+TEST_F(SettingsFixture, GarbageSettingsFallBackToTheDefaults) {
+    start_with("\x01\xff garbage\n[类别数据]\n图片大小=abc\n项目显示长度=0\n声音=t\n自动后台隐藏=1\n"
+               "背景颜色=\n横向图标列数=99999999999999\n[窗口数据]\n宽=xyz");
+    const LauncherState& s = app->state;
+    EXPECT_EQ(s.icon_size, 0) << "a non-number icon size reads as 0, as stored";
+    EXPECT_FALSE(display_checked(menu_text::icon_size_64));
+    EXPECT_EQ(s.label_length, 16);
+    EXPECT_FALSE(settings_checked(menu_text::sound_off)) << "only an exact T or F counts";
+    EXPECT_FALSE(settings_checked(menu_text::auto_hide));
+    EXPECT_EQ(s.back_color, 13796652u);
+    EXPECT_TRUE(display_checked(menu_text::custom_column_count));
+    EXPECT_EQ(fake.window.caption_text, "Korvane V3.5");
+}
+
+TEST_F(SettingsFixture, WritesCreateTheFileAndLeaveOtherKeysAlone) {
+    start_with("[类别数据]\r\n图片大小=48\r\n");
+    settings_write(*app, "类别数据", "声音", "T");
+    EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n图片大小=48\r\n声音=T\r\n");
+    EXPECT_EQ(settings_read(*app, "类别数据", "图片大小"), "48");
+    EXPECT_EQ(settings_read(*app, "类别数据", "missing"), "");
+}
+
+TEST_F(SettingsFixture, IconCacheIsPreloadedFromTheDataFolderAndItsSubfolders) {
+    fake.folder.write("data/AA.ICO", "ico-a");
+    fake.folder.write("data/b.png", "png-b");
+    fake.folder.write("data/sub/c.ico", "ico-c");
+    fake.folder.write("data/.hidden/d.ico", "ico-d");
+    fake.folder.write("data/e.bmp", "bmp-e");
+    start_with("");
+    const auto& names = app->state.icon_cache_names;
+    ASSERT_EQ(names, (std::vector<std::string>{"aa.ico", "c.ico", "b.png"}));
+    EXPECT_EQ(icon_bytes_lookup(*app, "Aa.Ico"), "ico-a");
+    EXPECT_EQ(icon_bytes_lookup(*app, "d.ico"), "") << "a folder starting with a dot is not searched";
+    EXPECT_EQ(icon_bytes_lookup(*app, "e.bmp"), "bmp-e") << "other files are loaded on demand";
+    EXPECT_EQ(app->state.icon_cache_names.back(), "e.bmp");
+}
+
+TEST_F(SettingsFixture, IconLookupNeverReadsOutsideTheDataFolder) {
+    fake.folder.write("secret.ico", "outside");
+    start_with("");
+    EXPECT_EQ(icon_bytes_lookup(*app, "..\\secret.ico"), "");
+    EXPECT_EQ(icon_bytes_lookup(*app, "../secret.ico"), "");
+    EXPECT_EQ(icon_bytes_lookup(*app, "missing.ico"), "");
+}
+
+TEST_F(SettingsFixture, TheCacheKeepsTheFirstContentsOfAFile) {
+    fake.folder.write("data/x.ico", "old");
+    start_with("");
+    fake.folder.write("data/x.ico", "new");
+    EXPECT_EQ(icon_bytes_lookup(*app, "x.ico"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "core/launcher.h"
+#include "core/settings_store.h"
+#include "support/fakes.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+struct StartupFixture : ::testing::Test {
+    FakeHost fake;
+    std::unique_ptr<Launcher> app;
+
+    void start() {
+        app = std::make_unique<Launcher>(fake.host());
+        fake.window.events = app.get();
+        app->on_created();
+    }
+    void write_settings(const std::string& text) { fake.folder.write("data/data.s", text); }
+};
+
+TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDefaults) {
+    start();
+    EXPECT_TRUE(fake.folder.exists("data"));
+    EXPECT_EQ(fake.folder.read("data/zub.s"), std::string(1, '\0'));
+    EXPECT_TRUE(app->first_start);
+    EXPECT_NE(app->lock, nullptr) << "the very first start holds the lock too";
+    EXPECT_EQ(fake.window.caption_text, "Korvane V3.5");
+    EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294}));
+    const LauncherState& s = app->state;
+    EXPECT_EQ(s.data_dir, fake.folder.native() + "\\data\\");
+    EXPECT_EQ(s.settings_path, fake.folder.native() + "\\data\\data.s");
+    EXPECT_EQ(s.reminder_path, fake.folder.native() + "\\data\\timedata.s");
+    EXPECT_EQ(s.icon_size, 64);
+    EXPECT_EQ(s.label_length, 16);
+    EXPECT_EQ(s.back_color, 13796652u);
+    EXPECT_EQ(s.hover_item, -1);
+    ASSERT_EQ(fake.window.hotkeys.size(), 1u);
+    EXPECT_EQ(fake.window.hotkeys[0], std::make_pair(8, 192));
+    EXPECT_NE(s.hotkey_registered, 0);
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+    EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::icon_size_64));
+    EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
+    EXPECT_FALSE(app->menus.checked(MenuName::settings, menu_text::sound_off));
+    EXPECT_TRUE(fake.window.drop_shadow);
+    EXPECT_EQ(fake.window.surface.last_clear, 13796652u) << "the first frame is painted at once";
+    EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
+}
+
+TEST_F(StartupFixture, TheStartAfterTheFirstTakesTheLockWithoutTheFirstStartPath) {
+    fake.folder.write("data/zub.s", std::string(1, '\0'));
+    start();
+    EXPECT_FALSE(app->first_start);
+    EXPECT_NE(app->lock, nullptr);
+}
+
+TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
+    fake.folder.write("data/zub.s", std::string(1, '\0'));
+    fake.folder.write("data/data.s", "[类别数据]\r\n热键=garbage\r\n");
+    auto holder = fake.files.open_exclusive(fake.folder.native() + "\\data\\zub.s");
+    ASSERT_NE(holder, nullptr);
+    try {
+        start();
+        FAIL() << "the second instance went on";
+    } catch (const ProcessExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_TRUE(fake.dialogs.shown.empty()) << "no message, not even the hotkey failure";
+    EXPECT_TRUE(fake.window.hotkeys.empty());
+    EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n热键=garbage\r\n");
+}
+
+TEST_F(StartupFixture, StoredGeometryIsRestoredKeyByKey) {
+    write_settings("[窗口数据]\r\n左边=120\r\n顶边=\r\n宽=400\r\n高=300\r\n");
+    start();
+    EXPECT_EQ(fake.window.rect, (Rect{120, 50, 400, 300})) << "an empty key keeps the designed value";
+}
+
+TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
+    struct Case {
+        const char* stored;
+        bool registered;
+        int modifiers, key_code;
+    } cases[] = {
+        {"4+65", true, 4, 65}, {"1+65", true, 1, 65}, {"0+113", true, 0, 113},
+        {"4+65+1", false, 0, 0}, {"65", false, 0, 0}, {"*", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        FakeHost host;
+        host.folder.write("data/data.s", std::string("[类别数据]\r\n热键=") + c.stored + "\r\n");
+        Launcher launcher(host.host());
+        launcher.on_created();
+        if (c.registered) {
+            ASSERT_EQ(host.window.hotkeys.size(), 1u);
+            EXPECT_EQ(host.window.hotkeys[0], std::make_pair(c.modifiers, c.key_code));
+            EXPECT_TRUE(host.dialogs.shown.empty());
+        } else {
+            EXPECT_TRUE(host.window.hotkeys.empty());
+            EXPECT_EQ(launcher.state.hotkey_registered, 0);
+            ASSERT_EQ(host.dialogs.shown.size(), 1u);
+            EXPECT_EQ(host.dialogs.shown[0].text, "注册热键失败！");
+        }
+    }
+}
+
+TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
+    fake.window.refuse_hotkeys = true;
+    start();
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fake.dialogs.shown[0].text, "注册热键失败！");
+    EXPECT_EQ(fake.dialogs.shown[0].title, "信息：");
+    EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
+    EXPECT_TRUE(fake.window.visible) << "the window comes back after the message";
+    EXPECT_EQ(app->state.hotkey_registered, 0);
+}
+
+TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
+    start();
+    for (int i = 0; i < 3; ++i) {
+        fake.window.rect.x += 10;
+        app->on_moved();
+        fake.timers.advance(300);
+    }
+    EXPECT_FALSE(fake.folder.exists("data/data.s"));
+    fake.timers.advance(700);
+    EXPECT_EQ(fake.folder.read("data/data.s"), "[窗口数据]\r\n左边=80\r\n顶边=50\r\n宽=318\r\n高=294\r\n");
+    EXPECT_EQ(app->state.geometry_change_count, 0);
+}
+
+TEST_F(StartupFixture, ExitSavesTheGeometryEvenRightAfterAMove) {
+    start();
+    fake.window.rect = {-316, 20, 318, 294};
+    app->on_moved();
+    try {
+        exit_program(*app);
+        FAIL() << "exit_program returned";
+    } catch (const ProcessExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_TRUE(fake.window.destroyed);
+    EXPECT_EQ(fake.folder.read("data/data.s"), "[窗口数据]\r\n左边=-316\r\n顶边=20\r\n宽=318\r\n高=294\r\n");
+}
+
+TEST_F(StartupFixture, AutostartValueNamingThisProgramChecksTheMenuItem) {
+    fake.registry.values["SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Korvane"] =
+        fake.folder.native() + "\\Korvane.exe";
+    start();
+    EXPECT_TRUE(app->menus.checked(MenuName::settings, menu_text::autostart));
+    EXPECT_FALSE(app->menus.checked(MenuName::item, menu_text::autostart));
+}
+
+TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
+    fake.folder.write("data", "a file where the folder should be");
+    start();
+    EXPECT_EQ(app->state.icon_size, 64);
+    save_window_geometry(*app);  // fails silently
+    EXPECT_EQ(fake.folder.read("data"), "a file where the folder should be");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "support/fakes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace korvane::testing {
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    do {
+        path_ = base / ("korvane-test-" + std::to_string(rd()));
+    } while (std::filesystem::exists(path_));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& relative, const std::string& bytes) const {
+    auto p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::read(const std::string& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool TempFolder::exists(const std::string& relative) const { return std::filesystem::exists(path_ / relative); }
+
+unsigned FakeTimers::set_timer(unsigned id, unsigned interval_ms, TimerCallback callback) {
+    ++set_calls;
+    if (refuse) return 0;
+    if (id == 0 || !periodic.count(id)) id = next_id_++;
+    periodic[id] = {interval_ms, std::move(callback)};
+    next_tick_[id] = now_ + interval_ms;
+    return id;
+}
+
+bool FakeTimers::kill_timer(unsigned id) {
+    next_tick_.erase(id);
+    return periodic.erase(id) > 0;
+}
+
+void FakeTimers::run_after(unsigned delay_ms, std::function<void()> work) {
+    pending_.push_back({now_ + delay_ms, std::move(work)});
+}
+
+void FakeTimers::advance(unsigned ms) {
+    unsigned long long end = now_ + ms;
+    for (;;) {
+        // the earliest due one-shot or tick within the window
+        unsigned long long best = end + 1;
+        int kind = 0;
+        size_t index = 0;
+        unsigned tick_id = 0;
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (pending_[i].due < best) best = pending_[i].due, kind = 1, index = i;
+        for (auto& [id, due] : next_tick_)
+            if (due < best) best = due, kind = 2, tick_id = id;
+        if (kind == 0) break;
+        now_ = best;
+        if (kind == 1) {
+            auto work = std::move(pending_[index].work);
+            pending_.erase(pending_.begin() + static_cast<long>(index));
+            work();
+        } else {
+            auto [interval, callback] = periodic[tick_id];
+            next_tick_[tick_id] = now_ + std::max(1u, interval);
+            if (callback) callback();
+        }
+    }
+    now_ = end;
+}
+
+Answer FakeDialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
+    shown.push_back({text, title, buttons, window_visible()});
+    return answer;
+}
+
+std::optional<std::string> FakeRegistry::read_text(RegistryRoot, const std::string& key,
+                                                   const std::string& name) const {
+    auto it = values.find(key + "\\" + name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FakeRegistry::write_text(RegistryRoot, const std::string& key, const std::string& name,
+                              const std::string& value) {
+    values[key + "\\" + name] = value;
+    return true;
+}
+
+bool FakeRegistry::remove_value(RegistryRoot, const std::string& key, const std::string& name) {
+    return values.erase(key + "\\" + name) > 0;
+}
+
+void FakeCanvas::copy_to(Canvas& target) const {
+    if (auto* fake = dynamic_cast<FakeCanvas*>(&target)) {
+        fake->w = w;
+        fake->h = h;
+        fake->last_clear = last_clear;
+        ++fake->copies_received;
+    }
+}
+
+int FakeWindow::register_hotkey(int modifier_value, int key_code) {
+    if (refuse_hotkeys) return 0;
+    hotkeys.emplace_back(modifier_value, key_code);
+    return 33000 + static_cast<int>(hotkeys.size());
+}
+
+void FakeWindow::destroy() {
+    if (destroyed) return;
+    destroyed = true;
+    if (events) events->on_destroying();
+}
+
+FakeHost::FakeHost() {
+    system.run_dir = folder.native();
+    dialogs.window_visible = [this] { return window.visible; };
+}
+
+}  // namespace korvane::testing
