@@ -29,8 +29,8 @@ const Pixels& photo() {
                 const double r = 128 + 100 * std::sin(x / 310.0) + noise;
                 const double g = 128 + 100 * std::cos(y / 230.0) + noise;
                 const double b = 128 + 90 * std::sin((x + y) / 500.0) - noise;
-                p.argb.push_back(make_argb(static_cast<unsigned>(r), static_cast<unsigned>(g),
-                                           static_cast<unsigned>(b)));
+                p.argb.push_back(
+                    make_argb(static_cast<unsigned>(r), static_cast<unsigned>(g), static_cast<unsigned>(b)));
             }
         }
         return p;
@@ -53,26 +53,32 @@ const std::string& photo_bmp() {
     return file;
 }
 
-template <typename Decode>
-void run_decode(benchmark::State& state, const std::string& file, Decode decode) {
+template <typename Decode> void run_decode(benchmark::State& state, const std::string& file, Decode decode) {
     for (auto _ : state) {
         auto picture = decode(file);
         if (!picture) state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(picture);
     }
     state.counters["file_MiB"] = static_cast<double>(file.size()) / (1 << 20);
-    state.SetItemsProcessed(state.iterations() * photo_width * photo_height);  // pixels
+    state.SetItemsProcessed(state.iterations() * photo_width * photo_height); // pixels
 }
 
-void decode_jpeg_photo(benchmark::State& state) { run_decode(state, photo_jpeg(), decode_jpeg); }
-void decode_png_photo(benchmark::State& state) { run_decode(state, photo_png(), decode_png); }
-void decode_bmp_photo(benchmark::State& state) { run_decode(state, photo_bmp(), decode_bmp); }
+void decode_jpeg_photo(benchmark::State& state) {
+    run_decode(state, photo_jpeg(), decode_jpeg);
+}
+void decode_png_photo(benchmark::State& state) {
+    run_decode(state, photo_png(), decode_png);
+}
+void decode_bmp_photo(benchmark::State& state) {
+    run_decode(state, photo_bmp(), decode_bmp);
+}
 void convert_jpeg_photo_to_bmp(benchmark::State& state) {
     run_decode(state, photo_jpeg(), convert_picture_to_bmp24);
 }
 
 void encode_bmp24_photo(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(encode_bmp24(photo()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode_bmp24(photo()));
     state.SetItemsProcessed(state.iterations() * photo_width * photo_height);
 }
 
@@ -82,5 +88,5 @@ BENCHMARK(decode_bmp_photo)->Unit(benchmark::kMillisecond);
 BENCHMARK(encode_bmp24_photo)->Unit(benchmark::kMillisecond);
 BENCHMARK(convert_jpeg_photo_to_bmp)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace korvane::image
+} // namespace
+} // namespace korvane::image

@@ -9,7 +9,7 @@ namespace korvane::image {
 namespace {
 
 constexpr std::size_t file_header_size = 14;
-constexpr std::uint32_t core_header_size = 12;  // the old OS/2 header with 16-bit sizes
+constexpr std::uint32_t core_header_size = 12; // the old OS/2 header with 16-bit sizes
 constexpr std::uint32_t info_header_size = 40;
 constexpr std::uint32_t largest_header_size = 124;
 
@@ -34,11 +34,12 @@ std::int64_t s32_at(std::string_view bytes, std::size_t offset) {
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
-    std::uint32_t max_value = 0;  // the mask shifted down: 2^bits - 1 for a contiguous mask
+    std::uint32_t max_value = 0; // the mask shifted down: 2^bits - 1 for a contiguous mask
 
     explicit Channel(std::uint32_t channel_mask = 0) : mask(channel_mask) {
         if (mask == 0) return;
-        while (((mask >> shift) & 1) == 0) ++shift;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
         max_value = mask >> shift;
     }
 
@@ -55,12 +56,14 @@ struct BmpLayout {
     bool top_down = false;
     int bits_per_pixel = 0;
     Channel red, green, blue, alpha;
-    std::array<std::uint32_t, 256> palette{};  // indices past the stored entries give black
+    std::array<std::uint32_t, 256> palette{}; // indices past the stored entries give black
     std::size_t pixel_offset = 0;
     std::size_t row_stride = 0;
 };
 
-bool palette_bits(int bits) { return bits == 1 || bits == 4 || bits == 8; }
+bool palette_bits(int bits) {
+    return bits == 1 || bits == 4 || bits == 8;
+}
 
 // Reads the masks of a 16- or 32-bit file; returns the number of bytes they take after a
 // 40-byte header (later headers hold them inside the header itself).
@@ -135,7 +138,7 @@ std::optional<BmpLayout> read_layout(std::string_view bytes) {
     const int bits = layout.bits_per_pixel;
     if (!palette_bits(bits) && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
     if (compression != bi_rgb && compression != bi_bitfields && compression != bi_alphabitfields)
-        return std::nullopt;  // run-length and embedded JPEG/PNG data are not read
+        return std::nullopt; // run-length and embedded JPEG/PNG data are not read
     const auto masks_size = read_masks(bytes, header_size, compression, layout);
     if (!masks_size) return std::nullopt;
 
@@ -155,8 +158,8 @@ std::optional<BmpLayout> read_layout(std::string_view bytes) {
     const std::uint64_t row_bits = static_cast<std::uint64_t>(layout.width) * bits;
     layout.row_stride = static_cast<std::size_t>((row_bits + 31) / 32 * 4);
     // The last row may lack its padding: writers that forget it are common and harmless.
-    const std::uint64_t needed = static_cast<std::uint64_t>(layout.row_stride) * (layout.height - 1) +
-                                 (row_bits + 7) / 8;
+    const std::uint64_t needed =
+        static_cast<std::uint64_t>(layout.row_stride) * (layout.height - 1) + (row_bits + 7) / 8;
     if (layout.pixel_offset > bytes.size() || needed > bytes.size() - layout.pixel_offset)
         return std::nullopt;
     return layout;
@@ -177,21 +180,24 @@ void decode_row(const BmpLayout& layout, const unsigned char* row, std::uint32_t
         const unsigned index_mask = (1u << bits) - 1;
         for (int x = 0; x < width; ++x) {
             const std::size_t bit_index = static_cast<std::size_t>(x) * bits;
-            const unsigned shift = 8 - bits - bit_index % 8;  // leftmost pixel in the high bits
+            const unsigned shift = 8 - bits - bit_index % 8; // leftmost pixel in the high bits
             out[x] = layout.palette[(row[bit_index / 8] >> shift) & index_mask];
         }
         break;
     }
     case 16:
-        for (int x = 0; x < width; ++x) out[x] = masked_pixel(layout, row[2 * x] | row[2 * x + 1] << 8);
+        for (int x = 0; x < width; ++x)
+            out[x] = masked_pixel(layout, row[2 * x] | row[2 * x + 1] << 8);
         break;
     case 24:
-        for (int x = 0; x < width; ++x) out[x] = make_argb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        for (int x = 0; x < width; ++x)
+            out[x] = make_argb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
         break;
     default:
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = row + 4 * x;
-            out[x] = masked_pixel(layout, p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+            out[x] =
+                masked_pixel(layout, p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
         }
     }
 }
@@ -202,10 +208,11 @@ void make_opaque_if_all_transparent(Pixels& picture) {
     const bool all_transparent = std::all_of(picture.argb.begin(), picture.argb.end(),
                                              [](std::uint32_t p) { return alpha_of(p) == 0; });
     if (!all_transparent) return;
-    for (auto& p : picture.argb) p |= 0xFF000000u;
+    for (auto& p : picture.argb)
+        p |= 0xFF000000u;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Pixels> decode_bmp(std::string_view file_bytes) {
     const auto layout = read_layout(file_bytes);
@@ -240,7 +247,7 @@ unsigned over_white(unsigned channel, unsigned alpha) {
     return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
 }
 
-}  // namespace
+} // namespace
 
 std::string encode_bmp24(const Pixels& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
@@ -259,8 +266,8 @@ std::string encode_bmp24(const Pixels& picture) {
     put_u32(out, 10, static_cast<std::uint32_t>(pixel_offset));
     put_u32(out, 14, info_header_size);
     put_u32(out, 18, static_cast<std::uint32_t>(picture.width));
-    put_u32(out, 22, static_cast<std::uint32_t>(picture.height));  // positive: bottom-up
-    put_u16(out, 26, 1);                                             // planes
+    put_u32(out, 22, static_cast<std::uint32_t>(picture.height)); // positive: bottom-up
+    put_u16(out, 26, 1);                                          // planes
     put_u16(out, 28, 24);
     put_u32(out, 30, bi_rgb);
     put_u32(out, 34, static_cast<std::uint32_t>(image_size));
@@ -278,4 +285,4 @@ std::string encode_bmp24(const Pixels& picture) {
     return out;
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

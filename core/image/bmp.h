@@ -22,4 +22,4 @@ std::optional<Pixels> decode_bmp(std::string_view file_bytes);
 // picture has no pixels or its array does not hold width * height values.
 std::string encode_bmp24(const Pixels& picture);
 
-}  // namespace korvane::image
+} // namespace korvane::image

@@ -27,7 +27,7 @@ namespace {
 constexpr int max_progressive_scans = 500;
 
 struct ErrorTrap {
-    jpeg_error_mgr manager;  // first: libjpeg sees only this part
+    jpeg_error_mgr manager; // first: libjpeg sees only this part
     std::jmp_buf jump;
 };
 
@@ -38,7 +38,7 @@ struct ErrorTrap {
 // Warnings are not printed. Data that ends early is a warning to libjpeg, which then pads
 // the picture with grey; the launcher would rather refuse a cut-short file.
 void on_message(j_common_ptr codec, int level) {
-    if (level >= 0) return;  // trace messages
+    if (level >= 0) return; // trace messages
     ++codec->err->num_warnings;
     if (codec->err->msg_code == JWRN_JPEG_EOF) jump_out(codec);
 }
@@ -95,10 +95,14 @@ void choose_output(jpeg_decompress_struct& codec) {
 
 bool output_matches(const jpeg_decompress_struct& codec) {
     switch (codec.out_color_space) {
-    case JCS_GRAYSCALE: return codec.output_components == 1;
-    case JCS_CMYK: return codec.output_components == 4;
-    case JCS_RGB: return codec.output_components == 3;
-    default: return codec.output_components == 4;
+    case JCS_GRAYSCALE:
+        return codec.output_components == 1;
+    case JCS_CMYK:
+        return codec.output_components == 4;
+    case JCS_RGB:
+        return codec.output_components == 3;
+    default:
+        return codec.output_components == 4;
     }
 }
 
@@ -117,14 +121,16 @@ void convert_row(const jpeg_decompress_struct& codec, const JSAMPLE* in, std::ui
     const int width = static_cast<int>(codec.output_width);
     switch (codec.out_color_space) {
     case JCS_GRAYSCALE:
-        for (int x = 0; x < width; ++x) out[x] = make_argb(in[x], in[x], in[x]);
+        for (int x = 0; x < width; ++x)
+            out[x] = make_argb(in[x], in[x], in[x]);
         break;
     case JCS_CMYK:
         for (int x = 0; x < width; ++x, in += 4)
             out[x] = from_cmyk(in[0], in[1], in[2], in[3], codec.saw_Adobe_marker);
         break;
     default:
-        for (int x = 0; x < width; ++x, in += 3) out[x] = make_argb(in[0], in[1], in[2]);
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = make_argb(in[0], in[1], in[2]);
     }
 }
 
@@ -133,7 +139,7 @@ bool run_decompressor(jpeg_decompress_struct& codec, jpeg_progress_mgr& progress
                       Pixels& picture) {
     if (setjmp(reinterpret_cast<ErrorTrap*>(codec.err)->jump) != 0) return false;
     jpeg_create_decompress(&codec);
-    codec.progress = &progress;  // after creation, which clears the struct
+    codec.progress = &progress; // after creation, which clears the struct
     jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&codec, TRUE) != JPEG_HEADER_OK) return false;
@@ -145,15 +151,17 @@ bool run_decompressor(jpeg_decompress_struct& codec, jpeg_progress_mgr& progress
 
     picture.width = static_cast<int>(codec.output_width);
     picture.height = static_cast<int>(codec.output_height);
-    picture.argb.resize(static_cast<std::size_t>(picture.width) * picture.height);  // may throw bad_alloc
+    picture.argb.resize(static_cast<std::size_t>(picture.width) * picture.height); // may throw bad_alloc
 
     const bool direct = codec.out_color_space != JCS_RGB && codec.out_color_space != JCS_GRAYSCALE &&
                         codec.out_color_space != JCS_CMYK;
-    JSAMPARRAY buffer = direct ? nullptr
-                               : (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
-                                                            codec.output_width * codec.output_components, 1);
+    JSAMPARRAY buffer = direct
+                            ? nullptr
+                            : (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
+                                                         codec.output_width * codec.output_components, 1);
     while (codec.output_scanline < codec.output_height) {
-        std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(codec.output_scanline) * picture.width;
+        std::uint32_t* out =
+            picture.argb.data() + static_cast<std::size_t>(codec.output_scanline) * picture.width;
         JSAMPROW row = direct ? reinterpret_cast<JSAMPROW>(out) : buffer[0];
         if (jpeg_read_scanlines(&codec, &row, 1) != 1) return false;
         if (!direct) convert_row(codec, row, out);
@@ -178,7 +186,8 @@ bool run_compressor(jpeg_compress_struct& codec, const Pixels& picture, int qual
     JSAMPARRAY buffer = (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
                                                    codec.image_width * 3, 1);
     while (codec.next_scanline < codec.image_height) {
-        const std::uint32_t* in = picture.argb.data() + static_cast<std::size_t>(codec.next_scanline) * picture.width;
+        const std::uint32_t* in =
+            picture.argb.data() + static_cast<std::size_t>(codec.next_scanline) * picture.width;
         for (int x = 0; x < picture.width; ++x) {
             buffer[0][3 * x] = static_cast<JSAMPLE>(red_of(in[x]));
             buffer[0][3 * x + 1] = static_cast<JSAMPLE>(green_of(in[x]));
@@ -190,13 +199,13 @@ bool run_compressor(jpeg_compress_struct& codec, const Pixels& picture, int qual
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Pixels> decode_jpeg(std::string_view file_bytes) {
     if (file_bytes.empty() || file_bytes.size() > ULONG_MAX) return std::nullopt;
     ErrorTrap trap;
     jpeg_decompress_struct codec;
-    std::memset(&codec, 0, sizeof codec);  // so that destroying is safe whenever creation failed
+    std::memset(&codec, 0, sizeof codec); // so that destroying is safe whenever creation failed
     codec.err = install_trap(trap);
     jpeg_progress_mgr progress{};
     progress.progress_monitor = on_progress;
@@ -221,7 +230,7 @@ std::string encode_jpeg(const Pixels& picture, int quality) {
     jpeg_compress_struct codec;
     std::memset(&codec, 0, sizeof codec);
     codec.err = install_trap(trap);
-    unsigned char* buffer = nullptr;  // allocated by libjpeg with malloc
+    unsigned char* buffer = nullptr; // allocated by libjpeg with malloc
     unsigned long size = 0;
     const bool encoded = run_compressor(codec, picture, quality, &buffer, &size);
     jpeg_destroy_compress(&codec);
@@ -231,4 +240,4 @@ std::string encode_jpeg(const Pixels& picture, int quality) {
     return out;
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

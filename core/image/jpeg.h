@@ -18,4 +18,4 @@ std::optional<Pixels> decode_jpeg(std::string_view file_bytes);
 // Tests and benchmarks make their inputs with it.
 std::string encode_jpeg(const Pixels& picture, int quality = 90);
 
-}  // namespace korvane::image
+} // namespace korvane::image

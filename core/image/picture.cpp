@@ -16,10 +16,14 @@ PictureFormat sniff_picture_format(std::string_view bytes) {
 
 std::optional<Pixels> decode_picture(std::string_view bytes) {
     switch (sniff_picture_format(bytes)) {
-    case PictureFormat::bmp: return decode_bmp(bytes);
-    case PictureFormat::png: return decode_png(bytes);
-    case PictureFormat::jpeg: return decode_jpeg(bytes);
-    case PictureFormat::unknown: break;
+    case PictureFormat::bmp:
+        return decode_bmp(bytes);
+    case PictureFormat::png:
+        return decode_png(bytes);
+    case PictureFormat::jpeg:
+        return decode_jpeg(bytes);
+    case PictureFormat::unknown:
+        break;
     }
     return std::nullopt;
 }
@@ -32,4 +36,4 @@ std::optional<std::string> convert_picture_to_bmp24(std::string_view bytes) {
     return bmp;
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

@@ -21,4 +21,4 @@ std::optional<Pixels> decode_picture(std::string_view bytes);
 // The picture as a 24-bit BMP file (see encode_bmp24: transparency is flattened over white).
 std::optional<std::string> convert_picture_to_bmp24(std::string_view bytes);
 
-}  // namespace korvane::image
+} // namespace korvane::image

@@ -14,7 +14,7 @@ namespace korvane::image {
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> argb;  // width * height values, top row first
+    std::vector<std::uint32_t> argb; // width * height values, top row first
 
     std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -33,14 +33,22 @@ constexpr std::uint32_t make_argb(unsigned red, unsigned green, unsigned blue, u
     return (std::uint32_t{alpha & 0xFF} << 24) | (std::uint32_t{red & 0xFF} << 16) |
            (std::uint32_t{green & 0xFF} << 8) | std::uint32_t{blue & 0xFF};
 }
-constexpr unsigned alpha_of(std::uint32_t argb) { return argb >> 24; }
-constexpr unsigned red_of(std::uint32_t argb) { return (argb >> 16) & 0xFF; }
-constexpr unsigned green_of(std::uint32_t argb) { return (argb >> 8) & 0xFF; }
-constexpr unsigned blue_of(std::uint32_t argb) { return argb & 0xFF; }
+constexpr unsigned alpha_of(std::uint32_t argb) {
+    return argb >> 24;
+}
+constexpr unsigned red_of(std::uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+constexpr unsigned green_of(std::uint32_t argb) {
+    return (argb >> 8) & 0xFF;
+}
+constexpr unsigned blue_of(std::uint32_t argb) {
+    return argb & 0xFF;
+}
 
 // The launcher's colours are COLORREF values, red in the low byte; alpha is dropped.
 constexpr std::uint32_t to_colorref(std::uint32_t argb) {
     return red_of(argb) | (green_of(argb) << 8) | (blue_of(argb) << 16);
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

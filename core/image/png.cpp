@@ -24,7 +24,7 @@ png_uint_32 memory_format_of_argb() {
 // Owns a png_image so that every way out of a function frees libpng's state. libpng's own
 // error handling stays inside the simplified calls: they return 0 and never jump out.
 class PngImage {
-public:
+  public:
     PngImage() {
         std::memset(&image_, 0, sizeof image_);
         image_.version = PNG_IMAGE_VERSION;
@@ -35,11 +35,11 @@ public:
     png_image* operator->() { return &image_; }
     png_image* get() { return &image_; }
 
-private:
+  private:
     png_image image_;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<Pixels> decode_png(std::string_view file_bytes) {
     PngImage image;
@@ -80,4 +80,4 @@ std::string encode_png(const Pixels& picture) {
     return out;
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

@@ -17,4 +17,4 @@ std::optional<Pixels> decode_png(std::string_view file_bytes);
 // inputs with it.
 std::string encode_png(const Pixels& picture);
 
-}  // namespace korvane::image
+} // namespace korvane::image

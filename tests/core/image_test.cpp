@@ -33,12 +33,14 @@ void put_u32(std::string& s, std::size_t at, std::uint32_t v) {
 }
 std::uint32_t get_u32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(s[at + i]);
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<std::uint8_t>(s[at + i]);
     return v;
 }
 std::string bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
     return s;
 }
 
@@ -70,9 +72,11 @@ std::string bmp_file(const BmpSpec& spec) {
     put_u16(s, 28, static_cast<std::uint32_t>(spec.bits));
     put_u32(s, 30, spec.compression);
     put_u32(s, 46, static_cast<std::uint32_t>(spec.palette.size()));
-    for (std::size_t i = 0; i < spec.masks.size(); ++i) put_u32(s, 54 + 4 * i, spec.masks[i]);
+    for (std::size_t i = 0; i < spec.masks.size(); ++i)
+        put_u32(s, 54 + 4 * i, spec.masks[i]);
     const std::size_t palette_at = 14 + spec.header_size + trailing_masks;
-    for (std::size_t i = 0; i < spec.palette.size(); ++i) put_u32(s, palette_at + 4 * i, spec.palette[i]);
+    for (std::size_t i = 0; i < spec.palette.size(); ++i)
+        put_u32(s, palette_at + 4 * i, spec.palette[i]);
     return s + spec.rows;
 }
 
@@ -89,30 +93,36 @@ Pixels gradient(int width, int height, bool with_alpha = false) {
     Pixels p = make_pixels(width, height, {});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            p.argb.push_back(make_argb(x * 37 + y, y * 53 + x, (x ^ y) * 29, with_alpha ? (x * 40 + y * 7) : 255));
+            p.argb.push_back(
+                make_argb(x * 37 + y, y * 53 + x, (x ^ y) * 29, with_alpha ? (x * 40 + y * 7) : 255));
     return p;
 }
 
 // Solid 16×16 blocks (a whole JPEG block with halved colour resolution) survive JPEG
 // compression almost exactly.
 Pixels colour_blocks(int width, int height) {
-    static const std::uint32_t colours[] = {make_argb(200, 30, 30), make_argb(30, 200, 30), make_argb(30, 30, 200),
-                                            make_argb(240, 240, 240), make_argb(20, 20, 20)};
+    static const std::uint32_t colours[] = {make_argb(200, 30, 30), make_argb(30, 200, 30),
+                                            make_argb(30, 30, 200), make_argb(240, 240, 240),
+                                            make_argb(20, 20, 20)};
     Pixels p = make_pixels(width, height, {});
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.argb.push_back(colours[(x / 16 + 2 * (y / 16)) % 5]);
+        for (int x = 0; x < width; ++x)
+            p.argb.push_back(colours[(x / 16 + 2 * (y / 16)) % 5]);
     return p;
 }
 
 bool close_colours(std::uint32_t a, std::uint32_t b, int tolerance) {
-    const auto near = [&](unsigned u, unsigned v) { return std::abs(static_cast<int>(u) - static_cast<int>(v)) <= tolerance; };
+    const auto near = [&](unsigned u, unsigned v) {
+        return std::abs(static_cast<int>(u) - static_cast<int>(v)) <= tolerance;
+    };
     return near(red_of(a), red_of(b)) && near(green_of(a), green_of(b)) && near(blue_of(a), blue_of(b)) &&
            alpha_of(a) == alpha_of(b);
 }
 
 // A JPEG written with libjpeg directly, for the kinds encode_jpeg does not make (grey, CMYK,
 // progressive scripts). The inputs are valid, so libjpeg's default error handling is fine.
-std::string compress_jpeg(int width, int height, int components, J_COLOR_SPACE space, const std::string& samples,
+std::string compress_jpeg(int width, int height, int components, J_COLOR_SPACE space,
+                          const std::string& samples,
                           const std::function<void(jpeg_compress_struct&)>& configure = {}) {
     jpeg_compress_struct codec;
     jpeg_error_mgr errors;
@@ -141,7 +151,9 @@ std::string compress_jpeg(int width, int height, int components, J_COLOR_SPACE s
     return out;
 }
 
-void make_progressive(jpeg_compress_struct& codec) { jpeg_simple_progression(&codec); }
+void make_progressive(jpeg_compress_struct& codec) {
+    jpeg_simple_progression(&codec);
+}
 
 // ---------------------------------------------------------------------------------------
 // Writing 24-bit BMP files
@@ -150,24 +162,24 @@ TEST(BmpWriter, ThumbnailOf256PixelsHasTheStoredLayout) {
     const std::string bmp = encode_bmp24(gradient(256, 256));
     ASSERT_EQ(bmp.size(), 196662u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(get_u32(bmp, 2), 196662u);  // file size
-    EXPECT_EQ(get_u32(bmp, 6), 0u);       // reserved words
-    EXPECT_EQ(get_u32(bmp, 10), 54u);     // pixel offset
-    EXPECT_EQ(get_u32(bmp, 14), 40u);     // bitmap header size
+    EXPECT_EQ(get_u32(bmp, 2), 196662u); // file size
+    EXPECT_EQ(get_u32(bmp, 6), 0u);      // reserved words
+    EXPECT_EQ(get_u32(bmp, 10), 54u);    // pixel offset
+    EXPECT_EQ(get_u32(bmp, 14), 40u);    // bitmap header size
     EXPECT_EQ(get_u32(bmp, 18), 256u);
-    EXPECT_EQ(get_u32(bmp, 22), 256u);  // positive height: bottom-up
-    EXPECT_EQ(get_u32(bmp, 26), 1u | 24u << 16);  // one plane, 24 bits
-    EXPECT_EQ(get_u32(bmp, 30), 0u);              // uncompressed
+    EXPECT_EQ(get_u32(bmp, 22), 256u);           // positive height: bottom-up
+    EXPECT_EQ(get_u32(bmp, 26), 1u | 24u << 16); // one plane, 24 bits
+    EXPECT_EQ(get_u32(bmp, 30), 0u);             // uncompressed
 }
 
 TEST(BmpWriter, RowsRunBottomUpInBgrOrderPaddedToFourBytes) {
     // 5 pixels make 15 bytes, padded to 16.
     Pixels picture = make_pixels(5, 2, std::vector<std::uint32_t>(10, make_argb(1, 2, 3)));
-    picture.argb[0] = make_argb(0xAA, 0xBB, 0xCC);  // top left
-    picture.argb[5] = make_argb(0x11, 0x22, 0x33);  // bottom left
+    picture.argb[0] = make_argb(0xAA, 0xBB, 0xCC); // top left
+    picture.argb[5] = make_argb(0x11, 0x22, 0x33); // bottom left
     const std::string bmp = encode_bmp24(picture);
     ASSERT_EQ(bmp.size(), 54u + 2 * 16);
-    EXPECT_EQ(get_u32(bmp, 34), 32u);  // image size
+    EXPECT_EQ(get_u32(bmp, 34), 32u); // image size
     EXPECT_EQ(bmp.substr(54, 3), bytes({0x33, 0x22, 0x11}));
     EXPECT_EQ(bmp.substr(54 + 15, 1), bytes({0}));
     EXPECT_EQ(bmp.substr(54 + 16, 3), bytes({0xCC, 0xBB, 0xAA}));
@@ -192,7 +204,7 @@ TEST(BmpWriter, TransparencyIsFlattenedOverWhite) {
 
 TEST(BmpWriter, RefusesPicturesWithoutPixels) {
     EXPECT_EQ(encode_bmp24(Pixels{}), "");
-    EXPECT_EQ(encode_bmp24(make_pixels(2, 2, {0, 0, 0})), "");  // array shorter than 2 × 2
+    EXPECT_EQ(encode_bmp24(make_pixels(2, 2, {0, 0, 0})), ""); // array shorter than 2 × 2
 }
 
 // ---------------------------------------------------------------------------------------
@@ -212,10 +224,12 @@ TEST(BmpReader, ReadsBackWhatTheWriterWroteAtEveryPadding) {
 struct BmpCase {
     const char* name;
     BmpSpec spec;
-    std::vector<std::uint32_t> expected;  // top row first
+    std::vector<std::uint32_t> expected; // top row first
 };
 
-std::uint32_t grey(unsigned v) { return make_argb(v, v, v); }
+std::uint32_t grey(unsigned v) {
+    return make_argb(v, v, v);
+}
 
 const std::uint32_t red = make_argb(255, 0, 0), green = make_argb(0, 255, 0), blue = make_argb(0, 0, 255),
                     white = make_argb(255, 255, 255), black = make_argb(0, 0, 0);
@@ -235,7 +249,14 @@ TEST(BmpReader, DecodesEachPixelLayout) {
          {2, 1, 32, 0, 40, {}, {}, bytes({0x10, 0x20, 0x30, 0, 1, 2, 3, 0})},
          {make_argb(0x30, 0x20, 0x10), make_argb(3, 2, 1)}},
         {"32 bits with colour masks inside a large header",
-         {1, 1, 32, 3, 108, {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, {}, bytes({0x44, 0x33, 0x22, 0x11})},
+         {1,
+          1,
+          32,
+          3,
+          108,
+          {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+          {},
+          bytes({0x44, 0x33, 0x22, 0x11})},
          {make_argb(0x11, 0x22, 0x33, 0x44)}},
         {"16 bits as 5-5-5",
          {3, 1, 16, 0, 40, {}, {}, bytes({0x00, 0x7C, 0x1F, 0x00, 0x00, 0x02, 0, 0})},
@@ -247,9 +268,16 @@ TEST(BmpReader, DecodesEachPixelLayout) {
          {3, 1, 8, 0, 40, {}, {0xFF0000, 0x0000FF}, bytes({0, 1, 200, 0})},
          {red, blue, black}},
         {"4 bits, high nibble first",
-         {3, 2, 4, 0, 40, {}, [] {
+         {3,
+          2,
+          4,
+          0,
+          40,
+          {},
+          [] {
               std::vector<std::uint32_t> p;
-              for (unsigned i = 0; i < 16; ++i) p.push_back(i * 17 * 0x010101);
+              for (unsigned i = 0; i < 16; ++i)
+                  p.push_back(i * 17 * 0x010101);
               return p;
           }(),
           bytes({0x12, 0x30, 0, 0, 0xF0, 0xE0, 0, 0})},
@@ -268,7 +296,7 @@ TEST(BmpReader, DecodesEachPixelLayout) {
 }
 
 TEST(BmpReader, AcceptsALastRowWithoutPaddingButNothingShorter) {
-    const std::string file = encode_bmp24(gradient(5, 3));  // rows of 15 + 1 padding byte
+    const std::string file = encode_bmp24(gradient(5, 3)); // rows of 15 + 1 padding byte
     EXPECT_TRUE(decode_bmp(file.substr(0, file.size() - 1)));
     for (std::size_t length = 0; length + 1 < file.size(); ++length)
         EXPECT_FALSE(decode_bmp(file.substr(0, length))) << length;
@@ -310,7 +338,8 @@ TEST(BmpReader, RefusesLyingHeaders) {
 // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height at 16 and 20.
 void set_png_size(std::string& png, std::uint32_t width, std::uint32_t height) {
     const auto put_be = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>(v >> (24 - 8 * i));
     };
     put_be(16, width);
     put_be(20, height);
@@ -351,7 +380,7 @@ TEST(PngCodec, RefusesCutShortDamagedAndOversizedFiles) {
         EXPECT_FALSE(decode_png(png.substr(0, length))) << length;
 
     std::string damaged = png;
-    damaged[18] ^= 1;  // the width, under an unchanged checksum
+    damaged[18] ^= 1; // the width, under an unchanged checksum
     EXPECT_FALSE(decode_png(damaged));
 
     // Compressed data makes small files that claim large pictures: refused before allocating.
@@ -377,14 +406,16 @@ TEST(JpegCodec, RoundTripKeepsColoursAndSize) {
             for (int x = 0; x < width; ++x)
                 if (x % 16 >= 2 && x % 16 < 14 && y % 16 >= 2 && y % 16 < 14) {
                     ASSERT_TRUE(close_colours(decoded->at(x, y), picture.at(x, y), 8))
-                        << x << "," << y << ": " << std::hex << decoded->at(x, y) << " vs " << picture.at(x, y);
+                        << x << "," << y << ": " << std::hex << decoded->at(x, y) << " vs "
+                        << picture.at(x, y);
                 }
     }
 }
 
 TEST(JpegCodec, DecodesGreyCmykAndProgressiveFiles) {
     std::string grey_samples;
-    for (int i = 0; i < 64; ++i) grey_samples.push_back(static_cast<char>(i < 32 ? 40 : 220));
+    for (int i = 0; i < 64; ++i)
+        grey_samples.push_back(static_cast<char>(i < 32 ? 40 : 220));
     const auto grey_picture = decode_jpeg(compress_jpeg(8, 8, 1, JCS_GRAYSCALE, grey_samples));
     ASSERT_TRUE(grey_picture);
     EXPECT_TRUE(close_colours(grey_picture->at(0, 0), grey(40), 6));
@@ -393,13 +424,15 @@ TEST(JpegCodec, DecodesGreyCmykAndProgressiveFiles) {
     // libjpeg marks CMYK files with the Adobe segment, whose samples count ink inverted:
     // 255 is no ink. Cyan-free, full magenta and yellow, no black: red.
     std::string cmyk_samples;
-    for (int i = 0; i < 64; ++i) cmyk_samples += bytes({255, 0, 0, 255});
+    for (int i = 0; i < 64; ++i)
+        cmyk_samples += bytes({255, 0, 0, 255});
     const auto cmyk_picture = decode_jpeg(compress_jpeg(8, 8, 4, JCS_CMYK, cmyk_samples));
     ASSERT_TRUE(cmyk_picture);
     EXPECT_TRUE(close_colours(cmyk_picture->at(3, 3), red, 6)) << std::hex << cmyk_picture->at(3, 3);
 
     std::string rgb_samples;
-    for (int i = 0; i < 64; ++i) rgb_samples += bytes({30, 60, 200});
+    for (int i = 0; i < 64; ++i)
+        rgb_samples += bytes({30, 60, 200});
     const auto progressive = decode_jpeg(compress_jpeg(8, 8, 3, JCS_RGB, rgb_samples, make_progressive));
     ASSERT_TRUE(progressive);
     EXPECT_TRUE(close_colours(progressive->at(4, 4), make_argb(30, 60, 200), 6));
@@ -411,13 +444,15 @@ TEST(JpegCodec, RefusesAFileOfHundredsOfTinyScans) {
     script.push_back({1, {0}, 0, 0, 0, 0});
     for (int k = 1; k < 64; ++k) {
         script.push_back({1, {0}, k, k, 0, 9});
-        for (int al = 8; al >= 0; --al) script.push_back({1, {0}, k, k, al + 1, al});
+        for (int al = 8; al >= 0; --al)
+            script.push_back({1, {0}, k, k, al + 1, al});
     }
     ASSERT_GT(script.size(), 600u);
-    const std::string file = compress_jpeg(8, 8, 1, JCS_GRAYSCALE, std::string(64, '\x80'), [](jpeg_compress_struct& c) {
-        c.scan_info = script.data();
-        c.num_scans = static_cast<int>(script.size());
-    });
+    const std::string file =
+        compress_jpeg(8, 8, 1, JCS_GRAYSCALE, std::string(64, '\x80'), [](jpeg_compress_struct& c) {
+            c.scan_info = script.data();
+            c.num_scans = static_cast<int>(script.size());
+        });
     EXPECT_FALSE(decode_jpeg(file));
 }
 
@@ -430,11 +465,12 @@ TEST(JpegCodec, RefusesCutShortDamagedAndOversizedFiles) {
 
     EXPECT_FALSE(decode_jpeg(std::string("\xFF\xD8\xFF") + std::string(100, 'x')));
 
-    const std::size_t frame = jpeg.find("\xFF\xC0");  // baseline frame header: FF C0 length precision H W
+    const std::size_t frame = jpeg.find("\xFF\xC0"); // baseline frame header: FF C0 length precision H W
     ASSERT_NE(frame, std::string::npos);
     for (auto [width, height] : {std::pair{20000, 16}, {16, 20000}, {10000, 10000}}) {
         std::string oversized = jpeg;
-        oversized[frame + 5] = static_cast<char>(height >> 8), oversized[frame + 6] = static_cast<char>(height);
+        oversized[frame + 5] = static_cast<char>(height >> 8),
+                          oversized[frame + 6] = static_cast<char>(height);
         oversized[frame + 7] = static_cast<char>(width >> 8), oversized[frame + 8] = static_cast<char>(width);
         EXPECT_FALSE(decode_jpeg(oversized)) << width << "x" << height;
     }
@@ -507,8 +543,8 @@ TEST(Picture, DamagedFilesNeverBreakTheDecoders) {
         ASSERT_EQ(picture->argb.size(), static_cast<std::size_t>(picture->width) * picture->height) << round;
         ASSERT_FALSE(encode_bmp24(*picture).empty()) << round;
     }
-    EXPECT_GT(decoded, 400);  // the damage is mild enough to reach the pixel loops too
+    EXPECT_GT(decoded, 400); // the damage is mild enough to reach the pixel loops too
 }
 
-}  // namespace
-}  // namespace korvane::image
+} // namespace
+} // namespace korvane::image

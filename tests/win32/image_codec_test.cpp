@@ -18,7 +18,8 @@ Pixels quadrants(int width, int height, const std::uint32_t (&colours)[4]) {
     p.width = width;
     p.height = height;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.argb.push_back(colours[(x * 2 / width) + 2 * (y * 2 / height)]);
+        for (int x = 0; x < width; ++x)
+            p.argb.push_back(colours[(x * 2 / width) + 2 * (y * 2 / height)]);
     return p;
 }
 
@@ -29,7 +30,7 @@ bool close_colours(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 // A fresh folder under the temporary directory, removed with its files.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder() {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
@@ -38,7 +39,8 @@ public:
         CreateDirectoryW(path_.c_str(), nullptr);
     }
     ~TemporaryFolder() {
-        for (const auto& file : files_) DeleteFileW(file.c_str());
+        for (const auto& file : files_)
+            DeleteFileW(file.c_str());
         RemoveDirectoryW(path_.c_str());
     }
     std::wstring write(const wchar_t* name, const std::string& bytes) {
@@ -53,7 +55,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::wstring path_;
     std::vector<std::wstring> files_;
 };
@@ -90,7 +92,7 @@ TEST(ImageCodec, JpegDecodesAndDamagedJpegIsRefusedWithoutEndingTheProgram) {
 // Windows' own BMP reader sees the converted picture as it was: size, orientation, colours,
 // and the transparent corner flattened over white.
 TEST(ImageCodec, ConvertedPictureLoadsAsAWindowsBitmap) {
-    Pixels picture = quadrants(7, 5, corners);  // odd width: padded rows
+    Pixels picture = quadrants(7, 5, corners); // odd width: padded rows
     picture.argb[0] = make_argb(0, 0, 0, 0);
     const auto bmp = convert_picture_to_bmp24(encode_png(picture));
     ASSERT_TRUE(bmp);
@@ -116,5 +118,5 @@ TEST(ImageCodec, ConvertedPictureLoadsAsAWindowsBitmap) {
     DeleteObject(bitmap);
 }
 
-}  // namespace
-}  // namespace korvane::image
+} // namespace
+} // namespace korvane::image
