@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End to end under Wine: the real Korvane.exe in a fresh folder. It makes its data folder,
+# a second instance ends at once without touching anything, a close request saves the
+# window's geometry, and a stored size is restored at the next start.
+# Runs inside scripts/wine-env (a display and a warm wineserver); argument: Korvane.exe.
+set -uo pipefail
+exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
+wait_window="$here/../../scripts/wait-window"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/Korvane.exe"
+cd "$work"
+passed=0
+failed=0
+check() { # description, then a command that must succeed
+    local what=$1; shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
+}
+settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
+start_launcher() {
+    wine Korvane.exe >/dev/null 2>&1 &
+    launcher_pid=$!
+    window_id=$("$wait_window" "Korvane" 30)
+}
+close_launcher() {
+    wine taskkill /im Korvane.exe >/dev/null 2>&1   # a close request (WM_CLOSE), not a kill
+    local i
+    for i in $(seq 1 100); do
+        kill -0 "$launcher_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$launcher_pid" 2>/dev/null
+}
+window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+window_origin() { xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'; }
+
+# First start in an empty folder
+start_launcher
+check "the window appears" test -n "$window_id"
+check "the data folder is made" test -d data
+check "the lock file holds one zero byte" test "$(od -An -tx1 data/zub.s 2>/dev/null | tr -d ' ')" = "00"
+check "the designed size" test "$(window_size)" = "318x294"
+check "the designed position" test "$(window_origin)" = "50,50"
+
+# A second instance while the first runs
+before=$(ls -l --time-style=+%s.%N data)
+t0=$(date +%s.%N)
+timeout 30 wine Korvane.exe >/dev/null 2>&1
+rc=$?
+t1=$(date +%s.%N)
+echo "second instance ended with code $rc after $(echo "$t1 - $t0" | bc) s"
+check "the second instance exits with code 0" test "$rc" = 0
+check "the second instance touches nothing" test "$before" = "$(ls -l --time-style=+%s.%N data)"
+
+# A close request saves the geometry
+close_launcher
+check "the launcher ends on a close request" bash -c "! kill -0 $launcher_pid 2>/dev/null"
+saved=$(settings_text)
+check "the geometry is saved" grep -q '^\[窗口数据\]' <<<"$saved"
+for kv in "左边=50" "顶边=50" "宽=318" "高=294"; do
+    check "saved $kv" grep -q "^$kv"$'\r'"\$" <<<"$saved"
+done
+
+# A stored size is restored
+printf '[窗口数据]\r\n左边=60\r\n顶边=40\r\n宽=400\r\n高=300\r\n' | iconv -f utf-8 -t gbk >data/data.s
+start_launcher
+check "the stored size is restored" test "$(window_size)" = "400x300"
+check "the stored position is restored" test "$(window_origin)" = "60,40"
+close_launcher
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
