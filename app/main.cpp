@@ -1,5 +1,6 @@
 // Korvane.exe: builds the real Win32 host, hands it to the launcher and runs the loop.
 #include <windows.h>
+#include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
 #include <gdiplus.h>
 
 #include "core/launcher.h"
