@@ -195,6 +195,13 @@ std::vector<DifferentialCase> differential_cases() {
         named("blanks are trimmed when read")
             .from("  [ a ]  \r\n\t x \t=  1 2 \t\r\ni=\xA1\xA1v\xA1\xA1\r\n")  // an ideographic space is no blank
             .read("a", "x").read(" a ", " x ").read("a", "i"),
+        named("blanks before a written value are dropped, blanks after it kept").from(two_sections)
+            .write("a", "t", "  lead and trail  "),
+        named("section lines: the name runs to the last bracket")
+            .from("[a]b]\r\nx=1\r\n[c] old\r\ny=2\r\n[d\r\nz=3\r\n")
+            .read("a]b", "x").read("c", "y").read("c", "[d").read("c", "z"),
+        named("a lone CR ends a line").from("[a]\rx=1\ry=2\r\nz=3").read("a", "x").read("a", "y").read("a", "z"),
+        named("UTF-8 byte order mark stays first").from("\xEF\xBB\xBF[a]\r\nx=1\r\n").write("a", "y", "2"),
         named("erase a key and a section")
             .from("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n[c]\r\n").erase_key("A", "X").erase_section("B"),
         named("erase what is not there").from(two_sections).erase_key("a", "q").erase_key("q", "x").erase_section("q"),
