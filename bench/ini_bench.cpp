@@ -28,7 +28,8 @@ BENCHMARK(BM_IniReadWholeCategory)->Unit(benchmark::kMicrosecond);
 
 void BM_IniParseOnly(benchmark::State& state) {
     const bench::CategorySample sample = bench::make_category_sample(item_count);
-    for (auto _ : state) benchmark::DoNotOptimize(IniDocument(sample.text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IniDocument(sample.text));
 }
 BENCHMARK(BM_IniParseOnly)->Unit(benchmark::kMicrosecond);
 
@@ -51,5 +52,5 @@ void BM_IniWriteNewItem(benchmark::State& state) {
 }
 BENCHMARK(BM_IniWriteNewItem)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-}  // namespace korvane::ini
+} // namespace
+} // namespace korvane::ini

@@ -18,13 +18,19 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
-bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+bool is_line_break(char c) {
+    return c == '\r' || c == '\n';
+}
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -44,7 +50,7 @@ bool names_equal(std::string_view a, std::string_view b) {
 }
 
 std::size_t name_hash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         if (is_lead_byte(c) && i + 1 < name.size()) {
@@ -91,10 +97,12 @@ struct Line {
 
 Line line_at(std::string_view text, std::size_t begin) {
     Line line{begin, begin, begin};
-    while (line.end < text.size() && !is_line_break(text[line.end])) ++line.end;
+    while (line.end < text.size() && !is_line_break(text[line.end]))
+        ++line.end;
     line.next = line.end;
     if (line.next < text.size()) {
-        line.next += (text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n') ? 2 : 1;
+        line.next +=
+            (text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n') ? 2 : 1;
     }
     return line;
 }
@@ -102,9 +110,9 @@ Line line_at(std::string_view text, std::size_t begin) {
 // What a line says. Views point into the file text.
 struct LineMeaning {
     enum class Kind { blank, section, key } kind = Kind::blank;
-    std::string_view name;       // section or key name, trimmed
-    bool has_value = false;      // a key line with "="
-    std::string_view raw_value;  // trimmed, quotes still on
+    std::string_view name;      // section or key name, trimmed
+    bool has_value = false;     // a key line with "="
+    std::string_view raw_value; // trimmed, quotes still on
 };
 
 LineMeaning meaning_of(std::string_view line) {
@@ -120,7 +128,7 @@ LineMeaning meaning_of(std::string_view line) {
         // a "[" line without "]" is an ordinary key line, as the profile functions read it
     }
     meaning.kind = LineMeaning::Kind::key;
-    const std::size_t equals = content.find('=');  // "=" is never a trail byte
+    const std::size_t equals = content.find('='); // "=" is never a trail byte
     meaning.name = trim(content.substr(0, equals));
     if (equals != std::string_view::npos) {
         meaning.has_value = true;
@@ -132,14 +140,14 @@ LineMeaning meaning_of(std::string_view line) {
 // Where one section lies in the text. The lines before the first section line form the
 // section named "", which every file has.
 struct SectionSpan {
-    std::size_t begin = 0;        // its section line, or the start of the text
-    std::size_t body_begin = 0;   // its first line after the section line
-    std::size_t body_end = 0;     // the next section line, or the end of the text
-    std::size_t content_end = 0;  // just after its last non-blank line (body_begin when none)
+    std::size_t begin = 0;       // its section line, or the start of the text
+    std::size_t body_begin = 0;  // its first line after the section line
+    std::size_t body_end = 0;    // the next section line, or the end of the text
+    std::size_t content_end = 0; // just after its last non-blank line (body_begin when none)
 };
 
 // The sections of the text in file order, the unnamed one first.
-template <typename Visit>  // bool visit(std::string_view name, const SectionSpan&): false stops
+template <typename Visit> // bool visit(std::string_view name, const SectionSpan&): false stops
 void for_each_section(std::string_view text, Visit visit) {
     std::string_view name;
     SectionSpan span;
@@ -180,7 +188,8 @@ std::optional<KeyLine> find_key(std::string_view text, const SectionSpan& span, 
     for (std::size_t pos = span.body_begin; pos < span.body_end;) {
         const Line line = line_at(text, pos);
         const LineMeaning meaning = meaning_of(text.substr(line.begin, line.end - line.begin));
-        if (meaning.kind == LineMeaning::Kind::key && names_equal(meaning.name, key)) return KeyLine{line, meaning};
+        if (meaning.kind == LineMeaning::Kind::key && names_equal(meaning.name, key))
+            return KeyLine{line, meaning};
         pos = line.next;
     }
     return std::nullopt;
@@ -208,7 +217,8 @@ std::string key_line(std::string_view key, std::string_view value) {
 
 std::string with_new_key(std::string_view text, const SectionSpan& span, std::string_view key,
                          std::string_view value) {
-    std::string insertion = needs_break_before(text, span.content_end) ? std::string(line_break) : std::string();
+    std::string insertion =
+        needs_break_before(text, span.content_end) ? std::string(line_break) : std::string();
     insertion += key_line(key, value);
     return replaced(text, span.content_end, span.content_end, insertion);
 }
@@ -230,30 +240,39 @@ std::string with_replaced_value(std::string_view text, const KeyLine& found, std
         return replaced(text, name_end, found.line.end, "=" + std::string(value));
     }
     std::size_t value_begin = found.line.begin + line.find('=') + 1;
-    while (value_begin < found.line.end && is_blank(text[value_begin])) ++value_begin;
+    while (value_begin < found.line.end && is_blank(text[value_begin]))
+        ++value_begin;
     return replaced(text, value_begin, found.line.end, value);
 }
 
 std::string_view first_line_of(std::string_view value) {
     std::size_t end = 0;
-    while (end < value.size() && !is_line_break(value[end])) ++end;
+    while (end < value.size() && !is_line_break(value[end]))
+        ++end;
     return value.substr(0, end);
 }
 
-bool holds_line_break(std::string_view name) { return first_line_of(name).size() != name.size(); }
+bool holds_line_break(std::string_view name) {
+    return first_line_of(name).size() != name.size();
+}
 
 std::string_view without_leading_blanks(std::string_view value) {
-    while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && is_blank(value.front()))
+        value.remove_prefix(1);
     return value;
 }
 
-}  // namespace
+} // namespace
 
 // ---- IniDocument ----
 
-std::size_t IniDocument::NameHash::operator()(std::string_view name) const { return name_hash(name); }
+std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
+    return name_hash(name);
+}
 
-bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const { return names_equal(a, b); }
+bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return names_equal(a, b);
+}
 
 std::size_t IniDocument::KeyHash::operator()(const KeyRef& key) const {
     return name_hash(key.name) ^ (static_cast<std::size_t>(key.section) * 0x9E3779B97F4A7C15ull);
@@ -263,7 +282,9 @@ bool IniDocument::KeyEqual::operator()(const KeyRef& a, const KeyRef& b) const {
     return a.section == b.section && names_equal(a.name, b.name);
 }
 
-IniDocument::IniDocument(std::string_view file_text) : text_(file_text.begin(), file_text.end()) { index_text(); }
+IniDocument::IniDocument(std::string_view file_text) : text_(file_text.begin(), file_text.end()) {
+    index_text();
+}
 
 IniDocument::IniDocument(const IniDocument& other)
     : IniDocument(std::string_view(other.text_.data(), other.text_.size())) {}
@@ -361,4 +382,4 @@ std::string erase_section(std::string_view file_text, std::string_view section) 
     return replaced(file_text, span->begin, span->body_end, {});
 }
 
-}  // namespace korvane::ini
+} // namespace korvane::ini

@@ -26,17 +26,17 @@ namespace korvane::ini {
 
 // One parsed file, for readers that ask many questions of the same text.
 class IniDocument {
-public:
+  public:
     explicit IniDocument(std::string_view file_text);
     IniDocument(const IniDocument& other);
     IniDocument& operator=(const IniDocument& other);
     IniDocument(IniDocument&&) = default;
     IniDocument& operator=(IniDocument&&) = default;
 
-    std::string value(std::string_view section, std::string_view key) const;  // "" when missing
-    std::vector<std::string> section_names() const;                           // file order
+    std::string value(std::string_view section, std::string_view key) const; // "" when missing
+    std::vector<std::string> section_names() const;                          // file order
 
-private:
+  private:
     // Names compare without regard to ASCII case; a double-byte character compares exactly.
     struct NameHash {
         std::size_t operator()(std::string_view name) const;
@@ -61,7 +61,7 @@ private:
     std::vector<char> text_;
     std::vector<std::string_view> listed_sections_;
     std::unordered_map<std::string_view, std::uint32_t, NameHash, NameEqual> section_index_;
-    std::unordered_map<KeyRef, std::string_view, KeyHash, KeyEqual> values_;  // ready to return
+    std::unordered_map<KeyRef, std::string_view, KeyHash, KeyEqual> values_; // ready to return
 };
 
 std::string read_value(std::string_view file_text, std::string_view section, std::string_view key);
@@ -76,4 +76,4 @@ std::string write_value(std::string_view file_text, std::string_view section, st
 std::string erase_key(std::string_view file_text, std::string_view section, std::string_view key);
 std::string erase_section(std::string_view file_text, std::string_view section);
 
-}  // namespace korvane::ini
+} // namespace korvane::ini

@@ -30,7 +30,8 @@ double now_ms() {
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -40,7 +41,8 @@ bool write_file(const std::string& path, const std::string& bytes) {
 
 std::string read_file(const std::string& path) {
     std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return bytes;
     LARGE_INTEGER size;
     GetFileSizeEx(file, &size);
@@ -55,13 +57,15 @@ std::string read_file(const std::string& path) {
 // Returns a checksum of what was read, so neither reader can skip work unseen.
 std::size_t read_through_profile_functions(const std::string& path) {
     std::vector<char> names(section_names_buffer_size);
-    const DWORD names_length = GetPrivateProfileSectionNamesA(names.data(), section_names_buffer_size, path.c_str());
+    const DWORD names_length =
+        GetPrivateProfileSectionNamesA(names.data(), section_names_buffer_size, path.c_str());
     std::vector<char> value(read_buffer_size);
     std::size_t checksum = 0;
     for (DWORD at = 0; at < names_length;) {
         const char* item = names.data() + at;
         for (const std::string& key : korvane::bench::category_sample_keys()) {
-            checksum += GetPrivateProfileStringA(item, key.c_str(), "", value.data(), read_buffer_size, path.c_str());
+            checksum +=
+                GetPrivateProfileStringA(item, key.c_str(), "", value.data(), read_buffer_size, path.c_str());
         }
         at += static_cast<DWORD>(std::char_traits<char>::length(item)) + 1;
     }
@@ -79,8 +83,7 @@ std::size_t read_through_engine(const std::string& path) {
     return checksum;
 }
 
-template <typename Read>
-double best_time_ms(Read read, const std::string& path, std::size_t& checksum) {
+template <typename Read> double best_time_ms(Read read, const std::string& path, std::size_t& checksum) {
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {
         const double start = now_ms();
@@ -90,12 +93,13 @@ double best_time_ms(Read read, const std::string& path, std::size_t& checksum) {
     return best;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "korvane-ini-bench-" + std::to_string(GetCurrentProcessId());
+    const std::string folder =
+        std::string(temp) + "korvane-ini-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\category.ini";
 
@@ -110,13 +114,14 @@ int main() {
     const double profile_ms = best_time_ms(read_through_profile_functions, path, profile_checksum);
     const double engine_ms = best_time_ms(read_through_engine, path, engine_checksum);
 
-    std::printf("category file: %d items, %d reads + section names, %zu bytes; best of %d rounds\n", item_count,
-                item_count * 4, sample.text.size(), rounds);
+    std::printf("category file: %d items, %d reads + section names, %zu bytes; best of %d rounds\n",
+                item_count, item_count * 4, sample.text.size(), rounds);
     std::printf("profile functions: %10.3f ms\n", profile_ms);
     std::printf("IniDocument:       %10.3f ms (file read included)\n", engine_ms);
     std::printf("ratio:             %10.1f x\n", profile_ms / engine_ms);
     const bool same = profile_checksum == engine_checksum;
-    if (!same) std::printf("the two readers disagree: %zu vs %zu bytes read\n", profile_checksum, engine_checksum);
+    if (!same)
+        std::printf("the two readers disagree: %zu vs %zu bytes read\n", profile_checksum, engine_checksum);
 
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
     DeleteFileA(path.c_str());

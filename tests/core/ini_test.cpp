@@ -55,12 +55,15 @@ const ReadCase read_cases[] = {
     {"GBK trail byte backslash", "[\xB5\x5C]\r\n\xB5\x5C=\xB5\x5C\r\n", "\xB5\x5C", "\xB5\x5C", "\xB5\x5C"},
     {"GBK trail byte is never case folded", "[\x81\x41]\r\nx=1\r\n", "\x81\x61", "x", ""},
     {"GBK trail byte bracket", "[\xB0\x5D]\r\nx=1\r\n", "\xB0\x5D", "x", "1"},
-    {"ideographic space is part of the value", "[a]\r\nx=\xA1\xA1v\xA1\xA1\r\n", "a", "x", "\xA1\xA1v\xA1\xA1"},
+    {"ideographic space is part of the value", "[a]\r\nx=\xA1\xA1v\xA1\xA1\r\n", "a", "x",
+     "\xA1\xA1v\xA1\xA1"},
     {"value longer than the old 10240-byte buffer", "[a]\r\nx=" + std::string(12000, 'v') + "\r\n", "a", "x",
      std::string(12000, 'v')},
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class IniRead : public testing::TestWithParam<ReadCase> {};
 
@@ -80,12 +83,15 @@ struct NamesCase {
 
 const NamesCase names_cases[] = {
     {"empty text", "", {}},
-    {"file order, repeats kept, empty name left out", "k=0\r\n[b]\r\n[a]\r\n[]\r\n[ c ]\r\n[B]\r\nx\r\n",
+    {"file order, repeats kept, empty name left out",
+     "k=0\r\n[b]\r\n[a]\r\n[]\r\n[ c ]\r\n[B]\r\nx\r\n",
      {"b", "a", "c", "B"}},
     {"GBK and LF", "[图标]\n[记事本]", {"图标", "记事本"}},
 };
 
-void PrintTo(const NamesCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const NamesCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class IniSectionNames : public testing::TestWithParam<NamesCase> {};
 
@@ -153,7 +159,8 @@ const WriteCase write_cases[] = {
     {"same value leaves every byte", "\n[a]\r\n  x  =  1  \r\n\n", Op::write, "a", "x", "1",
      "\n[a]\r\n  x  =  1  \r\n\n"},
     {"line without equals gets its value", "[a]\r\nx  \r\n", Op::write, "a", "x", "1", "[a]\r\nx=1\r\n"},
-    {"first of two keys is written", "[a]\r\nx=1\r\nX=2\r\n", Op::write, "a", "X", "5", "[a]\r\nx=5\r\nX=2\r\n"},
+    {"first of two keys is written", "[a]\r\nx=1\r\nX=2\r\n", Op::write, "a", "X", "5",
+     "[a]\r\nx=5\r\nX=2\r\n"},
     {"first of two sections takes the new key", "[a]\r\n[A]\r\n", Op::write, "a", "x", "1",
      "[a]\r\nx=1\r\n[A]\r\n"},
     {"asked names are trimmed", "", Op::write, " a ", " x ", "1", "[a]\r\nx=1\r\n"},
@@ -170,8 +177,8 @@ const WriteCase write_cases[] = {
     {"erase a key of a repeated section", "[a]\r\n[b]\r\n[a]\r\nx=1\r\n", Op::erase_key, "a", "x", "",
      "[a]\r\n[b]\r\n[a]\r\n"},
     {"erase a missing key", "[a]\nx=1", Op::erase_key, "a", "y", "", "[a]\nx=1"},
-    {"erase a section with its blank lines", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", Op::erase_section, "A", "", "",
-     "[b]\r\ny=2\r\n"},
+    {"erase a section with its blank lines", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", Op::erase_section, "A", "",
+     "", "[b]\r\ny=2\r\n"},
     {"erase the last section", "[a]\r\nx=1\r\n[b]\r\ny=2", Op::erase_section, "b", "", "", "[a]\r\nx=1\r\n"},
     {"erase only the first of two sections", "[a]\r\nx=1\r\n[A]\r\ny=2\r\n", Op::erase_section, "a", "", "",
      "[A]\r\ny=2\r\n"},
@@ -180,18 +187,25 @@ const WriteCase write_cases[] = {
 
 std::string apply(const WriteCase& c) {
     switch (c.op) {
-        case Op::write: return write_value(c.start, c.section, c.key, c.value);
-        case Op::erase_key: return erase_key(c.start, c.section, c.key);
-        case Op::erase_section: return erase_section(c.start, c.section);
+    case Op::write:
+        return write_value(c.start, c.section, c.key, c.value);
+    case Op::erase_key:
+        return erase_key(c.start, c.section, c.key);
+    case Op::erase_section:
+        return erase_section(c.start, c.section);
     }
     return {};
 }
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class IniWrite : public testing::TestWithParam<WriteCase> {};
 
-TEST_P(IniWrite, ExactBytes) { EXPECT_EQ(apply(GetParam()), GetParam().expected); }
+TEST_P(IniWrite, ExactBytes) {
+    EXPECT_EQ(apply(GetParam()), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::ValuesIn(write_cases));
 
@@ -201,14 +215,13 @@ TEST(IniWrite, ItemSectionReadsBackWhole) {
     file = write_value(file, "计算器", "文件位置", "c:\\windows\\calc.exe");
     file = write_value(file, "记事本", "运行参数", "null");
     file = write_value(file, "记事本", "图标位置", "");
-    EXPECT_EQ(file,
-              "[记事本]\r\n文件位置=##APP##记事本.exe\r\n运行参数=null\r\n图标位置=\r\n"
-              "[计算器]\r\n文件位置=c:\\windows\\calc.exe\r\n");
+    EXPECT_EQ(file, "[记事本]\r\n文件位置=##APP##记事本.exe\r\n运行参数=null\r\n图标位置=\r\n"
+                    "[计算器]\r\n文件位置=c:\\windows\\calc.exe\r\n");
     const IniDocument document(file);
     EXPECT_EQ(document.value("记事本", "运行参数"), "null");
     EXPECT_EQ(document.value("计算器", "文件位置"), "c:\\windows\\calc.exe");
     EXPECT_EQ(document.section_names(), (std::vector<std::string>{"记事本", "计算器"}));
 }
 
-}  // namespace
-}  // namespace korvane::ini
+} // namespace
+} // namespace korvane::ini

@@ -26,11 +26,11 @@ namespace korvane::ini {
 namespace {
 
 constexpr DWORD read_buffer_size = 10240;           // the launcher's original read buffer
-constexpr DWORD section_names_buffer_size = 204800;  // and its section-name buffer
+constexpr DWORD section_names_buffer_size = 204800; // and its section-name buffer
 
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
@@ -41,7 +41,7 @@ public:
     }
     ~TempFolder() {
         for (const std::string& file : files_) {
-            WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // let go of the cache
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()); // let go of the cache
             DeleteFileA(file.c_str());
         }
         RemoveDirectoryA(path_.c_str());
@@ -55,13 +55,14 @@ public:
         return files_.back();
     }
 
-private:
+  private:
     std::string path_;
     std::vector<std::string> files_;
 };
 
 void write_file(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -70,12 +71,14 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> read_file(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes;
     char chunk[4096];
     DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
     CloseHandle(file);
     return bytes;
 }
@@ -89,7 +92,8 @@ std::string system_read(const std::string& path, const std::string& section, con
 
 std::vector<std::string> system_section_names(const std::string& path) {
     std::vector<char> buffer(section_names_buffer_size);
-    const DWORD length = GetPrivateProfileSectionNamesA(buffer.data(), section_names_buffer_size, path.c_str());
+    const DWORD length =
+        GetPrivateProfileSectionNamesA(buffer.data(), section_names_buffer_size, path.c_str());
     std::vector<std::string> names;
     for (DWORD at = 0; at < length;) {
         names.emplace_back(buffer.data() + at);
@@ -111,16 +115,19 @@ struct Operation {
 
 struct DifferentialCase {
     std::string what;
-    std::optional<std::string> start;  // none: the file does not exist yet
+    std::optional<std::string> start; // none: the file does not exist yet
     std::vector<Operation> operations;
-    std::vector<std::pair<std::string, std::string>> extra_reads;  // besides every key written
+    std::vector<std::pair<std::string, std::string>> extra_reads; // besides every key written
     // When Wine's rewrite of the file differs from the in-place edit: why, and both results.
     std::string wine_differs_because;
     std::string wine_bytes;
     std::string our_bytes;
-    bool same_content = true;  // false: the two files do not even hold the same keys
+    bool same_content = true; // false: the two files do not even hold the same keys
 
-    DifferentialCase& from(std::string bytes) { start = std::move(bytes); return *this; }
+    DifferentialCase& from(std::string bytes) {
+        start = std::move(bytes);
+        return *this;
+    }
     DifferentialCase& write(std::string section, std::string key, std::string value) {
         operations.push_back({OpKind::write, std::move(section), std::move(key), std::move(value)});
         return *this;
@@ -143,7 +150,10 @@ struct DifferentialCase {
         our_bytes = std::move(ours);
         return *this;
     }
-    DifferentialCase& changing_content() { same_content = false; return *this; }
+    DifferentialCase& changing_content() {
+        same_content = false;
+        return *this;
+    }
 };
 
 DifferentialCase named(std::string what) {
@@ -152,15 +162,23 @@ DifferentialCase named(std::string what) {
     return c;
 }
 
-void PrintTo(const DifferentialCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const DifferentialCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 std::vector<DifferentialCase> differential_cases() {
     const std::string two_sections = "[a]\r\nx=1\r\n[b]\r\ny=2\r\n";
     return {
         // ---- Wine and Windows write these alike: the bytes must be Wine's ----
         named("new file, new sections, new keys")
-            .write("s", "k", "v").write("s", "k2", "v2").write("t", "k", "v").write("s", "k3", "v3"),
-        named("new key after the section's last key").from(two_sections).write("a", "z", "3").write("b", "w", "4"),
+            .write("s", "k", "v")
+            .write("s", "k2", "v2")
+            .write("t", "k", "v")
+            .write("s", "k3", "v3"),
+        named("new key after the section's last key")
+            .from(two_sections)
+            .write("a", "z", "3")
+            .write("b", "w", "4"),
         named("replaced value").from(two_sections).write("a", "x", "99").write("b", "y", ""),
         named("empty value").from(two_sections).write("a", "e", "").write("c", "e", ""),
         named("value holding equals signs").from(two_sections).write("a", "x", "p=q=").write("a", "n", "=r"),
@@ -175,57 +193,109 @@ std::vector<DifferentialCase> differential_cases() {
         // "\x81\x41" and "\x81\x61" differ only in a trail byte that looks like "A" / "a"
         named("names ignore ASCII case, never a trail byte's")
             .from("[Item]\r\nPath=1\r\n[\x81\x41]\r\nk=1\r\n")
-            .write("ITEM", "PATH", "2").write("iTeM", "Args", "3").write("\x81\x61", "k", "2")
-            .read("item", "path").read("\x81\x41", "K"),
-        named("non-ASCII letters keep their case").from("[\xA3\xC1]\r\nk=1\r\n[\xA6\xA1]\r\nk=1\r\n")
-            .read("\xA3\xE1", "k").read("\xA6\xC1", "k"),  // full-width and Greek capital A vs small a
+            .write("ITEM", "PATH", "2")
+            .write("iTeM", "Args", "3")
+            .write("\x81\x61", "k", "2")
+            .read("item", "path")
+            .read("\x81\x41", "K"),
+        named("non-ASCII letters keep their case")
+            .from("[\xA3\xC1]\r\nk=1\r\n[\xA6\xA1]\r\nk=1\r\n")
+            .read("\xA3\xE1", "k")
+            .read("\xA6\xC1", "k"), // full-width and Greek capital A vs small a
         named("missing final line break, new key and section")
-            .from("[a]\r\nx=1").write("a", "y", "2").write("b", "z", "3"),
+            .from("[a]\r\nx=1")
+            .write("a", "y", "2")
+            .write("b", "z", "3"),
         named("missing final line break after the section line").from("[a]").write("a", "y", "2"),
         named("repeated sections and keys: the first ones count")
-            .from("[a]\r\nx=1\r\nX=2\r\n[b]\r\n[A]\r\ny=3\r\n").write("a", "x", "5").write("a", "y", "6"),
+            .from("[a]\r\nx=1\r\nX=2\r\n[b]\r\n[A]\r\ny=3\r\n")
+            .write("a", "x", "5")
+            .write("a", "y", "6"),
         named("comment lines and lines without equals sign are keys")
             .from("[a]\r\n;note\r\nx\r\ny=1\r\n;tail=9\r\n[b]\r\n")
-            .write("a", "x", "1").write("a", "z", "2").read("a", ";tail").read("a", "y"),
-        named("keys before the first section").from("k=0\r\n[a]\r\nx=1\r\n").write("", "j", "1").read("", "k"),
+            .write("a", "x", "1")
+            .write("a", "z", "2")
+            .read("a", ";tail")
+            .read("a", "y"),
+        named("keys before the first section")
+            .from("k=0\r\n[a]\r\nx=1\r\n")
+            .write("", "j", "1")
+            .read("", "k"),
         named("quotes come off when read")
             .from("[a]\r\nd=\"q\"\r\ns='q'\r\nu=\"q\r\ne=\"\"\r\nl=\"\r\n")
             .write("a", "w", "\"v w\"")
-            .read("a", "d").read("a", "s").read("a", "u").read("a", "e").read("a", "l"),
+            .read("a", "d")
+            .read("a", "s")
+            .read("a", "u")
+            .read("a", "e")
+            .read("a", "l"),
         named("blanks are trimmed when read")
-            .from("  [ a ]  \r\n\t x \t=  1 2 \t\r\ni=\xA1\xA1v\xA1\xA1\r\n")  // an ideographic space is no blank
-            .read("a", "x").read(" a ", " x ").read("a", "i"),
-        named("blanks before a written value are dropped, blanks after it kept").from(two_sections)
+            .from("  [ a ]  \r\n\t x \t=  1 2 \t\r\ni=\xA1\xA1v\xA1\xA1\r\n") // an ideographic space is no
+                                                                              // blank
+            .read("a", "x")
+            .read(" a ", " x ")
+            .read("a", "i"),
+        named("blanks before a written value are dropped, blanks after it kept")
+            .from(two_sections)
             .write("a", "t", "  lead and trail  "),
         named("section lines: the name runs to the last bracket")
             .from("[a]b]\r\nx=1\r\n[c] old\r\ny=2\r\n[d\r\nz=3\r\n")
-            .read("a]b", "x").read("c", "y").read("c", "[d").read("c", "z"),
-        named("a lone CR ends a line").from("[a]\rx=1\ry=2\r\nz=3").read("a", "x").read("a", "y").read("a", "z"),
+            .read("a]b", "x")
+            .read("c", "y")
+            .read("c", "[d")
+            .read("c", "z"),
+        named("a lone CR ends a line")
+            .from("[a]\rx=1\ry=2\r\nz=3")
+            .read("a", "x")
+            .read("a", "y")
+            .read("a", "z"),
         named("UTF-8 byte order mark stays first").from("\xEF\xBB\xBF[a]\r\nx=1\r\n").write("a", "y", "2"),
         named("erase a key and a section")
-            .from("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n[c]\r\n").erase_key("A", "X").erase_section("B"),
-        named("erase what is not there").from(two_sections).erase_key("a", "q").erase_key("q", "x").erase_section("q"),
-        named("same value leaves the file alone")  // Wine does not rewrite when nothing changes
-            .from("\n[a]\n  x  =  1  \n\n").write("a", "x", "1"),
+            .from("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n[c]\r\n")
+            .erase_key("A", "X")
+            .erase_section("B"),
+        named("erase what is not there")
+            .from(two_sections)
+            .erase_key("a", "q")
+            .erase_key("q", "x")
+            .erase_section("q"),
+        named("same value leaves the file alone") // Wine does not rewrite when nothing changes
+            .from("\n[a]\n  x  =  1  \n\n")
+            .write("a", "x", "1"),
 
         // ---- Wine rewrites the whole file; Windows and our engine change one line ----
-        named("LF file").from("[a]\nx=1\n[b]\ny=2\n").write("a", "z", "3").write("b", "y", "4")
+        named("LF file")
+            .from("[a]\nx=1\n[b]\ny=2\n")
+            .write("a", "z", "3")
+            .write("b", "y", "4")
             .wine_writes("Wine ends every line with CRLF; untouched lines keep their LF here",
                          "[a]\r\nx=1\r\nz=3\r\n[b]\r\ny=4\r\n", "[a]\nx=1\nz=3\r\n[b]\ny=4\n"),
-        named("blank lines").from("[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n").write("a", "z", "3").write("c", "w", "4")
+        named("blank lines")
+            .from("[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n")
+            .write("a", "z", "3")
+            .write("c", "w", "4")
             .wine_writes("Wine drops blank lines; the new key still goes after the last key",
                          "[a]\r\nx=1\r\nz=3\r\n[b]\r\ny=2\r\n[c]\r\nw=4\r\n",
                          "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n[c]\r\nw=4\r\n"),
-        named("blanks around names and values").from("[ a ]\r\n  x  =  1  \r\n").write("a", "x", "2")
+        named("blanks around names and values")
+            .from("[ a ]\r\n  x  =  1  \r\n")
+            .write("a", "x", "2")
             .wine_writes("Wine writes every line trimmed; the replaced value keeps its line's indent here",
                          "[a]\r\nx=2\r\n", "[ a ]\r\n  x  =  2\r\n"),
-        named("missing final line break, replaced value").from("[a]\r\nx=1").write("a", "x", "2")
-            .wine_writes("Wine ends its rewrite with CRLF; the replaced last line keeps its missing break here",
-                         "[a]\r\nx=2\r\n", "[a]\r\nx=2"),
-        named("blanks after a new key's name").from("[a]\r\n").write("a", "  y  ", "v")
+        named("missing final line break, replaced value")
+            .from("[a]\r\nx=1")
+            .write("a", "x", "2")
+            .wine_writes(
+                "Wine ends its rewrite with CRLF; the replaced last line keeps its missing break here",
+                "[a]\r\nx=2\r\n", "[a]\r\nx=2"),
+        named("blanks after a new key's name")
+            .from("[a]\r\n")
+            .write("a", "  y  ", "v")
             .wine_writes("Wine writes the name with its trailing blanks; both read back as y",
                          "[a]\r\ny  =v\r\n", "[a]\r\ny=v\r\n"),
-        named("a value cannot add lines").from("[a]\r\n").write("a", "x", "1\r\n[evil]\r\nk=v")
+        named("a value cannot add lines")
+            .from("[a]\r\n")
+            .write("a", "x", "1\r\n[evil]\r\nk=v")
             .wine_writes("the profile functions write the line breaks and so a new section; we write the "
                          "first line only",
                          "[a]\r\nx=1\r\n[evil]\r\nk=v\r\n", "[a]\r\nx=1\r\n")
@@ -235,9 +305,12 @@ std::vector<DifferentialCase> differential_cases() {
 
 std::string apply_ours(const Operation& op, const std::string& text) {
     switch (op.kind) {
-        case OpKind::write: return write_value(text, op.section, op.key, op.value);
-        case OpKind::erase_key: return erase_key(text, op.section, op.key);
-        case OpKind::erase_section: return erase_section(text, op.section);
+    case OpKind::write:
+        return write_value(text, op.section, op.key, op.value);
+    case OpKind::erase_key:
+        return erase_key(text, op.section, op.key);
+    case OpKind::erase_section:
+        return erase_section(text, op.section);
     }
     return text;
 }
@@ -257,7 +330,7 @@ std::vector<std::pair<std::string, std::string>> reads_of(const DifferentialCase
 }
 
 class ProfileDifferentialCase : public testing::TestWithParam<DifferentialCase> {
-protected:
+  protected:
     TempFolder folder_;
 };
 
@@ -275,7 +348,7 @@ TEST_P(ProfileDifferentialCase, SameBytesAndSameReadsAsTheProfileFunctions) {
         apply_through_system(op, system_file);
         ours = apply_ours(op, ours);
     }
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, system_file.c_str());  // flush Wine's cache
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, system_file.c_str()); // flush Wine's cache
     write_file(our_file, ours);
 
     const std::string system_bytes = read_file(system_file).value_or("");
@@ -290,7 +363,7 @@ TEST_P(ProfileDifferentialCase, SameBytesAndSameReadsAsTheProfileFunctions) {
     const IniDocument document(ours);
     for (const auto& [section, key] : reads_of(c)) {
         SCOPED_TRACE("[" + section + "] " + key);
-        const std::string expected = system_read(our_file, section, key);  // the same bytes, two readers
+        const std::string expected = system_read(our_file, section, key); // the same bytes, two readers
         EXPECT_EQ(document.value(section, key), expected);
         EXPECT_EQ(read_value(ours, section, key), expected);
         if (c.same_content) {
@@ -304,14 +377,15 @@ TEST_P(ProfileDifferentialCase, SameBytesAndSameReadsAsTheProfileFunctions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileDifferential, ProfileDifferentialCase, testing::ValuesIn(differential_cases()));
+INSTANTIATE_TEST_SUITE_P(ProfileDifferential, ProfileDifferentialCase,
+                         testing::ValuesIn(differential_cases()));
 
 // ---- the old fixed buffers ----
 // The profile functions cut what does not fit the caller's buffer; the launcher's buffers were
 // fixed sizes, and the cut was never meant. Our engine returns the whole value or list.
 
 class ProfileDifferentialBuffers : public testing::Test {
-protected:
+  protected:
     TempFolder folder_;
 };
 
@@ -338,9 +412,9 @@ TEST_F(ProfileDifferentialBuffers, LongSectionListIsWholeWhereTheNamesBufferCutI
 
     std::vector<char> buffer(section_names_buffer_size);
     EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer.data(), section_names_buffer_size, path.c_str()),
-              section_names_buffer_size - 2);  // the documented answer when the list does not fit
+              section_names_buffer_size - 2); // the documented answer when the list does not fit
     EXPECT_EQ(IniDocument(text).section_names(), names);
 }
 
-}  // namespace
-}  // namespace korvane::ini
+} // namespace
+} // namespace korvane::ini
