@@ -1,0 +1,178 @@
+// The real main window, timers and boxes under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/gbk.h"
+#include "platform/win32/gdi_canvas.h"
+#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_main_window.h"
+#include "platform/win32/win32_timers.h"
+
+using namespace korvane;
+using namespace korvane::win32;
+
+namespace {
+
+struct RecordingEvents : MainWindowEvents {
+    std::function<void()> created;
+    int moves = 0, sizes = 0, closes = 0, destroys = 0;
+    std::vector<int> hotkeys;
+    void on_created() override {
+        if (created) created();
+    }
+    void on_moved() override { ++moves; }
+    void on_sized() override { ++sizes; }
+    void on_close_request() override { ++closes; }
+    void on_destroying() override { ++destroys; }
+    void on_hotkey(int id) override { hotkeys.push_back(id); }
+};
+
+void pump_for(DWORD ms) {
+    DWORD end = GetTickCount() + ms;
+    MSG msg;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
+    RecordingEvents events;
+    Win32MainWindow window(GetModuleHandleW(nullptr));
+    bool surface_during_create = false;
+    events.created = [&] { surface_during_create = window.surface_hwnd() != nullptr; };
+    ASSERT_TRUE(window.create(events));
+    EXPECT_TRUE(surface_during_create) << "the drawing surface exists when the launcher starts";
+    EXPECT_EQ(window.bounds(), (Rect{50, 50, 318, 294}));
+    EXPECT_EQ(GetWindowLongW(window.hwnd(), GWL_STYLE) & WS_CAPTION, 0);
+    wchar_t name[32] = {};
+    GetWindowTextW(window.surface_hwnd(), name, 32);
+    EXPECT_EQ(to_gbk(name), "画板2");
+
+    window.set_caption("Korvane V3.5 我的工具");
+    EXPECT_EQ(window.caption(), "Korvane V3.5 我的工具");
+
+    window.add_drop_shadow();
+    EXPECT_TRUE(GetClassLongPtrW(window.hwnd(), GCL_STYLE) & CS_DROPSHADOW);
+
+    window.set_bounds({60, 70, 400, 300});
+    EXPECT_EQ(window.bounds(), (Rect{60, 70, 400, 300}));
+    EXPECT_GE(events.moves, 1);
+    EXPECT_GE(events.sizes, 1);
+    RECT surface{};
+    GetClientRect(window.surface_hwnd(), &surface);
+    EXPECT_EQ(surface.right, 400) << "the surface follows the window's size";
+    EXPECT_EQ(surface.bottom, 300);
+
+    window.round_corners(4, 4);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(window.hwnd(), region), ERROR);
+    EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the corner pixel is cut off";
+    EXPECT_TRUE(PtInRegion(region, 200, 150));
+    DeleteObject(region);
+
+    SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(events.closes, 1) << "a close request goes to the launcher, which decides";
+    window.destroy();
+    EXPECT_EQ(events.destroys, 1);
+}
+
+TEST(Win32MainWindow, AFrameCopiedToTheSurfaceIsOnScreen) {
+    RecordingEvents events;
+    Win32MainWindow window(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(window.create(events));
+    window.show();
+    auto back = window.make_canvas();
+    back->clear(0xD2852C);
+    back->fill_rect({10, 10, 20, 20}, 0x0000FF);
+    back->copy_to(window.drawing_surface());
+    pump_for(100);
+    HDC dc = GetDC(window.surface_hwnd());
+    EXPECT_EQ(GetPixel(dc, 100, 100), 0xD2852Cu);
+    EXPECT_EQ(GetPixel(dc, 15, 15), 0x0000FFu);
+    ReleaseDC(window.surface_hwnd(), dc);
+    window.destroy();
+}
+
+TEST(Win32MainWindow, HotkeysTranslateTheModifierBitsAndRefuseDuplicates) {
+    RecordingEvents events;
+    Win32MainWindow window(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(window.create(events));
+    int id = window.register_hotkey(4 + 1, 'K');  // Alt+Ctrl+K
+    ASSERT_EQ(id, 33001);
+    // The system knows it under MOD_ALT|MOD_CONTROL: registering that again must fail.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 1, MOD_ALT | MOD_CONTROL, 'K'));
+    EXPECT_EQ(window.register_hotkey(5, 'K'), 0) << "a combination held already is refused";
+    EXPECT_EQ(window.register_hotkey(8, 192), 33002);
+    SendMessageW(window.hwnd(), WM_HOTKEY, 33001, 0);
+    SendMessageW(window.hwnd(), WM_HOTKEY, 4242, 0);
+    EXPECT_EQ(events.hotkeys, std::vector<int>{33001}) << "only our own ids reach the launcher";
+    window.destroy();
+}
+
+TEST(Win32Timers, PeriodicTimersTickReArmAndStop) {
+    Win32Timers timers;
+    int ticks = 0;
+    unsigned id = timers.set_timer(0, 20, [&] { ++ticks; });
+    ASSERT_NE(id, 0u);
+    pump_for(250);
+    EXPECT_GE(ticks, 3);
+    int before = ticks;
+    unsigned again = timers.set_timer(id, 1000, [&] { ++ticks; });
+    ASSERT_NE(again, 0u);
+    pump_for(200);
+    EXPECT_EQ(ticks, before) << "re-arming with a long interval leaves no fast timer behind";
+    EXPECT_TRUE(timers.kill_timer(again));
+}
+
+TEST(Win32Timers, RunAfterRunsOnceOnTheUiThread) {
+    Win32Timers timers;
+    int runs = 0;
+    DWORD thread = 0;
+    timers.run_after(30, [&] {
+        ++runs;
+        thread = GetCurrentThreadId();
+    });
+    pump_for(200);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(thread, GetCurrentThreadId());
+}
+
+// Answers the next message box from inside its own modal loop and records what it showed.
+struct BoxAnswerer {
+    static inline std::wstring seen_title, seen_text;
+    static inline int button = IDOK;
+    static void CALLBACK answer(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = FindWindowW(L"#32770", nullptr);
+        if (!box) return;
+        KillTimer(nullptr, id);
+        wchar_t buffer[256] = {};
+        GetWindowTextW(box, buffer, 256);
+        seen_title = buffer;
+        HWND text = GetDlgItem(box, 0xFFFF);
+        if (text) {
+            GetWindowTextW(text, buffer, 256);
+            seen_text = buffer;
+        }
+        SendMessageW(GetDlgItem(box, button), BM_CLICK, 0, 0);
+    }
+};
+
+TEST(Win32Dialogs, MessageBoxesShowGbkTextsAndReportTheAnswer) {
+    Win32Dialogs dialogs;
+    BoxAnswerer::button = IDYES;
+    SetTimer(nullptr, 0, 50, &BoxAnswerer::answer);
+    EXPECT_EQ(dialogs.message_box("是否要退出程序？", Buttons::yes_no, "信息："), Answer::yes);
+    EXPECT_EQ(to_gbk(BoxAnswerer::seen_title), "信息：");
+    EXPECT_EQ(to_gbk(BoxAnswerer::seen_text), "是否要退出程序？");
+
+    BoxAnswerer::button = IDNO;
+    SetTimer(nullptr, 0, 50, &BoxAnswerer::answer);
+    EXPECT_EQ(dialogs.message_box("x", Buttons::yes_no, "信息："), Answer::no);
+}
+
+}  // namespace
