@@ -1,0 +1,31 @@
+#pragma once
+// Real popup menus made from the launcher's menu model at the moment they pop up, so the
+// check marks and hidden items shown are always those of the model.
+#include <windows.h>
+
+#include "core/menus.h"
+
+namespace korvane::win32 {
+
+// Owns a popup menu handle.
+class PopupMenu {
+public:
+    explicit PopupMenu(const Menu& menu);
+    ~PopupMenu();
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+    HMENU handle() const { return menu_; }
+
+private:
+    HMENU menu_ = nullptr;
+};
+
+// The menu's command id for an item; items without a command get one that maps back to none.
+UINT menu_command_id(Command command);
+Command command_of_menu_id(UINT id);
+
+// Pops the menu up at a screen point and waits for the choice; Command::none when the user
+// closes it without choosing.
+Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags = 0);
+
+}  // namespace korvane::win32
