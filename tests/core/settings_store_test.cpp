@@ -113,6 +113,14 @@ TEST_F(SettingsFixture, IconLookupNeverReadsOutsideTheDataFolder) {
     EXPECT_EQ(icon_bytes_lookup(*app, "missing.ico"), "");
 }
 
+TEST_F(SettingsFixture, AnOversizedIconFileIsSkippedAndTheStartGoesOn) {
+    fake.folder.write("data/huge.ico", std::string(9u << 20, 'x'));
+    fake.folder.write("data/small.ico", "ok");
+    start_with("");
+    EXPECT_EQ(app->state.icon_cache_names, std::vector<std::string>{"small.ico"});
+    EXPECT_EQ(icon_bytes_lookup(*app, "huge.ico"), "");
+}
+
 TEST_F(SettingsFixture, TheCacheKeepsTheFirstContentsOfAFile) {
     fake.folder.write("data/x.ico", "old");
     start_with("");
