@@ -7,8 +7,10 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_timers.h"
 
@@ -41,9 +43,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32Dialogs dialogs;
     win32::Win32Registry registry;
     win32::Win32System system;
-    win32::Win32MainWindow window(instance);
+    win32::Win32Sound sound;
+    win32::Win32ImageLoader images;
+    win32::Win32MainWindow window(instance, images);
 
-    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window});
+    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound});
     launcher.state.gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();

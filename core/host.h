@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/main_window.h"
 #include "platform/registry.h"
+#include "platform/sound.h"
 #include "platform/system_host.h"
 #include "platform/timers.h"
 
@@ -18,6 +19,7 @@ struct Host {
     Registry& registry;
     SystemHost& system;
     MainWindow& window;
+    Sound& sound;
 };
 
 }  // namespace korvane

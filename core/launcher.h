@@ -27,7 +27,22 @@ public:
     void on_close_request() override;
     void on_destroying() override;
     void on_hotkey(int id) override;
+
+    // Pointer events of the drawing surface and of the bare window (window/pointer.cpp).
+    void on_surface_pointer_moved(int x, int y, int keys) override;
+    void on_surface_left_down(int x, int y, int keys) override;
+    void on_surface_left_up(int x, int y, int keys) override;
+    void on_surface_right_down(int x, int y, int keys) override;
+    void on_surface_wheel(int notches, int keys) override;
+    void on_surface_double_click(int x, int y, int keys) override;
+    void on_surface_focus_lost() override;
+    void on_window_pointer_moved(int x, int y) override;
+    void on_window_left_down(int x, int y) override;
+    void on_window_left_up(int x, int y) override;
 };
+
+// Carries out a menu command chosen in one of the launcher's popup menus.
+void run_command(Launcher& app, Command command);
 
 // Start-up and shutdown
 void create_state_objects(Launcher& app);
@@ -38,7 +53,6 @@ void restore_window_geometry(Launcher& app);
 void register_global_hotkey(Launcher& app);
 void preload_icon_cache(Launcher& app);
 void make_canvases(Launcher& app);
-void paint_plain_frame(Launcher& app);
 void check_autostart(Launcher& app);
 void save_window_geometry(Launcher& app);
 void schedule_geometry_save(Launcher& app);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "appearance/color_scheme.h"
+#include "catalogue/categories.h"
 #include "core/ini.h"
 #include "core/launcher.h"
 #include "core/numbers.h"
@@ -150,6 +152,8 @@ void load_settings(Launcher& app) {
     std::string color = settings_read(app, keys::category_section, keys::back_color);
     s.back_color = color.empty() ? default_back_color : static_cast<Color>(to_int(color));
 
+    apply_color_scheme(app);
+    refresh_categories(app);
     check_autostart(app);
 }
 

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "appearance/color_scheme.h"
+#include "catalogue/categories.h"
+#include "catalogue/items.h"
 #include "core/launcher.h"
 #include "core/numbers.h"
 #include "core/settings_store.h"
 #include "core/text.h"
+#include "window/docking.h"
+#include "window/painting.h"
 
 namespace korvane {
 
@@ -17,6 +22,7 @@ namespace keys = settings_keys;
 constexpr int corner_size = 4;
 constexpr unsigned geometry_save_delay_ms = 1000;
 constexpr unsigned startup_relayout_delay_ms = 100;
+constexpr int poll_interval_ms = 100;
 constexpr int default_hotkey_modifiers = 8;   // the Windows key
 constexpr int default_hotkey_key_code = 192;  // the grave-accent key
 constexpr const char* hotkey_failed_text = "注册热键失败！";
@@ -56,11 +62,8 @@ Launcher::Launcher(Host h) : host(h) { create_state_objects(*this); }
 Launcher::~Launcher() = default;
 
 void Launcher::on_created() { on_main_window_created(*this); }
-void Launcher::on_moved() { schedule_geometry_save(*this); }
-void Launcher::on_sized() {
-    host.window.round_corners(corner_size, corner_size);
-    schedule_geometry_save(*this);
-}
+void Launcher::on_moved() { on_main_window_position_changed(*this); }
+void Launcher::on_sized() { on_main_window_size_changed(*this); }
 void Launcher::on_close_request() { exit_program(*this); }
 void Launcher::on_destroying() { save_window_geometry(*this); }
 void Launcher::on_hotkey(int) {}
@@ -144,14 +147,6 @@ void make_canvases(Launcher& app) {
     app.state.scratch_canvas->resize(r.width, r.height);
 }
 
-void paint_plain_frame(Launcher& app) {
-    Canvas& back = *app.state.back_canvas;
-    Rect r = app.host.window.bounds();
-    if (back.width() != r.width || back.height() != r.height) back.resize(r.width, r.height);
-    back.clear(app.state.back_color);
-    back.copy_to(app.host.window.drawing_surface());
-}
-
 void check_autostart(Launcher& app) {
     auto stored = app.host.registry.read_text(RegistryRoot::local_machine, autostart_key, autostart_value);
     std::string own_path = run_directory(app) + "\\" + app.host.system.executable_name();
@@ -168,7 +163,7 @@ void on_main_window_created(Launcher& app) {
     restore_window_geometry(app);
     register_global_hotkey(app);
     preload_icon_cache(app);
-    app.host.window.round_corners(corner_size, corner_size);
+    round_window_corners(app, corner_size, corner_size);
     app.host.window.add_drop_shadow();
     make_canvases(app);
     s.loading = 0;
@@ -176,10 +171,13 @@ void on_main_window_created(Launcher& app) {
     s.label_length = default_label_length;
     s.hover_item = -1;
     load_settings(app);
-    paint_plain_frame(app);
     s.window_shown = 0;
     s.dialog_active = 0;
-    app.host.timers.run_after(startup_relayout_delay_ms, [&app] { paint_plain_frame(app); });
+    s.poll_timer.start(poll_interval_ms, [&app] { poll_tick(app); });
+    app.host.timers.run_after(startup_relayout_delay_ms, [&app] {
+        relayout_items(app);
+        paint_launcher(app, -1);
+    });
 }
 
 void save_window_geometry(Launcher& app) {

@@ -1,10 +1,11 @@
 #pragma once
-// A drawing surface kept as a 32-bit DIB section selected into a memory DC. The bitmap is
-// recreated only when the size changes; the original bitmap is selected back before the
-// DIB is deleted.
+// A drawing surface kept as a 32-bit DIB section selected into a memory DC, with the
+// drawing state of the launcher's canvases. The bitmap is recreated only when the size
+// changes; the original bitmap, pen, brush and font are selected back before deletion.
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/canvas.h"
 
@@ -20,11 +21,28 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void resize(int width, int height) override;
-    void clear(Color background) override;
-    void fill_rect(const Rect& r, Color color) override;
+
+    void set_background_color(Color color) override { background_ = color; }
+    void set_pen_width(int width) override;
+    void set_pen_color(Color color) override;
+    void set_brush_color(Color color) override;
+    void set_draw_mode(DrawMode mode) override;
+    void set_text_color(Color color) override;
+    void set_font_face(const std::string& face) override;
+    void set_font_size(int points) override;
+    void set_font_bold(bool bold) override;
+
+    void clear() override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void line(int x1, int y1, int x2, int y2) override;
+    void ellipse(int left, int top, int right, int bottom) override;
+    void text_out(int x, int y, const std::string& text) override;
+    int text_width(const std::string& text) override;
+    void draw_image(const Image& image, int x, int y, int width, int height, bool white_transparent) override;
     void copy_to(Canvas& target) const override;
 
     HDC dc() const { return dc_; }
+    void* bits() const { return bits_; }  // top-down 32-bit pixels, width() per row
     // Called after the pixels changed through copy_to; the visible surface repaints then.
     void set_on_changed(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }
     void changed() const {
@@ -32,10 +50,28 @@ public:
     }
 
 private:
+    void select_pen();
+    void select_brush();
+    void select_font();
+
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
-    HGDIOBJ original_bitmap_ = nullptr;
+    HGDIOBJ original_bitmap_ = nullptr, original_pen_ = nullptr, original_brush_ = nullptr,
+            original_font_ = nullptr;
+    HPEN pen_ = nullptr;
+    HBRUSH brush_ = nullptr;
+    HFONT font_ = nullptr;
+    void* bits_ = nullptr;
     int width_ = 0, height_ = 0;
+
+    Color background_ = 0xFFFFFF;
+    int pen_width_ = 2;
+    Color pen_color_ = 0xFFFFFF;
+    Color brush_color_ = 0xFFFFFF;
+    std::wstring font_face_ = L"微软雅黑";
+    int font_points_ = 9;
+    bool font_bold_ = false;
+    bool pen_dirty_ = true, brush_dirty_ = true, font_dirty_ = true;
     std::function<void()> on_changed_;
 };
 

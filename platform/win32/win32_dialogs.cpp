@@ -14,4 +14,8 @@ Answer Win32Dialogs::message_box(const std::string& text, Buttons buttons, const
     return Answer::ok;
 }
 
+std::optional<std::string> Win32Dialogs::input_box(const std::string&, const std::string&, const std::string&) {
+    return std::nullopt;
+}
+
 }  // namespace korvane::win32

@@ -6,6 +6,8 @@ namespace korvane::win32 {
 class Win32Dialogs : public Dialogs {
 public:
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& initial_text) override;
 };
 
 }  // namespace korvane::win32

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "platform/win32/gbk.h"
+#include "platform/win32/win32_menus.h"
 
 namespace korvane::win32 {
 
@@ -22,6 +23,15 @@ UINT system_modifiers(int value) {
     return flags;
 }
 
+// Ctrl 1, Shift 2, Alt 4, as the launcher counts the keys held during a pointer event.
+int key_state(WPARAM wp) {
+    int keys = 0;
+    if (wp & MK_CONTROL) keys |= key_ctrl;
+    if (wp & MK_SHIFT) keys |= key_shift;
+    if (GetKeyState(VK_MENU) < 0) keys |= key_alt;
+    return keys;
+}
+
 template <typename Work>
 LRESULT guarded(Work work, LRESULT on_failure) noexcept {
     try {
@@ -33,7 +43,7 @@ LRESULT guarded(Work work, LRESULT on_failure) noexcept {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance) : instance_(instance) {
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images) : instance_(instance), images_(images) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
 }
@@ -123,6 +133,18 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         for (int id : hotkey_ids_)
             if (static_cast<WPARAM>(id) == wp) events_->on_hotkey(id);
         return 0;
+    case WM_MOUSEMOVE:
+        events_->on_window_pointer_moved(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return 0;
+    case WM_LBUTTONDOWN:
+        events_->on_window_left_down(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return 0;
+    case WM_LBUTTONUP:
+        events_->on_window_left_up(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lp) == HTCLIENT) return TRUE;  // the pointer handlers choose the cursor
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
     }
@@ -133,6 +155,13 @@ void Win32MainWindow::on_create() {
     GetClientRect(hwnd_, &rc);
     surface_ = CreateWindowExW(0, surface_class_name, L"画板2", WS_CHILD | WS_VISIBLE, 0, 0, rc.right,
                                rc.bottom, hwnd_, nullptr, instance_, this);
+    // The swap hint "标签1" floats above the surface, hidden until Ctrl is held over an item.
+    hint_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 120,
+                            hint_height, hwnd_, nullptr, instance_, nullptr);
+    if (hint_) {
+        SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        SetWindowPos(hint_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     events_->on_created();
 }
 
@@ -149,24 +178,50 @@ LRESULT CALLBACK Win32MainWindow::surface_proc(HWND hwnd, UINT msg, WPARAM wp, L
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    return guarded(
-        [&]() -> LRESULT {
-            switch (msg) {
-            case WM_ERASEBKGND:
-                return 1;
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd, &ps);
-                const GdiCanvas& c = self->surface_canvas_;
-                BitBlt(dc, 0, 0, c.width(), c.height(), c.dc(), 0, 0, SRCCOPY);
-                EndPaint(hwnd, &ps);
-                return 0;
-            }
-            default:
-                return DefWindowProcW(hwnd, msg, wp, lp);
-            }
-        },
-        0);
+    return guarded([&] { return self->handle_surface(hwnd, msg, wp, lp); }, 0);
+}
+
+LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0, SRCCOPY);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lp) == HTCLIENT) return TRUE;  // the pointer handlers choose the cursor
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_MOUSEMOVE:
+        events_->on_surface_pointer_moved(x, y, key_state(wp));
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        events_->on_surface_left_down(x, y, key_state(wp));
+        return 0;
+    case WM_LBUTTONUP:
+        events_->on_surface_left_up(x, y, key_state(wp));
+        return 0;
+    case WM_RBUTTONDOWN:
+        events_->on_surface_right_down(x, y, key_state(wp));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        events_->on_surface_double_click(x, y, key_state(wp));
+        return 0;
+    case WM_MOUSEWHEEL:
+        // whole notches, truncated toward zero; up is positive
+        events_->on_surface_wheel(GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA, key_state(GET_KEYSTATE_WPARAM(wp)));
+        return 0;
+    case WM_KILLFOCUS:
+        events_->on_surface_focus_lost();
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
 }
 
 void Win32MainWindow::paint_surface() {
@@ -203,6 +258,79 @@ void Win32MainWindow::set_bounds(const Rect& r) {
 bool Win32MainWindow::is_visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Win32MainWindow::set_visible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+
+void Win32MainWindow::set_topmost(bool on) {
+    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32MainWindow::restore_normal() {
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+}
+
+Rect Win32MainWindow::surface_bounds() const {
+    RECT r{};
+    GetWindowRect(surface_, &r);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32MainWindow::set_surface_bounds(const Rect& r) {
+    if (surface_) MoveWindow(surface_, r.x, r.y, r.width, r.height, FALSE);
+}
+
+void Win32MainWindow::focus_surface() {
+    if (surface_) SetFocus(surface_);
+}
+
+void Win32MainWindow::set_cursor(CursorShape shape) {
+    LPCWSTR id = IDC_ARROW;
+    switch (shape) {
+    case CursorShape::size_we: id = IDC_SIZEWE; break;
+    case CursorShape::size_ns: id = IDC_SIZENS; break;
+    case CursorShape::size_nwse: id = IDC_SIZENWSE; break;
+    case CursorShape::arrow: break;
+    }
+    SetCursor(LoadCursorW(nullptr, id));
+}
+
+void Win32MainWindow::start_system_drag(DragZone zone) {
+    WPARAM hit = HTCAPTION;
+    switch (zone) {
+    case DragZone::right: hit = HTRIGHT; break;
+    case DragZone::left: hit = HTLEFT; break;
+    case DragZone::top: hit = HTTOP; break;
+    case DragZone::bottom: hit = HTBOTTOM; break;
+    case DragZone::bottom_right: hit = HTBOTTOMRIGHT; break;
+    case DragZone::move: break;
+    }
+    // The press belongs to the surface; handing it to the frame starts the system's own
+    // move or size loop, which returns when the button is released.
+    ReleaseCapture();
+    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, hit, 0);
+}
+
+Command Win32MainWindow::popup_menu(const Menu& menu) {
+    POINT p{};
+    GetCursorPos(&p);
+    // A popup menu of a window that is not in the foreground would not close when the user
+    // clicks elsewhere.
+    SetForegroundWindow(hwnd_);
+    Command chosen = track_popup(hwnd_, menu, p.x, p.y);
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    return chosen;
+}
+
+void Win32MainWindow::show_hint(const std::string& text, const Rect& r) {
+    if (!hint_) return;
+    SetWindowTextW(hint_, to_wide(text).c_str());
+    SetWindowPos(hint_, HWND_TOP, r.x, r.y, r.width, r.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void Win32MainWindow::hide_hint() {
+    if (hint_) ShowWindow(hint_, SW_HIDE);
+}
+
+bool Win32MainWindow::hint_visible() const { return hint_ && IsWindowVisible(hint_); }
 
 void Win32MainWindow::round_corners(int corner_width, int corner_height) {
     RECT rc{};

@@ -17,7 +17,7 @@ public:
     static constexpr wchar_t class_name[] = L"KorvaneMainWindow";
     static constexpr wchar_t surface_class_name[] = L"KorvaneDrawingSurface";
 
-    explicit Win32MainWindow(HINSTANCE instance);
+    Win32MainWindow(HINSTANCE instance, ImageLoader& images);
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -34,17 +34,33 @@ public:
     void set_bounds(const Rect& r) override;
     bool is_visible() const override;
     void set_visible(bool visible) override;
+    void set_topmost(bool on) override;
+    void restore_normal() override;
     void round_corners(int corner_width, int corner_height) override;
     void add_drop_shadow() override;
     int register_hotkey(int modifier_value, int key_code) override;
     Canvas& drawing_surface() override { return surface_canvas_; }
+    Rect surface_bounds() const override;
+    void set_surface_bounds(const Rect& r) override;
+    void focus_surface() override;
     std::unique_ptr<Canvas> make_canvas() override;
+    ImageLoader& images() override { return images_; }
+    void set_cursor(CursorShape shape) override;
+    void start_system_drag(DragZone zone) override;
+    Command popup_menu(const Menu& menu) override;
+    void show_hint(const std::string& text, const Rect& r) override;
+    void hide_hint() override;
+    bool hint_visible() const override;
+    int hint_design_height() const override { return hint_height; }
     void destroy() override;
+
+    static constexpr int hint_height = 13;
 
 private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     static LRESULT CALLBACK surface_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void on_create();
     void on_size(int width, int height);
     void paint_surface();
@@ -53,6 +69,8 @@ private:
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     HWND surface_ = nullptr;
+    HWND hint_ = nullptr;
+    ImageLoader& images_;
     MainWindowEvents* events_ = nullptr;
     bool created_ = false;  // move and size events count only once start-up is done
     GdiCanvas surface_canvas_;

@@ -15,8 +15,8 @@ struct StartupFixture : ::testing::Test {
 
     void start() {
         app = std::make_unique<Launcher>(fake.host());
-        fake.window.events = app.get();
         app->on_created();
+        fake.window.events = app.get();  // the real window reports moves only once it is created
     }
     void write_settings(const std::string& text) { fake.folder.write("data/data.s", text); }
 };
@@ -45,7 +45,8 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
     EXPECT_FALSE(app->menus.checked(MenuName::settings, menu_text::sound_off));
     EXPECT_TRUE(fake.window.drop_shadow);
-    EXPECT_EQ(fake.window.surface.last_clear, 13796652u) << "the first frame is painted at once";
+    fake.timers.advance(100);
+    EXPECT_GE(fake.window.surface.copies_received, 1) << "a frame is on the surface once start-up settles";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
 }
 
@@ -120,8 +121,9 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
 TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
     start();
     for (int i = 0; i < 3; ++i) {
-        fake.window.rect.x += 10;
-        app->on_moved();
+        Rect r = fake.window.rect;
+        r.x += 10;
+        fake.window.set_bounds(r);
         fake.timers.advance(300);
     }
     EXPECT_FALSE(fake.folder.exists("data/data.s"));
@@ -132,8 +134,7 @@ TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
 
 TEST_F(StartupFixture, ExitSavesTheGeometryEvenRightAfterAMove) {
     start();
-    fake.window.rect = {-316, 20, 318, 294};
-    app->on_moved();
+    fake.window.set_bounds({-316, 20, 318, 294});
     try {
         exit_program(*app);
         FAIL() << "exit_program returned";

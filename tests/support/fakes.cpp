@@ -86,6 +86,15 @@ Answer FakeDialogs::message_box(const std::string& text, Buttons buttons, const 
     return answer;
 }
 
+std::optional<std::string> FakeDialogs::input_box(const std::string& prompt, const std::string& title,
+                                                  const std::string& initial_text) {
+    asked.push_back({prompt, title, initial_text});
+    if (inputs.empty()) return std::nullopt;
+    auto answer = inputs.front();
+    inputs.erase(inputs.begin());
+    return answer;
+}
+
 std::optional<std::string> FakeRegistry::read_text(RegistryRoot, const std::string& key,
                                                    const std::string& name) const {
     auto it = values.find(key + "\\" + name);
@@ -103,13 +112,41 @@ bool FakeRegistry::remove_value(RegistryRoot, const std::string& key, const std:
     return values.erase(key + "\\" + name) > 0;
 }
 
-void FakeCanvas::copy_to(Canvas& target) const {
-    if (auto* fake = dynamic_cast<FakeCanvas*>(&target)) {
-        fake->w = w;
-        fake->h = h;
-        fake->last_clear = last_clear;
-        ++fake->copies_received;
+void RecordingCanvas::copy_to(Canvas& target) const {
+    if (auto* recording = dynamic_cast<RecordingCanvas*>(&target)) {
+        recording->w = w;
+        recording->h = h;
+        recording->received = calls;
+        ++recording->copies_received;
     }
+}
+
+std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes) {
+    ++loads;
+    if (bytes.substr(0, 3) != "IMG") return nullptr;
+    return std::make_shared<FakeImage>(32, 32, std::string(bytes));
+}
+
+void FakeWindow::set_bounds(const Rect& r) {
+    bool moved = r.x != rect.x || r.y != rect.y;
+    bool sized = r.width != rect.width || r.height != rect.height;
+    rect = r;
+    if (events && moved) events->on_moved();
+    if (events && sized) events->on_sized();
+}
+
+Command FakeWindow::popup_menu(const Menu& menu) {
+    popups.push_back(menu.name);
+    if (popup_answers.empty()) return Command::none;
+    Command c = popup_answers.front();
+    popup_answers.erase(popup_answers.begin());
+    return c;
+}
+
+void FakeWindow::show_hint(const std::string& text, const Rect& r) {
+    hint_text = text;
+    hint_rect = r;
+    hint_shown = true;
 }
 
 int FakeWindow::register_hotkey(int modifier_value, int key_code) {

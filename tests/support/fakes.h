@@ -52,6 +52,13 @@ private:
 class FakeDialogs : public Dialogs {
 public:
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& initial_text) override;
+    struct Asked {
+        std::string prompt, title, initial;
+    };
+    std::vector<Asked> asked;
+    std::vector<std::optional<std::string>> inputs;  // answers to the next input boxes, in order
     struct Shown {
         std::string text, title;
         Buttons buttons;
@@ -101,17 +108,87 @@ public:
     int dispatches = 0;
 };
 
-class FakeCanvas : public Canvas {
+// A canvas that records what was drawn, for checks of geometry and colours.
+class RecordingCanvas : public Canvas {
 public:
+    struct Call {
+        std::string op;     // "clear", "rectangle", "line", "ellipse", "text", "image"
+        int a = 0, b = 0, c = 0, d = 0;
+        std::string text;
+        Color pen = 0, brush = 0, text_color = 0, background = 0;
+        int pen_width = 0;
+        DrawMode mode = DrawMode::copy_pen;
+        std::string font_face;
+        int font_size = 0;
+        bool bold = false;
+        bool white_transparent = false;
+    };
     int width() const override { return w; }
     int height() const override { return h; }
     void resize(int width, int height) override { w = width, h = height; }
-    void clear(Color background) override { last_clear = background; }
-    void fill_rect(const Rect&, Color) override {}
+    void set_background_color(Color color) override { state.background = color; }
+    void set_pen_width(int width) override { state.pen_width = width; }
+    void set_pen_color(Color color) override { state.pen = color; }
+    void set_brush_color(Color color) override { state.brush = color; }
+    void set_draw_mode(DrawMode mode) override { state.mode = mode; }
+    void set_text_color(Color color) override { state.text_color = color; }
+    void set_font_face(const std::string& face) override { state.font_face = face; }
+    void set_font_size(int points) override { state.font_size = points; }
+    void set_font_bold(bool bold) override { state.bold = bold; }
+    void clear() override { record("clear", 0, 0, w, h); }
+    void rectangle(int l, int t, int r, int b) override { record("rectangle", l, t, r, b); }
+    void line(int x1, int y1, int x2, int y2) override { record("line", x1, y1, x2, y2); }
+    void ellipse(int l, int t, int r, int b) override { record("ellipse", l, t, r, b); }
+    void text_out(int x, int y, const std::string& text) override { record("text", x, y, 0, 0, text); }
+    // Every byte is 6 pixels wide: enough for layout checks.
+    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
+    void draw_image(const Image&, int x, int y, int width, int height, bool white_transparent) override {
+        record("image", x, y, width, height);
+        calls.back().white_transparent = white_transparent;
+    }
     void copy_to(Canvas& target) const override;
+
+    std::vector<Call> calls;
+    Call state{"", 0, 0, 0, 0, "", 0xFFFFFF, 0xFFFFFF, 0x010101, 0xFFFFFF, 2, DrawMode::copy_pen, "微软雅黑", 9,
+               false, false};
     int w = 0, h = 0;
-    Color last_clear = 0;
     int copies_received = 0;
+    std::vector<Call> received;  // the frame last copied onto this canvas
+
+private:
+    void record(const char* op, int a, int b, int c, int d, const std::string& text = {}) {
+        Call call = state;
+        call.op = op;
+        call.a = a, call.b = b, call.c = c, call.d = d;
+        call.text = text;
+        calls.push_back(call);
+    }
+};
+
+class FakeImage : public Image {
+public:
+    FakeImage(int w, int h, std::string bytes) : w_(w), h_(h), bytes(std::move(bytes)) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+
+private:
+    int w_, h_;
+
+public:
+    std::string bytes;
+};
+
+// Any bytes starting with "IMG" are a 32x32 picture; everything else is no picture.
+class FakeImageLoader : public ImageLoader {
+public:
+    std::shared_ptr<Image> load_image(std::string_view bytes) override;
+    int loads = 0;
+};
+
+class FakeSound : public Sound {
+public:
+    void play_wave(std::string_view wave_file) override { played.emplace_back(wave_file); }
+    std::vector<std::string> played;
 };
 
 class FakeWindow : public MainWindow {
@@ -119,14 +196,27 @@ public:
     void set_caption(const std::string& text) override { caption_text = text; }
     std::string caption() const override { return caption_text; }
     Rect bounds() const override { return rect; }
-    void set_bounds(const Rect& r) override { rect = r; }
+    void set_bounds(const Rect& r) override;
     bool is_visible() const override { return visible; }
     void set_visible(bool v) override { visible = v; }
+    void set_topmost(bool on) override { topmost = on; }
+    void restore_normal() override { ++restores; }
     void round_corners(int, int) override { ++roundings; }
     void add_drop_shadow() override { drop_shadow = true; }
     int register_hotkey(int modifier_value, int key_code) override;
     Canvas& drawing_surface() override { return surface; }
-    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<FakeCanvas>(); }
+    Rect surface_bounds() const override { return surface_rect; }
+    void set_surface_bounds(const Rect& r) override { surface_rect = r; }
+    void focus_surface() override { ++surface_focused; }
+    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<RecordingCanvas>(); }
+    ImageLoader& images() override { return image_loader; }
+    void set_cursor(CursorShape shape) override { cursor = shape; }
+    void start_system_drag(DragZone zone) override { drags.push_back(zone); }
+    Command popup_menu(const Menu& menu) override;
+    void show_hint(const std::string& text, const Rect& r) override;
+    void hide_hint() override { hint_shown = false; }
+    bool hint_visible() const override { return hint_shown; }
+    int hint_design_height() const override { return 13; }
     void destroy() override;
 
     std::string caption_text;
@@ -136,9 +226,21 @@ public:
     int roundings = 0;
     bool refuse_hotkeys = false;
     std::vector<std::pair<int, int>> hotkeys;  // modifiers, key code
-    FakeCanvas surface;
-    MainWindowEvents* events = nullptr;  // destroy() raises on_destroying like the real window
+    RecordingCanvas surface;
+    Rect surface_rect{0, 0, 318, 294};
+    FakeImageLoader image_loader;
+    MainWindowEvents* events = nullptr;  // raises on_destroying and on_moved/on_sized like the real window
     bool destroyed = false;
+    bool topmost = false;
+    int restores = 0;
+    int surface_focused = 0;
+    CursorShape cursor = CursorShape::arrow;
+    std::vector<DragZone> drags;
+    std::vector<MenuName> popups;          // menus popped up, in order
+    std::vector<Command> popup_answers;    // what the user chooses in them, in order
+    std::string hint_text;
+    Rect hint_rect;
+    bool hint_shown = false;
 };
 
 // All fakes wired together around a run directory in a temporary folder.
@@ -152,7 +254,8 @@ struct FakeHost {
     FakeRegistry registry;
     FakeSystem system;
     FakeWindow window;
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window}; }
+    FakeSound sound;
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound}; }
     std::string data(const std::string& name) const { return "data/" + name; }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/win32/gbk.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_timers.h"
 
@@ -26,6 +27,16 @@ struct RecordingEvents : MainWindowEvents {
     void on_close_request() override { ++closes; }
     void on_destroying() override { ++destroys; }
     void on_hotkey(int id) override { hotkeys.push_back(id); }
+    void on_surface_pointer_moved(int, int, int) override {}
+    void on_surface_left_down(int, int, int) override {}
+    void on_surface_left_up(int, int, int) override {}
+    void on_surface_right_down(int, int, int) override {}
+    void on_surface_wheel(int, int) override {}
+    void on_surface_double_click(int, int, int) override {}
+    void on_surface_focus_lost() override {}
+    void on_window_pointer_moved(int, int) override {}
+    void on_window_left_down(int, int) override {}
+    void on_window_left_up(int, int) override {}
 };
 
 void pump_for(DWORD ms) {
@@ -42,7 +53,8 @@ void pump_for(DWORD ms) {
 
 TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
     RecordingEvents events;
-    Win32MainWindow window(GetModuleHandleW(nullptr));
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
     bool surface_during_create = false;
     events.created = [&] { surface_during_create = window.surface_hwnd() != nullptr; };
     ASSERT_TRUE(window.create(events));
@@ -83,12 +95,17 @@ TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
 
 TEST(Win32MainWindow, AFrameCopiedToTheSurfaceIsOnScreen) {
     RecordingEvents events;
-    Win32MainWindow window(GetModuleHandleW(nullptr));
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
     ASSERT_TRUE(window.create(events));
     window.show();
     auto back = window.make_canvas();
-    back->clear(0xD2852C);
-    back->fill_rect({10, 10, 20, 20}, 0x0000FF);
+    back->set_background_color(0xD2852C);
+    back->clear();
+    back->set_pen_width(0);
+    back->set_pen_color(0x0000FF);
+    back->set_brush_color(0x0000FF);
+    back->rectangle(10, 10, 30, 30);
     back->copy_to(window.drawing_surface());
     pump_for(100);
     HDC dc = GetDC(window.surface_hwnd());
@@ -100,7 +117,8 @@ TEST(Win32MainWindow, AFrameCopiedToTheSurfaceIsOnScreen) {
 
 TEST(Win32MainWindow, HotkeysTranslateTheModifierBitsAndRefuseDuplicates) {
     RecordingEvents events;
-    Win32MainWindow window(GetModuleHandleW(nullptr));
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
     ASSERT_TRUE(window.create(events));
     int id = window.register_hotkey(4 + 1, 'K');  // Alt+Ctrl+K
     ASSERT_EQ(id, 33001);
