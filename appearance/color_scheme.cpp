@@ -1,10 +1,130 @@
 #include "appearance/color_scheme.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "core/launcher.h"
 
 namespace korvane {
+namespace {
 
-void apply_color_scheme(Launcher& app) { app.state.top_bar_color = derive_theme_color(app.state.back_color); }
-Color derive_theme_color(Color back_color) { return back_color; }
+constexpr Color selected_tab_back = 0xFFFFFF;
+constexpr Color unselected_tab_text = 0xFFFFFF;
+
+// The conversions work in single precision and treat reals within 1e-7 of each other as
+// equal, so that the colours they produce (and store) stay the same from run to run.
+constexpr float tolerance = 1e-7f;
+bool same(float a, float b) { return std::fabs(a - b) <= tolerance; }
+bool below(float a, float b) { return a < b && !same(a, b); }
+bool above(float a, float b) { return a > b && !same(a, b); }
+bool at_most(float a, float b) { return !above(a, b); }
+bool at_least(float a, float b) { return !below(a, b); }
+
+int truncated(float value) { return static_cast<int>(value); }
+
+float hue_of(float r, float g, float b, float mx, float mn) {
+    const float d = mx - mn;
+    if (same(mx, mn)) return 0;
+    if (same(mx, r) && at_least(g, b)) return 60 * (g - b) / d;
+    if (same(mx, r)) return 60 * (g - b) / d + 360;
+    if (same(mx, g)) return 60 * (b - r) / d + 120;
+    return 60 * (r - g) / d + 240;
+}
+
+float channel(float p, float q, float t) {
+    if (below(t, 0)) t += 1;
+    if (above(t, 1)) t -= 1;
+    if (below(6 * t, 1)) return p + (q - p) * 6 * t;
+    if (below(2 * t, 1)) return q;
+    if (below(3 * t, 2)) return p + (q - p) * (2.0f / 3.0f - t) * 6;
+    return p;
+}
+
+int turned_hue(int h) {
+    if (h == 0) return h;
+    const int a = h, b = std::abs(240 - h);
+    if (a < b) h -= 18;  // toward red below 120
+    else if (b < a && h < 240) h += 18;  // toward blue at 240 above 120
+    else if (b < a && h > 240) h -= 18;
+    if (h > 360) h -= 360;
+    if (h < 0) h += 360;
+    return h;
+}
+
+int raised_saturation(int s) {
+    if (s == 0) return s;  // greys stay grey
+    return s + 30 >= 70 ? 70 : s + 30;
+}
+
+int shifted_lightness(int l) {
+    if (l <= 20) return l + 20;
+    if (l > 40) return l - 20;
+    return 20;
+}
+
+}  // namespace
+
+Hsl rgb_to_hsl(int red, int green, int blue) {
+    const float r = red / 255.0f, g = green / 255.0f, b = blue / 255.0f;
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    const float d = mx - mn;
+    float h = hue_of(r, g, b, mx, mn);
+    const float l = (mx + mn) / 2;
+    float s = 0;
+    if (!same(l, 0) && !same(mx, mn)) s = at_most(l, 0.5f) ? d / (mx + mn) : d / (2 - mx - mn);
+    h = std::clamp(h, 0.0f, 360.0f);
+    s = std::min(s, 1.0f);
+    const float held_l = std::min(l, 1.0f);
+    const float s100 = 100 * s, l100 = 100 * held_l;
+    return {truncated(h), truncated(s100), truncated(l100)};
+}
+
+Rgb hsl_to_rgb(const Hsl& hsl) {
+    const float h = hsl.hue / 360.0f;
+    const float s = std::clamp(hsl.saturation / 100.0f, 0.0f, 1.0f);
+    const float l = std::clamp(hsl.lightness / 100.0f, 0.0f, 1.0f);
+    if (same(s, 0)) {
+        const float grey = 255 * l;
+        return {truncated(grey), truncated(grey), truncated(grey)};
+    }
+    const float q = below(l, 0.5f) ? l * (1 + s) : l + s - l * s;
+    const float p = 2 * l - q;
+    const float third = 0.3333333f;
+    const float red = 255 * channel(p, q, h + third);
+    const float green = 255 * channel(p, q, h);
+    const float blue = 255 * channel(p, q, h - third);
+    return {truncated(red), truncated(green), truncated(blue)};
+}
+
+Rgb color_channels(Color color) {
+    return {static_cast<int>(color & 255), static_cast<int>((color >> 8) & 255), static_cast<int>(color >> 16)};
+}
+
+Color color_of(const Rgb& rgb) {
+    return static_cast<Color>(rgb.red & 255) | static_cast<Color>(rgb.green & 255) << 8 |
+           static_cast<Color>(rgb.blue & 255) << 16;
+}
+
+void apply_color_scheme(Launcher& app) {
+    LauncherState& s = app.state;
+    // Colours belong to tab positions; only the positions of the current tabs are recoloured.
+    const std::size_t tabs = std::min({s.tab_cells.size(), s.tab_back_colors.size(), s.tab_text_colors.size()});
+    for (std::size_t i = 0; i < tabs; ++i) {
+        if (s.tab_back_colors[i] == selected_tab_back) continue;
+        s.tab_text_colors[i] = unselected_tab_text;
+        s.tab_back_colors[i] = s.back_color;
+    }
+    s.top_bar_color = derive_theme_color(s.back_color);
+}
+
+Color derive_theme_color(Color back_color) {
+    const Rgb channels = color_channels(back_color);
+    Hsl hsl = rgb_to_hsl(channels.red, channels.green, channels.blue);
+    hsl.hue = turned_hue(hsl.hue);
+    hsl.saturation = raised_saturation(hsl.saturation);
+    hsl.lightness = shifted_lightness(hsl.lightness);
+    return color_of(hsl_to_rgb(hsl));
+}
 
 }  // namespace korvane

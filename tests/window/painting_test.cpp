@@ -1,0 +1,361 @@
+#include "window/painting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/launcher.h"
+#include "support/fakes.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Call = RecordingCanvas::Call;
+
+constexpr Color back = 0xD2852C;
+constexpr Color bar = 0x7D3016;
+constexpr Color label = 0x000000;
+constexpr int W = 318, H = 294;
+
+// A launcher on fakes with two tabs (the second selected) and a back canvas that records.
+struct PaintFixture : ::testing::Test {
+    FakeHost fake;
+    Launcher app{fake.host()};
+    LauncherState& s = app.state;
+
+    PaintFixture() {
+        fake.window.caption_text = "Korvane V3.5";
+        s.back_canvas = std::make_unique<RecordingCanvas>();
+        s.back_color = back;
+        s.top_bar_color = bar;
+        s.label_color = label;
+        s.icon_size = 64;
+        s.label_length = 16;
+        s.column_count = 2;
+        s.row_count = 10;
+        s.items_left = 44;
+        s.tab_cells = {{2, 0, 44, 20}, {2, 20, 44, 20}};
+        s.tab_back_colors = {back, 0xFFFFFF};
+        s.tab_text_colors = {0xFFFFFF, 0xFF8800};
+        s.tab_files = {"工具", "游戏"};
+    }
+
+    // n items in the grid of the current arrangement, each with an image and its target.
+    void add_items(int n, bool vertical = false) {
+        app.menus.set_checked(MenuName::display, menu_text::auto_vertical, vertical);
+        for (int p = 0; p < n; ++p) {
+            int x = vertical ? 182 * (p / s.row_count) : 182 * (p % s.column_count);
+            int y = vertical ? 72 * (p % s.row_count) : 72 * (p / s.column_count);
+            s.item_cells.push_back({x, y, 182, 72});
+            s.item_names.push_back("item" + std::to_string(p + 1));
+            s.item_images.push_back(std::make_shared<FakeImage>(32, 32, "IMG"));
+            s.item_target_exists.push_back(1);
+        }
+    }
+
+    // The calls of the last frame copied to the visible surface.
+    const std::vector<Call>& frame() {
+        const auto& calls = fake.window.surface.received;
+        frame_.assign(std::find_if(calls.rbegin(), calls.rend(), [](const Call& c) { return c.op == "clear"; }).base() - 1,
+                      calls.end());
+        return frame_;
+    }
+    std::vector<Call> ops(const std::string& op) {
+        std::vector<Call> out;
+        for (const Call& c : frame())
+            if (c.op == op) out.push_back(c);
+        return out;
+    }
+    const Call* text(const std::string& t) {
+        for (const Call& c : frame())
+            if (c.op == "text" && c.text == t) return &c;
+        return nullptr;
+    }
+    std::vector<Call> frame_;
+};
+
+bool at(const Call& c, int a, int b, int cc, int d) { return c.a == a && c.b == b && c.c == cc && c.d == d; }
+
+TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
+    paint_launcher(app, -1);
+    ASSERT_EQ(fake.window.surface.copies_received, 1);
+    const auto& f = frame();
+    ASSERT_GE(f.size(), 6u);
+    EXPECT_EQ(f[0].op, "clear");
+    EXPECT_EQ(f[1].op, "rectangle");
+    EXPECT_TRUE(at(f[1], 0, 0, W, H));
+    EXPECT_EQ(f[1].pen, 0xFFFFFFu);
+    EXPECT_EQ(f[1].brush, 0xFFFFFFu);
+    EXPECT_EQ(f[1].pen_width, 0);
+    EXPECT_TRUE(at(f[2], 0, 0, 44 + 12, H)) << "tab column";
+    EXPECT_EQ(f[2].brush, back);
+    EXPECT_EQ(f[3].op, "line");
+    EXPECT_TRUE(at(f[3], W - 1, 0, W - 1, H));
+    EXPECT_TRUE(at(f[4], 0, H - 1, W, H - 1));
+    for (int i : {3, 4}) {
+        EXPECT_EQ(f[i].pen, back);
+        EXPECT_EQ(f[i].pen_width, 2);
+    }
+    EXPECT_TRUE(at(f[5], 0, 0, W, 26)) << "top bar";
+    EXPECT_EQ(f[5].pen, bar);
+    EXPECT_EQ(f[5].brush, bar);
+
+    const Call* title = text("Korvane V3.5");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->a, 9);
+    EXPECT_EQ(title->b, 2);
+    EXPECT_EQ(title->text_color, 0xFFFFFFu);
+    EXPECT_EQ(title->font_face, "微软雅黑");
+    EXPECT_EQ(title->font_size, 12);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(static_cast<RecordingCanvas&>(*s.back_canvas).w, W) << "the back canvas takes the surface's size";
+}
+
+TEST_F(PaintFixture, TheFiveGlyphsStandAtTheirPlacesInSimSunBold) {
+    paint_launcher(app, -1);
+    struct Glyph {
+        const char* text;
+        int x;
+    } glyphs[] = {{"×", W - 18}, {"－", W - 42}, {"设置", W - 80}, {"显示", W - 108}, {"类别", W - 136}};
+    std::vector<Call> texts = ops("text");
+    ASSERT_GE(texts.size(), 6u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(glyphs[i].text);
+        const Call& c = texts[1 + i];  // after the title, in this order
+        EXPECT_EQ(c.text, glyphs[i].text);
+        EXPECT_EQ(c.a, glyphs[i].x);
+        EXPECT_EQ(c.b, 6);
+        EXPECT_EQ(c.font_face, "宋体");
+        EXPECT_EQ(c.font_size, 9);
+        EXPECT_TRUE(c.bold);
+        EXPECT_EQ(c.text_color, 0xFFFFFFu);
+    }
+}
+
+TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsAnything) {
+    struct Case {
+        int hover;
+        int left, right;
+        Color colour;
+    } cases[] = {{1, W - 24, W, 0x0000FF},
+                 {2, W - 48, W - 24, back},
+                 {3, W - 80, W - 54, back},
+                 {4, W - 108, W - 82, back},
+                 {5, W - 136, W - 110, back}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hover);
+        s.hover_button = c.hover;
+        paint_launcher(app, -1);
+        std::vector<Call> rects = ops("rectangle");
+        ASSERT_GE(rects.size(), 4u);
+        const Call& highlight = rects[3];  // after the white ground, tab column and top bar
+        EXPECT_TRUE(at(highlight, c.left, 0, c.right, 25));
+        EXPECT_EQ(highlight.pen, c.colour);
+        EXPECT_EQ(highlight.brush, c.colour);
+        EXPECT_EQ(rects.size(), 4u + s.tab_cells.size());
+    }
+    for (int hover : {0, 6, -1}) {
+        s.hover_button = hover;
+        paint_launcher(app, -1);
+        EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << hover;
+    }
+}
+
+TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
+    paint_launcher(app, -1);
+    const auto& f = frame();
+    const Call& first_name = f[f.size() - 3];
+    const Call& selected = f[f.size() - 2];
+    const Call& selected_name = f.back();
+    EXPECT_EQ(selected.op, "rectangle");
+    EXPECT_TRUE(at(selected, 4, 46, 56, 66));
+    EXPECT_EQ(selected.brush, 0xFFFFFFu);
+    EXPECT_EQ(selected.pen, 0xFFFFFFu);
+    EXPECT_EQ(selected.pen_width, 0);
+    // name 4 bytes = 24 px: 2 + (44 - 24) / 2 + 6
+    EXPECT_EQ(selected_name.text, "游戏");
+    EXPECT_EQ(selected_name.a, 18);
+    EXPECT_EQ(selected_name.b, 48);
+    EXPECT_EQ(selected_name.text_color, 0xFF8800u);
+    EXPECT_EQ(first_name.text, "工具");
+    EXPECT_EQ(first_name.text_color, 0xFFFFFFu);
+    EXPECT_FALSE(selected_name.bold);
+    EXPECT_EQ(selected_name.font_face, "微软雅黑");
+}
+
+TEST_F(PaintFixture, TabNamePlaceIsComputedInRealsAndTruncated) {
+    s.tab_files = {"abc", "游戏"};  // 18 px in a 45 px column: 2 + 13.5 + 6 = 21.5
+    s.items_left = 45;
+    paint_launcher(app, -1);
+    ASSERT_NE(text("abc"), nullptr);
+    EXPECT_EQ(text("abc")->a, 21);
+}
+
+TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
+    add_items(3);
+    paint_launcher(app, -1);
+    std::vector<Call> images = ops("image");
+    ASSERT_EQ(images.size(), 3u);
+    // origin = (items_left + x + 12, y + 26)
+    EXPECT_TRUE(at(images[0], 56 + 4, 26 + 4, 64, 64));
+    EXPECT_TRUE(at(images[1], 56 + 182 + 4, 30, 64, 64));
+    EXPECT_TRUE(at(images[2], 60, 26 + 72 + 4, 64, 64));
+    EXPECT_FALSE(images[0].white_transparent);
+    const Call* first = text("item1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->a, 56 + 64 + 6);
+    EXPECT_EQ(first->b, 26 + 32 - 2);
+    EXPECT_EQ(first->text_color, label);
+    EXPECT_FALSE(first->bold);
+    EXPECT_EQ(first->font_face, "微软雅黑");
+    EXPECT_EQ(first->font_size, 9);
+    EXPECT_TRUE(ops("ellipse").empty());
+}
+
+TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLeft) {
+    add_items(25, true);
+    s.scroll_offset = -2;  // the magnitude counts
+    paint_launcher(app, -1);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
+    std::vector<Call> images = ops("image");
+    ASSERT_EQ(images.size(), 5u);
+    // item 21 sits in the third column (x = 364): two cell widths to the left of it
+    EXPECT_TRUE(at(images[0], 56 + 364 - 2 * 182 + 4, 26 + 4, 64, 64));
+    EXPECT_EQ(images[4].b, 26 + 4 * 72 + 4);
+}
+
+TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
+    add_items(5);
+    s.scroll_offset = 1;
+    s.icon_size = 33;  // odd: half an icon is a real number
+    paint_launcher(app, -1);
+    EXPECT_EQ(text("item1"), nullptr);
+    EXPECT_EQ(text("item2"), nullptr);
+    const Call* third = text("item3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->b, 26 + 72 - 72 + 14) << "trunc(26 + 16.5 - 2)";
+    EXPECT_EQ(ops("image").size(), 3u);
+}
+
+TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrame) {
+    add_items(3);
+    paint_launcher(app, 2);
+    std::vector<Call> rects = ops("rectangle");
+    auto frame_rect = std::find_if(rects.begin(), rects.end(), [](const Call& c) { return c.pen == 0x0000FF; });
+    ASSERT_NE(frame_rect, rects.end());
+    EXPECT_TRUE(at(*frame_rect, 56 + 182 + 1, 26, 56 + 182 + 182, 26 + 72));
+    EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
+    EXPECT_EQ(frame_rect->pen_width, 2);
+    EXPECT_EQ(rects.size(), 3u + 1 + s.tab_cells.size());
+
+    for (int none : {-1, 0, 4}) {
+        paint_launcher(app, none);
+        EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << none;
+    }
+}
+
+TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
+    add_items(2);
+    s.item_target_exists[1] = 0;
+    s.icon_size = 33;
+    paint_launcher(app, -1);
+    std::vector<Call> marks = ops("ellipse");
+    ASSERT_EQ(marks.size(), 1u);
+    const int ox = 56 + 182, oy = 26;
+    EXPECT_TRUE(at(marks[0], ox + 4 + 16, oy + 4 + 16, ox + 4 + 33, oy + 4 + 33));
+    EXPECT_EQ(marks[0].pen, 0x1414FFu);
+    EXPECT_EQ(marks[0].brush, 0x9696FFu);
+    EXPECT_EQ(marks[0].pen_width, 2);
+    EXPECT_EQ(marks[0].mode, DrawMode::copy_pen);
+
+    const auto& f = frame();
+    const Call& selected_tab = f[f.size() - 2];
+    EXPECT_EQ(selected_tab.brush, 0xFFFFFFu);
+    EXPECT_EQ(selected_tab.pen, 0xFFFFFFu);
+    EXPECT_EQ(selected_tab.pen_width, 0);
+    EXPECT_EQ(selected_tab.mode, DrawMode::copy_pen);
+    EXPECT_EQ(f.back().text_color, 0xFF8800u);
+    const Call* second_label = text("item2");
+    ASSERT_NE(second_label, nullptr);
+    EXPECT_EQ(second_label->text_color, label);
+}
+
+TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
+    add_items(1);
+    s.item_target_exists[0] = 0;
+    s.back_canvas->set_draw_mode(DrawMode::merge_pen);  // what a picture paint may leave behind
+    paint_launcher(app, -1);
+    ASSERT_EQ(ops("ellipse").size(), 1u);
+    EXPECT_EQ(ops("ellipse")[0].mode, DrawMode::copy_pen);
+    EXPECT_EQ(frame().back().mode, DrawMode::copy_pen);
+}
+
+TEST_F(PaintFixture, AnItemWithoutAnImageGetsFrameAndLabelOnly) {
+    add_items(2);
+    s.item_images.pop_back();
+    s.item_target_exists[1] = 0;
+    s.item_names[0] = "";
+    paint_launcher(app, 2);
+    EXPECT_EQ(ops("image").size(), 1u);
+    EXPECT_TRUE(ops("ellipse").empty()) << "no image, no marker";
+    EXPECT_NE(text("item2"), nullptr);
+    EXPECT_EQ(ops("rectangle").size(), 3u + 1 + s.tab_cells.size());
+    EXPECT_EQ(ops("text").size(), 6u + 1 + s.tab_cells.size()) << "an empty name draws no label";
+}
+
+TEST_F(PaintFixture, AnEmptyHandleDrawsNoIconButKeepsItsMarker) {
+    add_items(1);
+    s.item_images[0] = nullptr;
+    s.item_target_exists[0] = 0;
+    paint_launcher(app, -1);
+    EXPECT_TRUE(ops("image").empty());
+    EXPECT_EQ(ops("ellipse").size(), 1u);
+}
+
+TEST_F(PaintFixture, AnEmptyCategoryPaintsFrameTopBarAndTabs) {
+    paint_launcher(app, -1);
+    EXPECT_TRUE(ops("image").empty());
+    EXPECT_TRUE(ops("ellipse").empty());
+    EXPECT_EQ(ops("rectangle").size(), 3u + 2);
+    EXPECT_EQ(ops("text").size(), 6u + 2);
+    EXPECT_EQ(s.painting, 0);
+}
+
+TEST_F(PaintFixture, APaintDuringLoadingIsDroppedAndTheSurfaceKeepsItsFrame) {
+    s.loading = 1;
+    paint_launcher(app, -1);
+    EXPECT_EQ(fake.window.surface.copies_received, 0);
+    EXPECT_TRUE(static_cast<RecordingCanvas&>(*s.back_canvas).calls.empty());
+    EXPECT_EQ(s.painting, 0);
+}
+
+TEST_F(PaintFixture, WithABackgroundPictureSwitchedOnTheWindowIsStillPainted) {
+    s.background_on = 1;
+    paint_launcher(app, -1);
+    EXPECT_EQ(fake.window.surface.copies_received, 1);
+}
+
+TEST(FitLabel, ShortensToTheLabelLengthWithoutCuttingACharacter) {
+    struct Case {
+        std::string text;
+        int length;
+        std::string expected;
+    } cases[] = {
+        {"abcdefghijklmnop", 16, "abcdefghijklmno..."},
+        {"abcdefghijklmno", 16, "abcdefghijklmno"},
+        {"一二三四五六七八", 16, "一二三四五六七..."},
+        {"一二三四五六七八", 15, "一二三四五六七..."},  // the eighth would end past 15
+        {"a一二三四五六七八", 16, "a一二三四五六七..."},
+        {"ab\r\ncd", 4, "ab..."},  // CR LF counts as one character
+        {"abc", 0, ""},
+        {"abc", -3, ""},
+        {"", 0, ""},
+        {"", 16, ""},
+        {"abcd", 1, "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_label(c.text, c.length), c.expected) << c.text << " " << c.length;
+}
+
+}  // namespace
