@@ -3,28 +3,59 @@
 #include <algorithm>
 
 #include "platform/win32/gbk.h"
+#include "platform/win32/win32_images.h"
 
 namespace korvane::win32 {
 
-GdiCanvas::GdiCanvas() {
-    dc_ = CreateCompatibleDC(nullptr);
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextColor(dc_, 0x010101);
-    original_pen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
-    original_brush_ = SelectObject(dc_, GetStockObject(NULL_BRUSH));
-    original_font_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
+namespace {
+
+// Icons are stretched with the halftone filter on true-colour displays; on 16-bit and
+// smaller displays it only adds dithering noise and time.
+int stretch_mode_for_display(HDC screen) {
+    return GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) > 16 ? HALFTONE : COLORONCOLOR;
+}
+
+// Selects an object into a DC for one drawing call and puts the previous one back.
+class ScopedSelect {
+public:
+    ScopedSelect(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~ScopedSelect() { SelectObject(dc_, previous_); }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+}  // namespace
+
+GdiCanvas::GdiCanvas() : dc_(CreateCompatibleDC(nullptr)), picture_dc_(CreateCompatibleDC(nullptr)) {
+    HDC screen = GetDC(nullptr);
+    if (screen) {
+        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+        stretch_mode_ = stretch_mode_for_display(screen);
+        ReleaseDC(nullptr, screen);
+    }
+    HDC dc = dc_.get();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, 0x010101);
+    SetStretchBltMode(dc, stretch_mode_);
+    SetBrushOrgEx(dc, 0, 0, nullptr);  // halftone stretching needs the brush origin reset after the mode
+    // Brushes are all solid: the DC brush takes any colour without a new object per colour.
+    original_brush_ = SelectObject(dc, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(dc, brush_color_);
+    original_pen_ = SelectObject(dc, GetStockObject(DC_PEN));
+    original_font_ = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
 }
 
 GdiCanvas::~GdiCanvas() {
-    SelectObject(dc_, original_pen_);
-    SelectObject(dc_, original_brush_);
-    SelectObject(dc_, original_font_);
-    if (original_bitmap_) SelectObject(dc_, original_bitmap_);
-    if (pen_) DeleteObject(pen_);
-    if (brush_) DeleteObject(brush_);
-    if (font_) DeleteObject(font_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
+    // Nothing owned may still be selected when it is deleted.
+    HDC dc = dc_.get();
+    SelectObject(dc, original_pen_);
+    SelectObject(dc, original_brush_);
+    SelectObject(dc, original_font_);
+    if (original_bitmap_) SelectObject(dc, original_bitmap_);
 }
 
 void GdiCanvas::resize(int width, int height) {
@@ -39,151 +70,174 @@ void GdiCanvas::resize(int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP fresh = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    OwnedGdiObject fresh(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!fresh) return;  // out of GDI memory: keep drawing on the old size
 
     // Keep what was drawn so far, so a resized surface does not flash empty until repainted.
-    HDC old_dc = CreateCompatibleDC(dc_);
-    HGDIOBJ previous = SelectObject(old_dc, fresh);
-    PatBlt(old_dc, 0, 0, width, height, BLACKNESS);
-    if (bitmap_) BitBlt(old_dc, 0, 0, std::min(width, width_), std::min(height, height_), dc_, 0, 0, SRCCOPY);
-    SelectObject(old_dc, previous);
-    DeleteDC(old_dc);
-
-    HGDIOBJ before = SelectObject(dc_, fresh);
+    {
+        MemoryDc copy_dc(CreateCompatibleDC(dc_.get()));
+        ScopedSelect into(copy_dc.get(), fresh.get());
+        PatBlt(copy_dc.get(), 0, 0, width, height, BLACKNESS);
+        if (bitmap_)
+            BitBlt(copy_dc.get(), 0, 0, std::min(width, width_), std::min(height, height_), dc_.get(), 0, 0,
+                   SRCCOPY);
+    }
+    HGDIOBJ before = SelectObject(dc_.get(), fresh.get());
     if (!original_bitmap_) original_bitmap_ = before;
-    if (bitmap_) DeleteObject(bitmap_);
-    bitmap_ = fresh;
+    bitmap_ = std::move(fresh);  // the old bitmap is no longer selected: safe to delete
     bits_ = bits;
     width_ = width;
     height_ = height;
 }
 
 void GdiCanvas::set_pen_width(int width) {
+    if (width == pen_width_) return;
     pen_width_ = width;
     pen_dirty_ = true;
 }
 
 void GdiCanvas::set_pen_color(Color color) {
+    if (color == pen_color_) return;
     pen_color_ = color;
     pen_dirty_ = true;
 }
 
 void GdiCanvas::set_brush_color(Color color) {
     brush_color_ = color;
-    brush_dirty_ = true;
+    SetDCBrushColor(dc_.get(), color);
 }
 
 void GdiCanvas::set_draw_mode(DrawMode mode) {
     int rop = R2_COPYPEN;
     if (mode == DrawMode::mask_pen) rop = R2_MASKPEN;
     if (mode == DrawMode::merge_pen) rop = R2_MERGEPEN;
-    SetROP2(dc_, rop);
+    SetROP2(dc_.get(), rop);
 }
 
-void GdiCanvas::set_text_color(Color color) { SetTextColor(dc_, color); }
+void GdiCanvas::set_text_color(Color color) { SetTextColor(dc_.get(), color); }
 
 void GdiCanvas::set_font_face(const std::string& face) {
-    font_face_ = to_wide(face);
+    std::wstring wide = to_wide(face);
+    if (wide == font_face_) return;
+    font_face_ = std::move(wide);
     font_dirty_ = true;
 }
 
 void GdiCanvas::set_font_size(int points) {
+    if (points == font_points_) return;
     font_points_ = points;
     font_dirty_ = true;
 }
 
 void GdiCanvas::set_font_bold(bool bold) {
+    if (bold == font_bold_) return;
     font_bold_ = bold;
     font_dirty_ = true;
 }
 
 void GdiCanvas::select_pen() {
     if (!pen_dirty_) return;
-    HPEN fresh = CreatePen(PS_SOLID, std::max(pen_width_, 1), pen_color_);
-    if (!fresh) return;
-    SelectObject(dc_, fresh);
-    if (pen_) DeleteObject(pen_);
-    pen_ = fresh;
+    HDC dc = dc_.get();
+    if (pen_width_ <= 1) {  // widths 0 and 1 both draw one pixel
+        SelectObject(dc, GetStockObject(DC_PEN));
+        SetDCPenColor(dc, pen_color_);
+    } else {
+        OwnedGdiObject fresh(CreatePen(PS_SOLID, pen_width_, pen_color_));
+        if (!fresh) return;
+        SelectObject(dc, fresh.get());
+        wide_pen_ = std::move(fresh);  // the previous wide pen is deselected by now
+    }
     pen_dirty_ = false;
-}
-
-void GdiCanvas::select_brush() {
-    if (!brush_dirty_) return;
-    HBRUSH fresh = CreateSolidBrush(brush_color_);
-    if (!fresh) return;
-    SelectObject(dc_, fresh);
-    if (brush_) DeleteObject(brush_);
-    brush_ = fresh;
-    brush_dirty_ = false;
 }
 
 void GdiCanvas::select_font() {
     if (!font_dirty_) return;
-    // Points to pixels at the screen's resolution, like a form's font does.
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(font_points_, dpi, 72);
-    lf.lfWeight = font_bold_ ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = GB2312_CHARSET;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, font_face_.c_str(), LF_FACESIZE);
-    HFONT fresh = CreateFontIndirectW(&lf);
-    if (!fresh) return;
-    SelectObject(dc_, fresh);
-    if (font_) DeleteObject(font_);
-    font_ = fresh;
+    FontKey key{font_face_, font_points_, font_bold_};
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        // Points to pixels at the screen's resolution, like a form's font does.
+        LOGFONTW lf{};
+        lf.lfHeight = -MulDiv(font_points_, dpi_, 72);
+        lf.lfWeight = font_bold_ ? FW_BOLD : FW_NORMAL;
+        lf.lfCharSet = GB2312_CHARSET;
+        lf.lfQuality = DEFAULT_QUALITY;
+        lstrcpynW(lf.lfFaceName, font_face_.c_str(), LF_FACESIZE);
+        OwnedGdiObject fresh(CreateFontIndirectW(&lf));
+        if (!fresh) return;
+        found = fonts_.emplace(std::move(key), std::move(fresh)).first;
+    }
+    SelectObject(dc_.get(), found->second.get());
     font_dirty_ = false;
 }
 
 void GdiCanvas::clear() {
-    HBRUSH brush = CreateSolidBrush(background_);
-    RECT rc{0, 0, width_, height_};
-    FillRect(dc_, &rc, brush);
-    DeleteObject(brush);
+    HDC dc = dc_.get();
+    SetDCBrushColor(dc, background_);
+    PatBlt(dc, 0, 0, width_, height_, PATCOPY);
+    SetDCBrushColor(dc, brush_color_);
 }
 
 void GdiCanvas::rectangle(int left, int top, int right, int bottom) {
     select_pen();
-    select_brush();
-    Rectangle(dc_, left, top, right, bottom);
+    Rectangle(dc_.get(), left, top, right, bottom);
 }
 
 void GdiCanvas::line(int x1, int y1, int x2, int y2) {
     select_pen();
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    MoveToEx(dc_.get(), x1, y1, nullptr);
+    LineTo(dc_.get(), x2, y2);
 }
 
 void GdiCanvas::ellipse(int left, int top, int right, int bottom) {
     select_pen();
-    select_brush();
-    Ellipse(dc_, left, top, right, bottom);
+    Ellipse(dc_.get(), left, top, right, bottom);
 }
 
 void GdiCanvas::text_out(int x, int y, const std::string& text) {
+    if (text.empty()) return;
     select_font();
     std::wstring wide = to_wide(text);
-    TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    TextOutW(dc_.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 int GdiCanvas::text_width(const std::string& text) {
     select_font();
     std::wstring wide = to_wide(text);
     SIZE size{};
-    GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    GetTextExtentPoint32W(dc_.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
 }
 
-void GdiCanvas::draw_image(const Image&, int, int, int, int, bool) {}
+void GdiCanvas::draw_image(const Image& image, int x, int y, int width, int height, bool white_transparent) {
+    const auto* picture = dynamic_cast<const Win32Image*>(&image);
+    if (!picture || width <= 0 || height <= 0) return;
+    HDC dc = dc_.get();
+    HDC source = picture_dc_.get();
+    if (!picture->has_alpha() && !white_transparent) {
+        ScopedSelect held(source, picture->bitmap());
+        if (width == picture->width() && height == picture->height()) {
+            BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, stretch_mode_);
+            SetBrushOrgEx(dc, 0, 0, nullptr);
+            StretchBlt(dc, x, y, width, height, source, 0, 0, picture->width(), picture->height(), SRCCOPY);
+        }
+        return;
+    }
+    // Transparent pictures: blended from a copy made once at the drawn size, where white
+    // pixels are already cleared when white is to show the frame beneath.
+    HBITMAP ready = picture->blend_ready(width, height, white_transparent);
+    if (!ready) return;
+    ScopedSelect held(source, ready);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, x, y, width, height, source, 0, 0, width, height, blend);
+}
 
 void GdiCanvas::copy_to(Canvas& target) const {
     auto* gdi = dynamic_cast<GdiCanvas*>(&target);
     if (!gdi) return;
     if (gdi->width_ != width_ || gdi->height_ != height_) gdi->resize(width_, height_);
-    BitBlt(gdi->dc_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+    BitBlt(gdi->dc_.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
     gdi->changed();
 }
 

@@ -5,11 +5,30 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/canvas.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
+
+struct GdiObjectTraits {
+    using Handle = HGDIOBJ;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DeleteObject(h); }
+};
+using OwnedGdiObject = Owned<GdiObjectTraits>;
+
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DeleteDC(h); }
+};
+using MemoryDc = Owned<MemoryDcTraits>;
 
 class GdiCanvas : public Canvas {
 public:
@@ -41,7 +60,7 @@ public:
     void draw_image(const Image& image, int x, int y, int width, int height, bool white_transparent) override;
     void copy_to(Canvas& target) const override;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
     void* bits() const { return bits_; }  // top-down 32-bit pixels, width() per row
     // Called after the pixels changed through copy_to; the visible surface repaints then.
     void set_on_changed(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }
@@ -50,19 +69,22 @@ public:
     }
 
 private:
+    using FontKey = std::tuple<std::wstring, int, bool>;
+
     void select_pen();
-    void select_brush();
     void select_font();
 
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    MemoryDc dc_;
+    MemoryDc picture_dc_;  // holds an image's bitmap while it is drawn
+    OwnedGdiObject bitmap_;
     HGDIOBJ original_bitmap_ = nullptr, original_pen_ = nullptr, original_brush_ = nullptr,
             original_font_ = nullptr;
-    HPEN pen_ = nullptr;
-    HBRUSH brush_ = nullptr;
-    HFONT font_ = nullptr;
+    OwnedGdiObject wide_pen_;  // pens wider than one pixel; one-pixel pens use the DC pen
+    std::map<FontKey, OwnedGdiObject> fonts_;  // a paint switches between three fonts
     void* bits_ = nullptr;
     int width_ = 0, height_ = 0;
+    int dpi_ = 96;
+    int stretch_mode_ = HALFTONE;
 
     Color background_ = 0xFFFFFF;
     int pen_width_ = 2;
@@ -71,7 +93,7 @@ private:
     std::wstring font_face_ = L"微软雅黑";
     int font_points_ = 9;
     bool font_bold_ = false;
-    bool pen_dirty_ = true, brush_dirty_ = true, font_dirty_ = true;
+    bool pen_dirty_ = true, font_dirty_ = true;
     std::function<void()> on_changed_;
 };
 

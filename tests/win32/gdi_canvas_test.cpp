@@ -1,0 +1,220 @@
+// The GDI canvas and the image loader against real GDI: what ends up in the pixels.
+#include "platform/win32/gdi_canvas.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/image/bmp.h"
+#include "core/image/png.h"
+#include "platform/win32/win32_images.h"
+
+namespace korvane::win32 {
+namespace {
+
+constexpr Color white = 0xFFFFFF, red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000, yellow = 0x00FFFF;
+
+Color pixel(const GdiCanvas& canvas, int x, int y) {
+    GdiFlush();
+    auto* bits = static_cast<const std::uint32_t*>(canvas.bits());
+    std::uint32_t v = bits[static_cast<std::size_t>(y) * canvas.width() + x];
+    return image::to_colorref(v);
+}
+
+int channel(Color c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
+
+bool close_to(Color a, Color b, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(channel(a, i) - channel(b, i)) > tolerance) return false;
+    return true;
+}
+
+struct GdiCanvasPixels : ::testing::Test {
+    GdiCanvas canvas;
+    Win32ImageLoader loader;
+    GdiCanvasPixels() {
+        canvas.resize(64, 48);
+        canvas.set_background_color(white);
+        canvas.clear();
+    }
+    void fill(Color colour) {
+        canvas.set_background_color(colour);
+        canvas.clear();
+    }
+};
+
+image::Pixels solid(int w, int h, std::uint32_t argb) { return {w, h, std::vector<std::uint32_t>(w * h, argb)}; }
+
+TEST_F(GdiCanvasPixels, RectangleIsOutlinedWithThePenAndFilledWithTheBrush) {
+    for (int width : {0, 1}) {
+        SCOPED_TRACE(width);
+        fill(white);
+        canvas.set_pen_width(width);
+        canvas.set_pen_color(red);
+        canvas.set_brush_color(blue);
+        canvas.rectangle(5, 5, 30, 30);
+        EXPECT_EQ(pixel(canvas, 5, 5), red);
+        EXPECT_EQ(pixel(canvas, 29, 17), red);
+        EXPECT_EQ(pixel(canvas, 6, 6), blue) << "widths 0 and 1 both draw one pixel";
+        EXPECT_EQ(pixel(canvas, 17, 17), blue);
+        EXPECT_EQ(pixel(canvas, 30, 30), white) << "right and bottom are outside";
+    }
+    canvas.set_pen_width(2);
+    canvas.set_pen_color(green);
+    canvas.line(0, 40, 63, 40);
+    EXPECT_EQ(pixel(canvas, 20, 40), green);
+    EXPECT_TRUE(pixel(canvas, 20, 39) == green || pixel(canvas, 20, 41) == green) << "two pixels wide";
+}
+
+TEST_F(GdiCanvasPixels, MaskAndMergePenModesCombineWithWhatIsThere) {
+    fill(yellow);
+    canvas.set_pen_width(0);
+    canvas.set_draw_mode(DrawMode::mask_pen);
+    canvas.set_pen_color(0xFF00FF);
+    canvas.set_brush_color(0xFF00FF);
+    canvas.rectangle(0, 0, 20, 20);
+    EXPECT_EQ(pixel(canvas, 10, 10), red) << "yellow AND magenta";
+    canvas.set_draw_mode(DrawMode::merge_pen);
+    canvas.set_pen_color(blue);
+    canvas.set_brush_color(blue);
+    canvas.rectangle(0, 0, 20, 20);
+    EXPECT_EQ(pixel(canvas, 10, 10), 0xFF00FFu) << "red OR blue";
+    canvas.set_draw_mode(DrawMode::copy_pen);
+    canvas.rectangle(0, 0, 20, 20);
+    EXPECT_EQ(pixel(canvas, 10, 10), blue);
+    EXPECT_EQ(pixel(canvas, 30, 30), yellow);
+}
+
+TEST_F(GdiCanvasPixels, TextIsDrawnInItsColourWithoutABackgroundBox) {
+    fill(blue);
+    canvas.set_text_color(0x00C000);
+    canvas.set_font_face("微软雅黑");
+    canvas.set_font_size(12);
+    canvas.set_font_bold(true);
+    const std::string text = "WM测";
+    const int w = canvas.text_width(text);
+    ASSERT_GT(w, 10);
+    canvas.text_out(4, 4, text);
+    int inked = 0, untouched = 0;
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 4 + w && x < 64; ++x) {
+            Color c = pixel(canvas, x, y);
+            inked += close_to(c, 0x00C000, 40);
+            untouched += c == blue;
+        }
+    EXPECT_GT(inked, 5);
+    EXPECT_GT(untouched, inked) << "the box around the letters keeps the frame";
+    EXPECT_EQ(pixel(canvas, 60, 44), blue);
+
+    canvas.set_font_size(9);
+    canvas.set_font_bold(false);
+    EXPECT_LT(canvas.text_width(text), w) << "size and weight reach the font";
+}
+
+TEST_F(GdiCanvasPixels, AnAlphaPngIsBlendedOverTheFrame) {
+    image::Pixels icon = solid(4, 4, image::make_argb(255, 0, 0, 128));
+    icon.argb[0] = image::make_argb(255, 0, 0, 255);
+    icon.argb[1] = image::make_argb(255, 0, 0, 0);
+    auto picture = loader.load_image(image::encode_png(icon));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 4);
+    fill(blue);
+    canvas.draw_image(*picture, 10, 10, 4, 4, false);
+    EXPECT_EQ(pixel(canvas, 10, 10), red);
+    EXPECT_EQ(pixel(canvas, 11, 10), blue) << "fully transparent";
+    Color half = pixel(canvas, 12, 12);
+    EXPECT_TRUE(close_to(half, 0x7F0080, 3)) << std::hex << half;
+
+    canvas.draw_image(*picture, 20, 20, 16, 16, false);  // stretched
+    EXPECT_TRUE(close_to(pixel(canvas, 30, 30), 0x7F0080, 3)) << std::hex << pixel(canvas, 30, 30);
+    EXPECT_EQ(pixel(canvas, 19, 30), blue);
+    EXPECT_EQ(pixel(canvas, 36, 30), blue) << "nothing beyond the stretched size";
+}
+
+TEST_F(GdiCanvasPixels, AnOpaquePictureIsStretchedOverTheFrame) {
+    // left half red, right half green; the halftone filter may soften the seam only
+    image::Pixels p = solid(16, 16, image::make_argb(255, 0, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x) p.argb[y * 16 + x] = image::make_argb(0, 255, 0);
+    auto picture = loader.load_image(image::encode_bmp24(p));
+    ASSERT_NE(picture, nullptr);
+    canvas.draw_image(*picture, 0, 0, 40, 40, false);  // larger
+    EXPECT_TRUE(close_to(pixel(canvas, 6, 20), red, 8)) << std::hex << pixel(canvas, 6, 20);
+    EXPECT_TRUE(close_to(pixel(canvas, 34, 20), green, 8)) << std::hex << pixel(canvas, 34, 20);
+    EXPECT_EQ(pixel(canvas, 50, 8), white);
+    canvas.draw_image(*picture, 44, 0, 8, 8, false);  // smaller
+    EXPECT_TRUE(close_to(pixel(canvas, 45, 4), red, 8)) << std::hex << pixel(canvas, 45, 4);
+    EXPECT_TRUE(close_to(pixel(canvas, 50, 4), green, 8)) << std::hex << pixel(canvas, 50, 4);
+    EXPECT_EQ(pixel(canvas, 53, 4), white);
+}
+
+TEST_F(GdiCanvasPixels, WhiteTransparentDrawingLeavesTheFrameWhereThePictureWasWhite) {
+    image::Pixels p = solid(8, 8, image::make_argb(255, 255, 255));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) p.argb[y * 8 + x] = image::make_argb(0, 0, 0);
+    auto picture = loader.load_image(image::encode_bmp24(p));
+    ASSERT_NE(picture, nullptr);
+    fill(green);
+    canvas.draw_image(*picture, 0, 0, 8, 8, true);
+    canvas.draw_image(*picture, 16, 0, 32, 32, true);
+    EXPECT_EQ(pixel(canvas, 1, 1), green);
+    EXPECT_EQ(pixel(canvas, 6, 6), 0u);
+    EXPECT_EQ(pixel(canvas, 20, 10), green);
+    EXPECT_EQ(pixel(canvas, 44, 10), 0u);
+
+    canvas.draw_image(*picture, 0, 0, 8, 8, false);
+    EXPECT_EQ(pixel(canvas, 1, 1), white) << "without the flag white is drawn";
+}
+
+TEST_F(GdiCanvasPixels, CopyTakesTheWholeFrameAndTheSize) {
+    fill(yellow);
+    canvas.set_pen_width(0);
+    canvas.set_pen_color(red);
+    canvas.set_brush_color(red);
+    canvas.rectangle(10, 10, 20, 20);
+    GdiCanvas target;
+    target.resize(8, 8);
+    int changes = 0;
+    target.set_on_changed([&] { ++changes; });
+    canvas.copy_to(target);
+    EXPECT_EQ(target.width(), 64);
+    EXPECT_EQ(target.height(), 48);
+    EXPECT_EQ(pixel(target, 15, 15), red);
+    EXPECT_EQ(pixel(target, 40, 40), yellow);
+    EXPECT_EQ(changes, 1);
+}
+
+std::string lying_icon() {
+    std::string f(22, '\0');
+    f[2] = 1;
+    f[4] = 1;
+    f[14] = 100;  // 100 bytes of image
+    f[18] = 22;   // at offset 22: past the end
+    return f;
+}
+
+TEST(GdiCanvasImageLoader, RefusesWhatIsNoPicture) {
+    Win32ImageLoader loader;
+    std::string png = image::encode_png(solid(16, 16, 0xFF102030));
+    std::string bmp = image::encode_bmp24(solid(16, 16, 0xFF102030));
+    std::string huge_bmp = bmp;
+    huge_bmp[18] = huge_bmp[19] = huge_bmp[20] = '\x7F';  // width far beyond any picture
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "hello, this is no picture at all"},
+        {"cut PNG", png.substr(0, png.size() / 2)},
+        {"cut BMP", bmp.substr(0, 60)},
+        {"absurd BMP", huge_bmp},
+        {"lying icon directory", lying_icon()},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_EQ(loader.load_image(bytes), nullptr) << what;
+    auto good = loader.load_image(png);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->width(), 16);
+    EXPECT_EQ(good->height(), 16);
+}
+
+}  // namespace
+}  // namespace korvane::win32
