@@ -1,5 +1,6 @@
 #include "window/painting.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/launcher.h"
@@ -110,7 +111,21 @@ bool vertical_arrangement(const Launcher& app) {
     return app.menus.checked(MenuName::display, menu_text::auto_vertical);
 }
 
-void paint_item(Launcher& app, Canvas& back, std::size_t index, int ox, int oy, int selected) {
+// Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
+// scrolled out at the start are skipped before this; the rest start right of the tab column
+// and below the top bar, so only items past the right or bottom edge are out of sight.
+bool item_on_surface(const LauncherState& s, int ox, int oy, Size2 surface) {
+    const int label_y = truncated(oy + s.icon_size / 2.0 - 2);
+    const int left = std::min({ox + 1, ox + 4, ox + s.icon_size + 6});
+    const int top = std::min({oy, oy + 4, label_y});
+    return left < surface.width && top < surface.height;
+}
+
+// An item's drawing state is set whether or not it is in sight, so the state a later step
+// finds is the same; only the drawing calls of an item wholly outside the surface are left
+// out (the surface would clip every pixel of them), which keeps a paint of a large category
+// as cheap as the part of it that shows.
+void paint_item(Launcher& app, Canvas& back, std::size_t index, int ox, int oy, int selected, bool visible) {
     const LauncherState& s = app.state;
     const ItemCell& c = s.item_cells[index];
     const int i = static_cast<int>(index) + 1;
@@ -119,36 +134,37 @@ void paint_item(Launcher& app, Canvas& back, std::size_t index, int ox, int oy, 
         back.set_pen_width(2);
         back.set_pen_color(pure_red);
         back.set_brush_color(white);
-        back.rectangle(ox + 1, oy, ox + c.width, oy + c.height);
+        if (visible) back.rectangle(ox + 1, oy, ox + c.width, oy + c.height);
     }
     if (index < s.item_images.size()) {
         // An icon file that held no picture left an empty handle: no icon, but its marker.
-        if (const auto& image = s.item_images[index]) back.draw_image(*image, ox + 4, oy + 4, s.icon_size, s.icon_size);
+        const auto& image = s.item_images[index];
+        if (image && visible) back.draw_image(*image, ox + 4, oy + 4, s.icon_size, s.icon_size);
         bool target_exists = index >= s.item_target_exists.size() || s.item_target_exists[index] != 0;
         if (!target_exists) {
             back.set_draw_mode(DrawMode::copy_pen);
             back.set_pen_width(2);
             back.set_brush_color(marker_fill);
             back.set_pen_color(marker_outline);
-            back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + s.icon_size,
-                         oy + 4 + s.icon_size);
+            if (visible)
+                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + s.icon_size,
+                             oy + 4 + s.icon_size);
         }
     }
-    if (index < s.item_names.size()) {
+    if (visible && index < s.item_names.size()) {
         std::string label = fit_label(s.item_names[index], s.label_length);
         if (!label.empty()) back.text_out(ox + s.icon_size + 6, truncated(oy + half_icon - 2), label);
     }
 }
 
-void paint_items(Launcher& app, Canvas& back, int selected) {
+void paint_items(Launcher& app, Canvas& back, int selected, Size2 surface) {
     const LauncherState& s = app.state;
     back.set_font_bold(false);
     back.set_font_face(label_face);
     back.set_text_color(s.label_color);
     const bool vertical = vertical_arrangement(app);
     const long long scrolled = std::llabs(static_cast<long long>(s.scroll_offset));
-    // Items scrolled out of the grid's start are skipped; the rest are drawn even past the
-    // visible area, where the surface clips them.
+    // Items scrolled out of the grid's start are skipped.
     const long long hidden = scrolled * (vertical ? s.row_count : s.column_count);
     for (std::size_t index = 0; index < s.item_cells.size(); ++index) {
         if (static_cast<long long>(index) + 1 <= hidden) continue;
@@ -159,7 +175,8 @@ void paint_items(Launcher& app, Canvas& back, int selected) {
             ox -= scrolled * c.width;
         else
             oy -= scrolled * c.height;
-        paint_item(app, back, index, static_cast<int>(ox), static_cast<int>(oy), selected);
+        const int x = static_cast<int>(ox), y = static_cast<int>(oy);
+        paint_item(app, back, index, x, y, selected, item_on_surface(s, x, y, surface));
     }
 }
 
@@ -201,7 +218,7 @@ void paint_plain(Launcher& app, int selected) {
     const Size2 size = surface_size(app);
     paint_frame(app, back, size);
     paint_top_bar(app, back, size.width);
-    paint_items(app, back, selected);
+    paint_items(app, back, selected, size);
     paint_tabs(app, back);
     back.copy_to(app.host.window.drawing_surface());
     s.painting = 0;

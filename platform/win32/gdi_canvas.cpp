@@ -215,12 +215,13 @@ void GdiCanvas::draw_image(const Image& image, int x, int y, int width, int heig
     HDC source = picture_dc_.get();
     if (!picture->has_alpha() && !white_transparent) {
         ScopedSelect held(source, picture->bitmap());
-        if (width == picture->width() && height == picture->height()) {
+        if (width == picture->kept_width() && height == picture->kept_height()) {
             BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
         } else {
             SetStretchBltMode(dc, stretch_mode_);
             SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchBlt(dc, x, y, width, height, source, 0, 0, picture->width(), picture->height(), SRCCOPY);
+            StretchBlt(dc, x, y, width, height, source, 0, 0, picture->kept_width(), picture->kept_height(),
+                       SRCCOPY);
         }
         return;
     }

@@ -117,15 +117,26 @@ std::shared_ptr<Win32Image> Win32Image::from_pixels(const image::Pixels& pixels)
     const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.argb.size() < count) return nullptr;
     auto picture = std::make_shared<Win32Image>();
-    picture->native_ = PremultipliedBitmap::make(pixels.width, pixels.height);
-    if (!picture->native_) return nullptr;
+    picture->width_ = pixels.width;
+    picture->height_ = pixels.height;
+    std::vector<std::uint32_t> native(count);
     // 0xAARRGGBB is the byte order B, G, R, A of the DIB: only the alpha needs applying.
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = pixels.argb[i];
         picture->has_alpha_ = picture->has_alpha_ || image::alpha_of(p) != 255;
-        picture->native_.bits[i] = premultiplied(p);
+        native[i] = premultiplied(p);
     }
+    const int longer = std::max(pixels.width, pixels.height);
+    const bool reduce = longer > kept_icon_side && longer <= largest_icon_side;
+    const int kw = reduce ? std::max(1, pixels.width * kept_icon_side / longer) : pixels.width;
+    const int kh = reduce ? std::max(1, pixels.height * kept_icon_side / longer) : pixels.height;
+    picture->kept_ = PremultipliedBitmap::make(kw, kh);
+    if (!picture->kept_) return nullptr;
     GdiFlush();
+    if (reduce)
+        resample(native.data(), pixels.width, pixels.height, picture->kept_.bits, kw, kh);
+    else
+        std::copy(native.begin(), native.end(), picture->kept_.bits);
     return picture;
 }
 
@@ -133,21 +144,21 @@ HBITMAP Win32Image::blend_ready(int width, int height, bool white_transparent) c
     if (scaled_ && scaled_.width == width && scaled_.height == height &&
         scaled_white_transparent_ == white_transparent)
         return scaled_.handle.get();
-    const std::size_t count = static_cast<std::size_t>(native_.width) * native_.height;
+    const std::size_t count = static_cast<std::size_t>(kept_.width) * kept_.height;
     std::vector<std::uint32_t> keyed;
-    const std::uint32_t* source = native_.bits;
+    const std::uint32_t* source = kept_.bits;
     if (white_transparent) {
-        keyed.assign(native_.bits, native_.bits + count);
+        keyed.assign(kept_.bits, kept_.bits + count);
         std::replace(keyed.begin(), keyed.end(), opaque_white, 0u);
         source = keyed.data();
     }
     PremultipliedBitmap fresh = PremultipliedBitmap::make(width, height);
     if (!fresh) return nullptr;
     GdiFlush();
-    if (width == native_.width && height == native_.height)
+    if (width == kept_.width && height == kept_.height)
         std::copy(source, source + count, fresh.bits);
     else
-        resample(source, native_.width, native_.height, fresh.bits, width, height);
+        resample(source, kept_.width, kept_.height, fresh.bits, width, height);
     scaled_ = std::move(fresh);
     scaled_white_transparent_ = white_transparent;
     return scaled_.handle.get();

@@ -168,6 +168,21 @@ TEST_F(GdiCanvasPixels, WhiteTransparentDrawingLeavesTheFrameWhereThePictureWasW
     EXPECT_EQ(pixel(canvas, 1, 1), white) << "without the flag white is drawn";
 }
 
+TEST_F(GdiCanvasPixels, ALargeIconKeepsItsSizeAndDrawsTheSameFromItsReducedCopy) {
+    image::Pixels p = solid(256, 200, image::make_argb(255, 0, 0, 255));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 128; x < 256; ++x) p.argb[y * 256 + x] = image::make_argb(0, 0, 255, 128);
+    auto picture = loader.load_image(image::encode_png(p));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 256);
+    EXPECT_EQ(picture->height(), 200);
+    fill(green);
+    canvas.draw_image(*picture, 0, 0, 64, 40, false);
+    EXPECT_EQ(pixel(canvas, 10, 20), red);
+    EXPECT_TRUE(close_to(pixel(canvas, 50, 20), 0x7F7F00, 3)) << std::hex << pixel(canvas, 50, 20);
+    EXPECT_EQ(pixel(canvas, 10, 41), green);
+}
+
 TEST_F(GdiCanvasPixels, CopyTakesTheWholeFrameAndTheSize) {
     fill(yellow);
     canvas.set_pen_width(0);

@@ -216,6 +216,7 @@ TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
 
 TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLeft) {
     add_items(25, true);
+    fake.window.surface_rect = {0, 0, 800, 600};
     s.scroll_offset = -2;  // the magnitude counts
     paint_launcher(app, -1);
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
@@ -237,6 +238,25 @@ TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->b, 26 + 72 - 72 + 14) << "trunc(26 + 16.5 - 2)";
     EXPECT_EQ(ops("image").size(), 3u);
+}
+
+TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTheEdgeAreDrawn) {
+    add_items(10);  // rows at y 26, 98, 170, 242, 314: the fifth row starts below the surface (294)
+    fake.window.surface_rect = {0, 0, 300, 294};  // the second column starts at x 238 + 1, inside
+    s.item_target_exists[9] = 0;
+    paint_launcher(app, 10);
+    EXPECT_NE(text("item8"), nullptr) << "a row cut by the bottom edge is drawn";
+    EXPECT_EQ(text("item9"), nullptr);
+    EXPECT_EQ(text("item10"), nullptr);
+    EXPECT_EQ(ops("image").size(), 8u);
+    EXPECT_TRUE(ops("ellipse").empty());
+    EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << "no frame for a selected item out of sight";
+
+    fake.window.surface_rect = {0, 0, 238, 600};  // now the second column is wholly right of the edge
+    paint_launcher(app, -1);
+    EXPECT_NE(text("item9"), nullptr);
+    EXPECT_EQ(text("item10"), nullptr);
+    EXPECT_EQ(ops("image").size(), 5u);
 }
 
 TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrame) {
