@@ -7,6 +7,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_registry.h"
@@ -46,8 +47,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32Sound sound;
     win32::Win32ImageLoader images;
     win32::Win32MainWindow window(instance, images);
+    win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
 
-    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound});
+    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms});
     launcher.state.gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/main_window.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
@@ -20,6 +21,7 @@ struct Host {
     SystemHost& system;
     MainWindow& window;
     Sound& sound;
+    FormHost& forms;
 };
 
 }  // namespace korvane

@@ -2,9 +2,124 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
+
+namespace {
+
+constexpr wchar_t ok_text[] = L"确定";
+constexpr wchar_t cancel_text[] = L"取消";
+constexpr wchar_t input_font_face[] = L"宋体";
+constexpr int input_font_points = 9;
+constexpr int input_edit_id = 100;
+constexpr int input_client_width = 360, input_client_height = 112;
+
+// What the input box shows and what it gives back.
+struct InputBoxState {
+    std::wstring prompt, title, initial;
+    std::wstring typed;
+    HFONT font = nullptr;
+};
+
+HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex_style, int id, int x,
+                 int y, int w, int h, HFONT font) {
+    HWND c = CreateWindowExW(ex_style, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return c;
+}
+
+void lay_out_input_box(HWND box, InputBoxState& state) {
+    SetWindowTextW(box, state.title.c_str());
+    add_control(box, L"STATIC", state.prompt.c_str(), SS_LEFT, 0, -1, 10, 10, 262, 60, state.font);
+    add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, 280, 10, 70, 24, state.font);
+    add_control(box, L"BUTTON", cancel_text, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL, 280, 40, 70, 24,
+                state.font);
+    HWND edit = add_control(box, L"EDIT", state.initial.c_str(), ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+                            input_edit_id, 10, 80, 340, 22, state.font);
+    RECT r{0, 0, input_client_width, input_client_height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
+    int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(box, HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 3,
+                 w, h, 0);
+    // The initial text comes selected, so typing replaces it.
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+INT_PTR CALLBACK input_box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* state = reinterpret_cast<InputBoxState*>(lp);
+        SetWindowLongPtrW(box, DWLP_USER, lp);
+        lay_out_input_box(box, *state);
+        SetForegroundWindow(box);
+        return FALSE;  // the focus was set here
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (id == IDOK) {
+            auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(box, DWLP_USER));
+            HWND edit = GetDlgItem(box, input_edit_id);
+            int length = GetWindowTextLengthW(edit);
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+            if (state) state->typed = std::move(text);
+            EndDialog(box, IDOK);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {  // Escape and the close box
+            EndDialog(box, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    default: return FALSE;
+    }
+}
+
+// An in-memory dialog template without controls: the box makes its own in pixels.
+std::vector<DWORD> empty_dialog_template() {
+    std::vector<DWORD> buffer(16, 0);  // DWORD-aligned, as the template must be
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
+    t->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
+    t->cdit = 0;
+    t->cx = 200;
+    t->cy = 60;
+    // menu, class and title follow as three empty words, already zero
+    return buffer;
+}
+
+// Task-modal like the message boxes: every window of this thread waits for the box.
+struct ThreadWindowsDisabled {
+    std::vector<HWND> windows;
+    ThreadWindowsDisabled() {
+        EnumThreadWindows(GetCurrentThreadId(), &collect, reinterpret_cast<LPARAM>(this));
+        for (HWND w : windows) EnableWindow(w, FALSE);
+    }
+    ~ThreadWindowsDisabled() {
+        for (HWND w : windows)
+            if (IsWindow(w)) EnableWindow(w, TRUE);
+    }
+    static BOOL CALLBACK collect(HWND w, LPARAM self) {
+        if (IsWindowEnabled(w)) reinterpret_cast<ThreadWindowsDisabled*>(self)->windows.push_back(w);
+        return TRUE;
+    }
+};
+
+HFONT make_input_font() {
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(input_font_points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, input_font_face);
+}
+
+}  // namespace
 
 Answer Win32Dialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
     UINT style = MB_TASKMODAL | (buttons == Buttons::yes_no ? MB_YESNO : MB_OK);
@@ -14,8 +129,24 @@ Answer Win32Dialogs::message_box(const std::string& text, Buttons buttons, const
     return Answer::ok;
 }
 
-std::optional<std::string> Win32Dialogs::input_box(const std::string&, const std::string&, const std::string&) {
-    return std::nullopt;
+std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, const std::string& title,
+                                                   const std::string& initial_text) {
+    InputBoxState state;
+    state.prompt = to_wide(prompt);
+    state.title = to_wide(title);
+    state.initial = to_wide(initial_text);
+    state.font = make_input_font();
+    std::vector<DWORD> dialog_template = empty_dialog_template();
+    INT_PTR result;
+    {
+        ThreadWindowsDisabled others;
+        result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                         reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr,
+                                         &input_box_proc, reinterpret_cast<LPARAM>(&state));
+    }
+    if (state.font) DeleteObject(state.font);
+    if (result != IDOK) return std::nullopt;
+    return to_gbk(state.typed);
 }
 
 }  // namespace korvane::win32

@@ -243,6 +243,23 @@ public:
     bool hint_shown = false;
 };
 
+// Shows forms without a window: keeps a copy of each form as it opened and plays the user's
+// part from `scripts`, one script per form, before the form closes.
+class FakeFormHost : public FormHost {
+public:
+    void show_modal(Form& form) override {
+        shown.push_back(form);
+        if (!scripts.empty()) {
+            auto script = std::move(scripts.front());
+            scripts.erase(scripts.begin());
+            if (script) script(form);
+        }
+        if (form.on_close) form.on_close(form);
+    }
+    std::vector<std::function<void(Form&)>> scripts;
+    std::vector<Form> shown;
+};
+
 // All fakes wired together around a run directory in a temporary folder.
 struct FakeHost {
     FakeHost();
@@ -255,7 +272,8 @@ struct FakeHost {
     FakeSystem system;
     FakeWindow window;
     FakeSound sound;
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound}; }
+    FakeFormHost forms;
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
     std::string data(const std::string& name) const { return "data/" + name; }
 };
 

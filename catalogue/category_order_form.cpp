@@ -1,0 +1,90 @@
+#include "catalogue/category_order_form.h"
+
+#include <algorithm>
+
+#include "catalogue/categories.h"
+#include "core/launcher.h"
+#include "core/settings_store.h"
+#include "core/text.h"
+
+namespace korvane {
+
+namespace {
+
+namespace keys = settings_keys;
+namespace ui = category_order_form;
+
+constexpr int button_x = 152, button_width = 64, button_height = 24;
+
+std::string order_text(const std::vector<std::string>& order) {
+    std::string text;
+    for (const std::string& name : order) text += name + category_order_separator;
+    return text;
+}
+
+// One button: move the chosen entry, show the new order with the moved entry chosen, and
+// store it.
+void on_move(Launcher& app, Form& form, CategoryMove move) {
+    FormControl* list = form.find(ui::list);
+    if (!list || list->selection < 0) return;
+    LauncherState& s = app.state;
+    list->selection = move_category(s.category_order, list->selection, move);
+    list->rows = s.category_order;
+    s.category_order_text = order_text(s.category_order);
+    settings_write(app, keys::category_section, keys::category_order, s.category_order_text);
+}
+
+}  // namespace
+
+int move_category(std::vector<std::string>& order, int selection, CategoryMove move) {
+    const int count = static_cast<int>(order.size());
+    if (selection < 0 || selection >= count) return selection;
+    auto at = [&order](int i) { return order.begin() + i; };
+    switch (move) {
+    case CategoryMove::up:
+        if (selection == 0) return selection;
+        std::iter_swap(at(selection - 1), at(selection));
+        return selection - 1;
+    case CategoryMove::down:
+        if (selection == count - 1) return selection;
+        std::iter_swap(at(selection), at(selection + 1));
+        return selection + 1;
+    case CategoryMove::first:
+        std::rotate(at(0), at(selection), at(selection + 1));
+        return 0;
+    case CategoryMove::last:
+        std::rotate(at(selection), at(selection + 1), order.end());
+        return count - 1;
+    }
+    return selection;
+}
+
+Form make_category_order_form() {
+    Form form;
+    form.title = ui::title;
+    form.width = ui::width;
+    form.height = ui::height;
+    form.add(ControlKind::label, ui::heading, {8, 0, 136, 14}, ui::heading);
+    form.add(ControlKind::list_box, ui::list, {8, 16, 136, 232});
+    form.add(ControlKind::button, ui::up, {button_x, 16, button_width, button_height}, ui::up);
+    form.add(ControlKind::button, ui::down, {button_x, 48, button_width, button_height}, ui::down);
+    form.add(ControlKind::button, ui::first, {button_x, 96, button_width, button_height}, ui::first);
+    form.add(ControlKind::button, ui::last, {button_x, 128, button_width, button_height}, ui::last);
+    return form;
+}
+
+Form open_category_order_form(Launcher& app) {
+    LauncherState& s = app.state;
+    s.category_order_text = settings_read(app, keys::category_section, keys::category_order);
+    s.category_order = text::split(s.category_order_text, category_order_separator);
+    Form form = make_category_order_form();
+    form.find(ui::list)->rows = s.category_order;
+    form.on_click[ui::up] = [&app](Form& f) { on_move(app, f, CategoryMove::up); };
+    form.on_click[ui::down] = [&app](Form& f) { on_move(app, f, CategoryMove::down); };
+    form.on_click[ui::first] = [&app](Form& f) { on_move(app, f, CategoryMove::first); };
+    form.on_click[ui::last] = [&app](Form& f) { on_move(app, f, CategoryMove::last); };
+    form.on_close = [&app](Form&) { refresh_categories(app); };
+    return form;
+}
+
+}  // namespace korvane

@@ -1,0 +1,35 @@
+#pragma once
+// The window "排列类别序列": the categories in their stored order in a list, and four buttons
+// that move the chosen one. Every move is written to the stored order at once.
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+
+namespace korvane {
+
+class Launcher;
+
+namespace category_order_form {
+inline constexpr const char* title = "排列类别序列";
+inline constexpr const char* list = "列表框1";
+inline constexpr const char* heading = "类别项目";
+inline constexpr const char* up = "上移";
+inline constexpr const char* down = "下移";
+inline constexpr const char* first = "移动首位";
+inline constexpr const char* last = "移动末尾";
+inline constexpr int width = 232, height = 285;
+}  // namespace category_order_form
+
+// The four moves on a list of names. `selection` is the chosen row (0-based, -1 none); the
+// result is the row to choose afterwards. Moves that cannot go further change nothing.
+enum class CategoryMove { up, down, first, last };
+int move_category(std::vector<std::string>& order, int selection, CategoryMove move);
+
+// The window's controls, without contents or handlers.
+Form make_category_order_form();
+// The window as it opens: the stored order in the list, a handler on each button, and the
+// tabs rebuilt when it closes.
+Form open_category_order_form(Launcher& app);
+
+}  // namespace korvane
