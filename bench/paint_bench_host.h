@@ -1,0 +1,154 @@
+#pragma once
+// A launcher for painting benchmarks: a host whose parts do nothing except the window, which
+// hands out the canvas and image loader the benchmark brings, and a category of 1,000 items.
+#include <memory>
+#include <string>
+
+#include "core/launcher.h"
+
+namespace korvane::bench {
+
+class QuietFiles : public Files {
+public:
+    bool exists(const std::string&) const override { return false; }
+    bool is_directory(const std::string&) const override { return false; }
+    std::optional<std::string> read_all(const std::string&, std::uint64_t) const override { return std::nullopt; }
+    bool write_all(const std::string&, std::string_view) override { return false; }
+    bool remove_file(const std::string&) override { return false; }
+    bool rename(const std::string&, const std::string&) override { return false; }
+    bool make_directory(const std::string&) override { return false; }
+    std::vector<DirEntry> list_directory(const std::string&) const override { return {}; }
+    std::unique_ptr<HeldFile> open_exclusive(const std::string&) override { return nullptr; }
+};
+
+class QuietClock : public Clock {
+public:
+    LocalTime now() const override { return {2026, 1, 1, 12, 0, 0, 5}; }
+    std::uint32_t uptime_ms() const override { return 0; }
+};
+
+class QuietTimers : public Timers {
+public:
+    unsigned set_timer(unsigned id, unsigned, TimerCallback) override { return id; }
+    bool kill_timer(unsigned) override { return true; }
+    void run_after(unsigned, std::function<void()>) override {}
+};
+
+class QuietDialogs : public Dialogs {
+public:
+    Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
+    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+class QuietRegistry : public Registry {
+public:
+    std::optional<std::string> read_text(RegistryRoot, const std::string&, const std::string&) const override {
+        return std::nullopt;
+    }
+    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override { return false; }
+    bool remove_value(RegistryRoot, const std::string&, const std::string&) override { return false; }
+};
+
+class QuietSystem : public SystemHost {
+public:
+    std::string run_directory() const override { return "C:\\Korvane"; }
+    std::string executable_name() const override { return "Korvane.exe"; }
+    std::string temp_directory() const override { return "C:\\Temp\\"; }
+    Size screen_size() const override { return {1920, 1080}; }
+    Point pointer_position() const override { return {0, 0}; }
+    int random(int) override { return 0; }
+    void dispatch_pending_messages() override {}
+    [[noreturn]] void exit_process(int) override { std::abort(); }
+};
+
+class QuietSound : public Sound {
+public:
+    void play_wave(std::string_view) override {}
+};
+
+class QuietForms : public FormHost {
+public:
+    void show_modal(Form&) override {}
+};
+
+// The main window as far as painting sees it: a caption, a size and the visible surface.
+class BenchWindow : public MainWindow {
+public:
+    BenchWindow(Canvas& surface, ImageLoader& images, int width, int height)
+        : surface_(surface), images_(images), rect_{0, 0, width, height} {}
+    void set_caption(const std::string& text) override { caption_ = text; }
+    std::string caption() const override { return caption_; }
+    Rect bounds() const override { return rect_; }
+    void set_bounds(const Rect& r) override { rect_ = r; }
+    bool is_visible() const override { return true; }
+    void set_visible(bool) override {}
+    void set_topmost(bool) override {}
+    void restore_normal() override {}
+    void round_corners(int, int) override {}
+    void add_drop_shadow() override {}
+    int register_hotkey(int, int) override { return 0; }
+    Canvas& drawing_surface() override { return surface_; }
+    Rect surface_bounds() const override { return {0, 0, rect_.width, rect_.height}; }
+    void set_surface_bounds(const Rect&) override {}
+    void focus_surface() override {}
+    std::unique_ptr<Canvas> make_canvas() override { return nullptr; }
+    ImageLoader& images() override { return images_; }
+    void set_cursor(CursorShape) override {}
+    void start_system_drag(DragZone) override {}
+    Command popup_menu(const Menu&) override { return Command{}; }
+    void show_hint(const std::string&, const Rect&) override {}
+    void hide_hint() override {}
+    bool hint_visible() const override { return false; }
+    int hint_design_height() const override { return 13; }
+    void destroy() override {}
+
+private:
+    Canvas& surface_;
+    ImageLoader& images_;
+    Rect rect_;
+    std::string caption_ = "Korvane V3.5";
+};
+
+struct BenchHost {
+    BenchHost(Canvas& surface, ImageLoader& images, int width, int height) : window(surface, images, width, height) {}
+    QuietFiles files;
+    QuietClock clock;
+    QuietTimers timers;
+    QuietDialogs dialogs;
+    QuietRegistry registry;
+    QuietSystem system;
+    BenchWindow window;
+    QuietSound sound;
+    QuietForms forms;
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
+};
+
+// Ten tabs and `count` items in two columns with long labels, every twentieth target
+// missing; images are left to the caller.
+inline void fill_category(LauncherState& s, int count) {
+    s.back_color = default_back_color;
+    s.top_bar_color = 0x7D3016;
+    s.label_color = 0;
+    s.icon_size = default_icon_size;
+    s.label_length = default_label_length;
+    s.column_count = 2;
+    s.row_count = 10;
+    s.items_left = 56;
+    s.hover_button = 3;
+    for (int t = 0; t < 10; ++t) {
+        s.tab_cells.push_back({2, t * 20, 56, 20});
+        s.tab_back_colors.push_back(t == 1 ? 0xFFFFFF : s.back_color);
+        s.tab_text_colors.push_back(t == 1 ? 0xFF8800 : 0xFFFFFF);
+        s.tab_files.push_back("类别" + std::to_string(t + 1));
+    }
+    const int w = s.icon_size + s.label_length * 7 + 6, h = s.icon_size + 8;
+    for (int p = 0; p < count; ++p) {
+        s.item_cells.push_back({w * (p % s.column_count), h * (p / s.column_count), w, h});
+        s.item_names.push_back("常用程序 Program " + std::to_string(p + 1));
+        s.item_target_exists.push_back(p % 20 == 7 ? 0 : 1);
+    }
+}
+
+}  // namespace korvane::bench
