@@ -85,11 +85,14 @@ TabList collect_tabs(const Launcher& app, const std::string& name_to_select) {
     for (const std::string& name : stored_order(app))
         if (is_usable_category_name(name) && !tabs.has(name) && is_category_file(app, name))
             tabs.add(name, name == name_to_select);
-    // Category files that the stored order does not name yet come after it, unselected.
+    // Category files that the stored order does not name yet come after it, unselected; only
+    // the very first build (no tab has colours yet) selects the last opened one among them,
+    // so that a data folder without a stored order still opens on it.
+    const bool first_build = app.state.tab_back_colors.empty();
     for (const DirEntry& entry : app.host.files.list_directory(app.state.data_dir)) {
         if (entry.is_directory || !has_ini_extension(entry.name)) continue;
         std::string name = category_name_of_file(entry.name);
-        if (is_usable_category_name(name) && !tabs.has(name)) tabs.add(name, false);
+        if (is_usable_category_name(name) && !tabs.has(name)) tabs.add(name, first_build && name == name_to_select);
     }
     return tabs;
 }

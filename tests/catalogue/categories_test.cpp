@@ -1,0 +1,328 @@
+#include "catalogue/categories.h"
+
+#include <algorithm>
+
+#include "catalogue/category_order_form.h"
+#include "catalogue_fixture.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct CategoryTest : CatalogueFixture {
+    // Categories a, b, c in this stored order, each with one item and its icon; `open` opened.
+    void start_with_abc(const std::string& open) {
+        for (std::string name : {"a", "b", "c"}) {
+            write_data(name + ".ini", item(name + "1", make_target(name + ".exe"), name + ".png"));
+            write_data(name + ".png", "IMG" + name);
+        }
+        start("类别=a#@#@#b#@#@#c#@#@#\r\n上次打开=" + open + "\r\n");
+    }
+    Names data_files() const {
+        Names names;
+        for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\")) names.push_back(e.name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastOpened) {
+    write_data("甲.ini", item("x", make_target("x.exe"), "x.png"));
+    write_data("b.ini", "");
+    write_data("x.png", "IMG");
+    start("上次打开=甲\r\n");
+    Names folder_order;
+    for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\"))
+        if (e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".ini") folder_order.push_back(e.name.substr(0, e.name.size() - 4));
+    const LauncherState& s = state();
+    EXPECT_EQ(s.tab_files, folder_order);
+    EXPECT_EQ(stored_order(), folder_order[0] + "#@#@#" + folder_order[1] + "#@#@#");
+    EXPECT_EQ(selected_tabs(), Names{"甲"});
+    EXPECT_EQ(s.category_path, run_dir() + "\\data\\甲.ini");
+    EXPECT_EQ(s.current_category_file, "甲.ini");
+    EXPECT_EQ(s.current_category_name, "甲");
+    EXPECT_EQ(s.item_names, Names{"x"});
+    // The widest name, "甲", is two bytes: 12 px on the recording canvas, plus 8.
+    EXPECT_EQ(s.items_left, 20);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(s.tab_cells[i], (Rect{2, static_cast<int>(i) * 20, 20, 20}));
+    for (size_t i = 0; i < 2; ++i) {
+        bool selected = s.tab_files[i] == "甲";
+        EXPECT_EQ(s.tab_back_colors[i], selected ? 0xFFFFFFu : s.back_color);
+        EXPECT_EQ(s.tab_text_colors[i], selected ? 0xFF8800u : 0xFFFFFFu);
+    }
+}
+
+// Records the faces the tab names were measured in, and the faces set.
+struct FaceSpyCanvas : RecordingCanvas {
+    std::vector<std::string> events;
+    void set_font_face(const std::string& face) override {
+        events.push_back("set " + face);
+        RecordingCanvas::set_font_face(face);
+    }
+    int text_width(const std::string& text) override {
+        events.push_back("measure in " + state.font_face);
+        return RecordingCanvas::text_width(text);
+    }
+};
+
+TEST_F(CategoryTest, TabNamesAreMeasuredInTheTabFaceWhichIsThenSetBack) {
+    start_with_abc("a");
+    auto spy = std::make_unique<FaceSpyCanvas>();
+    FaceSpyCanvas& canvas = *spy;
+    state().back_canvas = std::move(spy);
+    refresh_categories(*app);
+    Names expected{"set 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "set 宋体"};
+    ASSERT_GE(canvas.events.size(), expected.size());
+    EXPECT_EQ(Names(canvas.events.begin(), canvas.events.begin() + 5), expected);
+}
+
+TEST_F(CategoryTest, LastOpenedNamingNoCategorySelectsNothingAndShowsNoItems) {
+    write_data("a.ini", item("x", make_target("x.exe"), "x.png"));
+    write_data("x.png", "IMG");
+    start("上次打开=gone\r\n");
+    EXPECT_TRUE(selected_tabs().empty());
+    EXPECT_TRUE(state().category_path.empty());
+    EXPECT_TRUE(state().item_names.empty());
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+}
+
+TEST_F(CategoryTest, TheStoredOrderKeepsOnlyNamesOfCategoryFilesInTheDataFolder) {
+    write_data("a.ini", "");
+    write_data("b.ini", "");
+    fake.folder.write("outside.ini", "");  // beside the data folder, named by "..\outside"
+    start("类别=gone#@#@#b#@#@#..\\outside#@#@#b#@#@#a#@#@#\r\n");
+    EXPECT_EQ(state().tab_files, (Names{"b", "a"}));
+    EXPECT_EQ(stored_order(), "b#@#@#a#@#@#");
+}
+
+TEST_F(CategoryTest, ANewCategoryIsAppendedUnselectedAndTheOpenOneIsReloaded) {
+    start_with_abc("b");
+    fake.dialogs.inputs = {std::string("x")};
+    int sounds = static_cast<int>(fake.sound.played.size());
+    new_category(*app);
+    ASSERT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(fake.dialogs.asked[0].prompt, "新建类别名称：");
+    EXPECT_EQ(fake.dialogs.asked[0].title, "输入项目");
+    EXPECT_EQ(fake.dialogs.asked[0].initial, "");
+    EXPECT_EQ(read_data("x.ini"), "");
+    EXPECT_EQ(state().tab_files, (Names{"a", "b", "c", "x"}));
+    EXPECT_EQ(selected_tabs(), Names{"b"});
+    EXPECT_EQ(state().current_category_name, "b");
+    EXPECT_EQ(static_cast<int>(fake.sound.played.size()), sounds + 1) << "b was loaded again";
+    EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#x#@#@#");
+}
+
+TEST_F(CategoryTest, ANewCategoryTypedAsAFileNameIsNamedWithoutItsExtension) {
+    start_with_abc("a");
+    fake.dialogs.inputs = {std::string("y.ini")};
+    new_category(*app);
+    EXPECT_TRUE(data_exists("y.ini"));
+    EXPECT_FALSE(data_exists("y.ini.ini"));
+    EXPECT_EQ(state().tab_files.back(), "y");
+}
+
+TEST_F(CategoryTest, ANewCategoryNeverReplacesAnExistingFile) {
+    for (const char* typed : {"a", "a.ini"}) {
+        SCOPED_TRACE(typed);
+        FakeHost host;
+        host.folder.write("data/a.ini", "[keep]\r\n");
+        Launcher launcher(host.host());
+        launcher.on_created();
+        host.dialogs.inputs = {std::string(typed)};
+        new_category(launcher);
+        ASSERT_EQ(host.dialogs.shown.size(), 1u);
+        EXPECT_EQ(host.dialogs.shown[0].text, "文件已经存在，无法创建！");
+        EXPECT_EQ(host.folder.read("data/a.ini"), "[keep]\r\n");
+    }
+}
+
+TEST_F(CategoryTest, CancelOrAnEmptyNameCreatesNothing) {
+    start_with_abc("a");
+    Names before = data_files();
+    fake.dialogs.inputs = {std::nullopt, std::string("")};
+    new_category(*app);
+    new_category(*app);
+    EXPECT_EQ(data_files(), before);
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+}
+
+TEST_F(CategoryTest, NamesThatCannotBeFilesOfTheDataFolderAreRefusedAndTouchNothing) {
+    const char* bad[] = {"a\\b", "a/b", "c:x", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", ".", "..",
+                         "CON", "nul.txt", "com1", "a#@#@#b", "..\\..\\evil"};
+    start_with_abc("b");
+    Names before = data_files();
+    std::string order = stored_order();
+    for (const char* name : bad) {
+        SCOPED_TRACE(name);
+        fake.dialogs.shown.clear();
+        fake.dialogs.inputs = {std::string(name), std::string(name)};
+        new_category(*app);
+        rename_category(*app);
+        EXPECT_EQ(messages(), (Names{category_text::bad_name, category_text::bad_name}));
+        EXPECT_EQ(data_files(), before);
+        EXPECT_EQ(stored_order(), order);
+        EXPECT_EQ(selected_tabs(), Names{"b"});
+    }
+}
+
+TEST_F(CategoryTest, RenameReplacesOnlyTheExactEntryAndKeepsTheTabSelected) {
+    write_data("ab.ini", "");
+    write_data("b.ini", item("x", make_target("x.exe"), "x.png"));
+    write_data("x.png", "IMG");
+    start("类别=ab#@#@#b#@#@#\r\n上次打开=b\r\n");
+    fake.dialogs.inputs = {std::string("新名")};
+    rename_category(*app);
+    EXPECT_EQ(fake.dialogs.asked.at(0).prompt, "类别名称：");
+    EXPECT_EQ(fake.dialogs.asked.at(0).initial, "b");
+    EXPECT_EQ(stored_order(), "ab#@#@#新名#@#@#");
+    EXPECT_FALSE(data_exists("b.ini"));
+    EXPECT_EQ(read_data("新名.ini"), item("x", "##APP##targets\\x.exe", "x.png"));
+    EXPECT_EQ(state().tab_files, (Names{"ab", "新名"}));
+    EXPECT_EQ(selected_tabs(), Names{"新名"});
+    EXPECT_EQ(state().category_path, run_dir() + "\\data\\新名.ini");
+    EXPECT_EQ(setting(settings_keys::last_opened), "新名");
+    EXPECT_EQ(state().item_names, Names{"x"});
+}
+
+TEST_F(CategoryTest, RenameOntoAnotherCategoryIsRefused) {
+    start_with_abc("b");
+    fake.dialogs.inputs = {std::string("c")};
+    rename_category(*app);
+    EXPECT_EQ(messages(), Names{category_text::name_taken});
+    EXPECT_TRUE(data_exists("b.ini"));
+    EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#");
+}
+
+TEST_F(CategoryTest, RenameAndDeleteWithoutAnOpenCategoryAskForOne) {
+    write_data("a.ini", "");
+    start();
+    rename_category(*app);
+    delete_category(*app);
+    EXPECT_EQ(messages(), (Names{"请先选中一个类别！", "请先选中一个类别！"}));
+    EXPECT_TRUE(fake.dialogs.asked.empty());
+    EXPECT_TRUE(data_exists("a.ini"));
+}
+
+TEST_F(CategoryTest, DeletingTheSelectedCategoryOpensTheOneThatMovesIntoItsPlace) {
+    start_with_abc("b");
+    write_data("c.ini", item("c1", make_target("c.exe"), "b.png"));  // shares b's icon file
+    fake.dialogs.answer = Answer::yes;
+    delete_category(*app);
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fake.dialogs.shown[0].text, "真的要删除麽？ b");
+    EXPECT_EQ(fake.dialogs.shown[0].buttons, Buttons::yes_no);
+    EXPECT_FALSE(data_exists("b.ini"));
+    EXPECT_FALSE(data_exists("b.png")) << "the shared icon file goes too";
+    EXPECT_TRUE(data_exists("a.png"));
+    EXPECT_EQ(state().tab_files, (Names{"a", "c"}));
+    EXPECT_EQ(selected_tabs(), Names{"c"});
+    EXPECT_EQ(state().current_category_name, "c");
+    EXPECT_TRUE(state().item_names.empty()) << "c's item lost its icon; the repair is left to adding items";
+    EXPECT_EQ(state().tab_back_colors.size(), 3u) << "colours are never emptied";
+}
+
+TEST_F(CategoryTest, DeletingTheLastTabLeavesNoTabSelectedAndTheItemsAsTheyWere) {
+    start_with_abc("c");
+    fake.dialogs.answer = Answer::yes;
+    delete_category(*app);
+    EXPECT_EQ(state().tab_files, (Names{"a", "b"}));
+    EXPECT_TRUE(selected_tabs().empty());
+    EXPECT_TRUE(state().category_path.empty());
+    EXPECT_EQ(state().item_names, Names{"c1"});
+}
+
+TEST_F(CategoryTest, DeleteAnsweredNoAndIconNamesOutsideTheDataFolderDeleteNothingOutside) {
+    fake.folder.write("precious.png", "keep");
+    write_data("a.ini", item("x", make_target("x.exe"), "..\\precious.png") + item("y", make_target("y.exe"), "y.png"));
+    write_data("y.png", "IMG");
+    start("上次打开=a\r\n");
+    fake.dialogs.answer = Answer::no;
+    delete_category(*app);
+    EXPECT_TRUE(data_exists("a.ini"));
+    fake.dialogs.answer = Answer::yes;
+    delete_category(*app);
+    EXPECT_FALSE(data_exists("a.ini"));
+    EXPECT_FALSE(data_exists("y.png"));
+    EXPECT_EQ(fake.folder.read("precious.png"), "keep");
+}
+
+TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelectedPosition) {
+    start_with_abc("b");
+    int active_meanwhile = -1;
+    fake.forms.scripts.push_back([&](Form& form) {
+        active_meanwhile = state().dialog_active;
+        form.find(category_order_form::list)->selection = 1;
+        form.click(category_order_form::up);
+        EXPECT_EQ(stored_order(), "b#@#@#a#@#@#c#@#@#") << "written at once";
+        EXPECT_EQ(form.find(category_order_form::list)->rows, (Names{"b", "a", "c"}));
+        EXPECT_EQ(form.find(category_order_form::list)->selection, 0);
+        form.click(category_order_form::last);
+        EXPECT_EQ(form.find(category_order_form::list)->selection, 2);
+    });
+    order_categories(*app);
+    ASSERT_EQ(fake.forms.shown.size(), 1u);
+    const Form& shown = fake.forms.shown[0];
+    EXPECT_EQ(shown.title, "排列类别序列");
+    EXPECT_EQ(shown.width, 232);
+    EXPECT_EQ(shown.height, 285);
+    EXPECT_EQ(shown.find("列表框1")->rows, (Names{"a", "b", "c"}));
+    EXPECT_EQ(active_meanwhile, 1);
+    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_EQ(stored_order(), "a#@#@#c#@#@#b#@#@#");
+    EXPECT_EQ(state().tab_files, (Names{"a", "c", "b"}));
+    EXPECT_EQ(selected_tabs(), Names{"c"}) << "the second position stays selected";
+    EXPECT_EQ(state().current_category_name, "c");
+}
+
+TEST_F(CategoryTest, TheOrderWindowHasTheDesignedControls) {
+    Form form = make_category_order_form();
+    struct Case {
+        const char* name;
+        ControlKind kind;
+        Rect rect;
+    } cases[] = {
+        {"列表框1", ControlKind::list_box, {8, 16, 136, 232}}, {"上移", ControlKind::button, {152, 16, 64, 24}},
+        {"下移", ControlKind::button, {152, 48, 64, 24}},      {"移动首位", ControlKind::button, {152, 96, 64, 24}},
+        {"移动末尾", ControlKind::button, {152, 128, 64, 24}}, {"类别项目", ControlKind::label, {8, 0, 136, 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FormControl* control = form.find(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->kind, c.kind);
+        EXPECT_EQ(control->rect, c.rect);
+    }
+}
+
+TEST(CategoryMoves, EachButtonMovesTheChosenEntryAndChoosesItAgain) {
+    struct Case {
+        CategoryMove move;
+        int selection;
+        Names after;
+        int chosen;
+    } cases[] = {
+        {CategoryMove::up, 0, {"a", "b", "c", "d"}, 0},   {CategoryMove::up, 2, {"a", "c", "b", "d"}, 1},
+        {CategoryMove::down, 3, {"a", "b", "c", "d"}, 3}, {CategoryMove::down, 1, {"a", "c", "b", "d"}, 2},
+        {CategoryMove::first, 2, {"c", "a", "b", "d"}, 0}, {CategoryMove::first, 0, {"a", "b", "c", "d"}, 0},
+        {CategoryMove::last, 1, {"a", "c", "d", "b"}, 3},  {CategoryMove::last, 3, {"a", "b", "c", "d"}, 3},
+        {CategoryMove::up, -1, {"a", "b", "c", "d"}, -1},  {CategoryMove::last, 7, {"a", "b", "c", "d"}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.move) << " at " << c.selection);
+        Names order{"a", "b", "c", "d"};
+        EXPECT_EQ(move_category(order, c.selection, c.move), c.chosen);
+        EXPECT_EQ(order, c.after);
+    }
+}
+
+TEST_F(CategoryTest, AButtonWithNothingChosenChangesNothing) {
+    start_with_abc("a");
+    fake.forms.scripts.push_back([](Form& form) { form.click(category_order_form::down); });
+    order_categories(*app);
+    EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#");
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "catalogue/items.h"
+
+#include "catalogue_fixture.h"
+#include "core/sounds.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Cells = std::vector<ItemCell>;
+
+struct ItemTest : CatalogueFixture {
+    // Category "c" holding `sections`, opened at start with `settings`. Starting again drops
+    // the launcher before (and its lock) first.
+    void start_category(const std::string& sections, const std::string& settings = "") {
+        app.reset();
+        write_data("c.ini", sections);
+        start("上次打开=c\r\n" + settings);
+    }
+    // An item whose target and icon file exist.
+    std::string good_item(const std::string& name) {
+        write_data(name + ".png", "IMG" + name);
+        return item(name, make_target(name + ".exe"), name + ".png");
+    }
+    std::string three_items() { return good_item("一") + good_item("二") + good_item("三"); }
+    std::string vanished_item(const std::string& name) { return item(name, missing_target(), name + ".png"); }
+};
+
+TEST_F(ItemTest, ItemsFillRowsOrColumnsByTheArrangement) {
+    struct Case {
+        const char* settings;
+        Cells cells;
+    } cases[] = {
+        {"横向图标列数=2\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
+        {"自动竖排=T\r\n", {{0, 0, 182, 72}, {0, 72, 182, 72}, {0, 144, 182, 72}}},
+        {"横向图标列数=3\r\n图片大小=32\r\n项目显示长度=4\r\n", {{0, 0, 66, 40}, {66, 0, 66, 40}, {132, 0, 66, 40}}},
+        {"横向图标列数=0\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
+        {"横向图标列数=abc\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        start_category(three_items(), c.settings);
+        EXPECT_EQ(state().item_names, (Names{"一", "二", "三"}));
+        EXPECT_EQ(state().item_cells, c.cells);
+        EXPECT_EQ(state().item_target_exists, (std::vector<int>{1, 1, 1}));
+        ASSERT_EQ(state().item_images.size(), 3u);
+        for (const auto& image : state().item_images) EXPECT_NE(image, nullptr);
+    }
+}
+
+TEST_F(ItemTest, TheEleventhSectionOfTenRowsStartsTheSecondColumn) {
+    std::string sections;
+    for (int i = 1; i <= 11; ++i) sections += good_item("i" + std::to_string(i));
+    start_category(sections, "自动竖排=T\r\n");
+    ASSERT_EQ(state().item_cells.size(), 11u);
+    EXPECT_EQ(state().item_cells[10], (ItemCell{182, 0, 182, 72}));
+    EXPECT_EQ(state().row_count, 10);
+}
+
+TEST_F(ItemTest, AVanishedItemKeptAfterNoLeavesItsGridPlaceEmptyAndIsAskedAgain) {
+    start_category(good_item("一") + vanished_item("二") + good_item("三"), "横向图标列数=2\r\n");
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fake.dialogs.shown[0].text, "二 项目文件不存在！是否删除项目？");
+    EXPECT_EQ(fake.dialogs.shown[0].title, "读取错误");
+    EXPECT_EQ(fake.dialogs.shown[0].buttons, Buttons::yes_no);
+    EXPECT_EQ(state().item_names, (Names{"一", "三"}));
+    EXPECT_EQ(state().item_cells, (Cells{{0, 0, 182, 72}, {0, 72, 182, 72}}));
+    reload_items(*app);
+    EXPECT_EQ(fake.dialogs.shown.size(), 2u);
+    EXPECT_NE(read_data("c.ini").find("[二]"), std::string::npos);
+}
+
+TEST_F(ItemTest, AVanishedItemAnsweredYesIsDeletedAndTheOthersMoveUpAtTheNextReload) {
+    fake.dialogs.answer = Answer::yes;
+    start_category(good_item("一") + vanished_item("二") + good_item("三"), "横向图标列数=2\r\n");
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(read_data("c.ini"), good_item("一") + good_item("三"));
+    EXPECT_EQ(state().item_names, (Names{"一", "三"}));
+    EXPECT_EQ(state().item_cells[1], (ItemCell{0, 72, 182, 72})) << "this pass keeps the places it started with";
+    reload_items(*app);
+    EXPECT_EQ(state().item_cells[1], (ItemCell{182, 0, 182, 72}));
+    EXPECT_EQ(fake.dialogs.shown.size(), 1u);
+}
+
+TEST_F(ItemTest, AnItemWhoseIconFileIsGoneButWhoseTargetIsThereStaysHiddenWithoutAQuestion) {
+    start_category(good_item("一") + item("二", make_target("二.exe"), "gone.png"));
+    EXPECT_EQ(state().item_names, Names{"一"});
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+}
+
+TEST_F(ItemTest, TargetsResolveTheRunDirectoryMarkerAndMarkMissingOnes) {
+    write_data("i.png", "IMG");
+    start_category(item("有", make_target("a.exe"), "i.png") + item("无", missing_target(), "i.png") +
+                   item("记", "##APP##targets\\##APP##", "i.png"));
+    EXPECT_EQ(state().item_target_exists, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(resolve_stored_path(*app, "##APP##a##app##\\##APP##"),
+              run_dir() + "\\a##app##\\" + run_dir() + "\\");
+}
+
+TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
+    fake.folder.write("secret.png", "IMG outside");
+    write_data("x.png", "not a picture");
+    std::string sections = "[空]\r\n"                                             // no keys
+                           "[半]\r\n文件位置\r\n图标hash\r\n"                       // keys without "="
+                           + good_item("双") + item("双", missing_target(), "") +  // duplicate section
+                           item("外", make_target("o.exe"), "..\\secret.png") +     // outside the data folder
+                           item("坏", make_target("b.exe"), "x.png") +              // no picture
+                           "[]\r\n图标hash=x.png\r\n";                               // an empty name
+    fake.dialogs.answer = Answer::yes;
+    start_category(sections);
+    EXPECT_EQ(state().item_names, (Names{"双", "双", "坏"}));
+    ASSERT_EQ(state().item_images.size(), 3u);
+    EXPECT_EQ(state().item_images[2], nullptr);
+    EXPECT_EQ(fake.folder.read("secret.png"), "IMG outside");
+    for (const std::string& cached : state().icon_cache_names) EXPECT_EQ(cached.find("secret"), std::string::npos);
+    EXPECT_EQ(state().item_names.size(), state().item_target_exists.size());
+    EXPECT_EQ(state().item_names.size(), state().item_cells.size());
+}
+
+TEST_F(ItemTest, AnOutsideIconNameIsNeverDeletedWithItsItem) {
+    fake.folder.write("secret.png", "keep");
+    fake.dialogs.answer = Answer::yes;
+    start_category(item("外", missing_target(), "..\\secret.png"));
+    EXPECT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(read_data("c.ini"), "");
+    EXPECT_EQ(fake.folder.read("secret.png"), "keep");
+}
+
+TEST_F(ItemTest, DeleteItemRemovesEverySectionOfTheNameAndItsIconFile) {
+    start_category(good_item("一") + good_item("二") + item("一", missing_target(), "x"));
+    EXPECT_TRUE(delete_item(*app, "一"));
+    EXPECT_EQ(read_data("c.ini"), good_item("二"));
+    EXPECT_FALSE(data_exists("一.png"));
+    EXPECT_TRUE(data_exists("二.png"));
+}
+
+TEST_F(ItemTest, EveryReloadPlaysTheReloadSoundUnlessSoundIsOffAndFocusesTheSurface) {
+    start_category(three_items());
+    ASSERT_EQ(fake.sound.played.size(), 1u);
+    const std::string& wave = fake.sound.played[0];
+    EXPECT_EQ(wave, reload_sound_wave());
+    EXPECT_EQ(wave.substr(0, 4), "RIFF");
+    EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
+    EXPECT_GT(wave.size(), 44u);
+    int focused = fake.window.surface_focused;
+    reload_items(*app);
+    EXPECT_EQ(fake.sound.played.size(), 2u);
+    EXPECT_EQ(fake.window.surface_focused, focused + 1);
+
+    start_category(three_items(), "声音=T\r\n");
+    EXPECT_TRUE(fake.sound.played.size() == 2u) << "关闭声音 checked: silent";
+}
+
+TEST_F(ItemTest, AReloadDuringAPaintIsDropped) {
+    start_category(three_items());
+    std::size_t sounds = fake.sound.played.size();
+    state().painting = 1;
+    state().loading = 1;
+    state().item_names.clear();
+    reload_items(*app);
+    EXPECT_TRUE(state().item_names.empty());
+    EXPECT_EQ(state().loading, 0);
+    EXPECT_EQ(fake.sound.played.size(), sounds);
+    state().painting = 0;
+    reload_items(*app);
+    EXPECT_EQ(state().item_names.size(), 3u);
+    EXPECT_EQ(state().loading, 0);
+}
+
+TEST_F(ItemTest, AutoHorizontalColumnsFollowTheWindowWidth) {
+    // No tabs but "c": items_left is 6 + 8, so the items start at 26 and each cell is 182 wide.
+    struct Case {
+        int width;
+        int columns;
+    } cases[] = {{318, 1}, {390, 2}, {389, 1}, {572, 3}, {10, 1}};
+    start_category(three_items(), "自动横排=T\r\n");
+    ASSERT_EQ(state().items_left, 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        fake.window.rect.width = c.width;
+        relayout_items(*app);
+        EXPECT_EQ(state().column_count, c.columns);
+        ASSERT_EQ(state().item_cells.size(), 3u);
+        EXPECT_EQ(state().item_cells[1], item_cell({182, 72}, 1, false, c.columns, 10));
+    }
+}
+
+TEST_F(ItemTest, AutoVerticalRowsFollowTheWindowHeightAndLayoutKeepsTheImages) {
+    start_category(three_items(), "自动竖排=T\r\n");
+    int loads = fake.window.image_loader.loads;
+    struct Case {
+        int height;
+        int rows;
+    } cases[] = {{294, 3}, {170, 2}, {97, 0 + 10}, {98, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        fake.window.rect.height = c.height;
+        relayout_items(*app);
+        EXPECT_EQ(state().row_count, c.rows);
+        EXPECT_EQ(state().item_cells[2], item_cell({182, 72}, 2, true, 2, c.rows));
+    }
+    EXPECT_EQ(fake.window.image_loader.loads, loads) << "a layout loads no pictures";
+    EXPECT_EQ(state().item_images.size(), 3u);
+}
+
+TEST_F(ItemTest, WithNeitherAutomaticArrangementTheLayoutStays) {
+    start_category(three_items(), "横向图标列数=2\r\n");
+    fake.window.rect.width = 2000;
+    relayout_items(*app);
+    EXPECT_EQ(state().column_count, 2);
+}
+
+TEST(ItemCells, HugeStoredSizesDoNotOverflow) {
+    CellSize size = item_cell_size(64, 2147483647);
+    EXPECT_EQ(size.width, 2147483647);
+    EXPECT_EQ(item_cell(size, 5, false, 2, 10).x, 2147483647);
+}
+
+TEST(Sounds, BothSoundsAreShortPcmWaves) {
+    for (const std::string* wave : {&reload_sound_wave(), &click_sound_wave()}) {
+        ASSERT_GT(wave->size(), 44u);
+        EXPECT_EQ(wave->substr(0, 4), "RIFF");
+        EXPECT_EQ(wave->substr(36, 4), "data");
+        auto u32 = [&](size_t at) {
+            return static_cast<unsigned>(static_cast<unsigned char>((*wave)[at])) |
+                   static_cast<unsigned>(static_cast<unsigned char>((*wave)[at + 1])) << 8 |
+                   static_cast<unsigned>(static_cast<unsigned char>((*wave)[at + 2])) << 16 |
+                   static_cast<unsigned>(static_cast<unsigned char>((*wave)[at + 3])) << 24;
+        };
+        EXPECT_EQ(u32(4), wave->size() - 8);
+        EXPECT_EQ(u32(40), wave->size() - 44);
+        double ms = (wave->size() - 44) / 2.0 / u32(24) * 1000;
+        EXPECT_GE(ms, 55);
+        EXPECT_LE(ms, 120);
+    }
+}
+
+}  // namespace
