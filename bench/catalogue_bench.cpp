@@ -1,0 +1,205 @@
+// Loading a large category: reload_items over 1,000 and 5,000 items whose icons are in the
+// icon cache, on real files in a temporary folder with a quiet host for everything else.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "catalogue/items.h"
+#include "core/launcher.h"
+#include "platform/posix/posix_files.h"
+
+namespace {
+
+using namespace korvane;
+
+// A host with real files and nothing else: every other part answers at once and records
+// nothing, so the time measured is the loading itself.
+struct QuietClock : Clock {
+    LocalTime now() const override { return {2026, 1, 1, 12, 0, 0, 5}; }
+    std::uint32_t uptime_ms() const override { return 0; }
+};
+struct QuietTimers : Timers {
+    unsigned set_timer(unsigned id, unsigned, TimerCallback) override { return id + 1; }
+    bool kill_timer(unsigned) override { return true; }
+    void run_after(unsigned, std::function<void()>) override {}
+};
+struct QuietDialogs : Dialogs {
+    Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
+    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+struct QuietRegistry : Registry {
+    std::optional<std::string> read_text(RegistryRoot, const std::string&, const std::string&) const override {
+        return std::nullopt;
+    }
+    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override { return false; }
+    bool remove_value(RegistryRoot, const std::string&, const std::string&) override { return false; }
+};
+struct QuietSystem : SystemHost {
+    std::string run_dir;
+    std::string run_directory() const override { return run_dir; }
+    std::string executable_name() const override { return "Korvane.exe"; }
+    std::string temp_directory() const override { return run_dir + "\\"; }
+    Size screen_size() const override { return {1280, 800}; }
+    Point pointer_position() const override { return {0, 0}; }
+    int random(int) override { return 0; }
+    void dispatch_pending_messages() override {}
+    [[noreturn]] void exit_process(int code) override { std::exit(code); }
+};
+struct QuietSound : Sound {
+    void play_wave(std::string_view) override {}
+};
+struct QuietForms : FormHost {
+    void show_modal(Form& form) override {
+        if (form.on_close) form.on_close(form);
+    }
+};
+struct QuietImage : Image {
+    int width() const override { return 32; }
+    int height() const override { return 32; }
+};
+struct QuietImages : ImageLoader {
+    std::shared_ptr<Image> load_image(std::string_view bytes) override {
+        return bytes.empty() ? nullptr : std::make_shared<QuietImage>();
+    }
+};
+// Measures text at 6 pixels a byte and draws nothing.
+struct QuietCanvas : Canvas {
+    int w = 0, h = 0;
+    int width() const override { return w; }
+    int height() const override { return h; }
+    void resize(int width, int height) override { w = width, h = height; }
+    void set_background_color(Color) override {}
+    void set_pen_width(int) override {}
+    void set_pen_color(Color) override {}
+    void set_brush_color(Color) override {}
+    void set_draw_mode(DrawMode) override {}
+    void set_text_color(Color) override {}
+    void set_font_face(const std::string&) override {}
+    void set_font_size(int) override {}
+    void set_font_bold(bool) override {}
+    void clear() override {}
+    void rectangle(int, int, int, int) override {}
+    void line(int, int, int, int) override {}
+    void ellipse(int, int, int, int) override {}
+    void text_out(int, int, const std::string&) override {}
+    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
+    void draw_image(const Image&, int, int, int, int, bool) override {}
+    void copy_to(Canvas&) const override {}
+};
+struct QuietWindow : MainWindow {
+    QuietCanvas surface;
+    QuietImages loader;
+    Rect rect{50, 50, 318, 294};
+    void set_caption(const std::string&) override {}
+    std::string caption() const override { return {}; }
+    Rect bounds() const override { return rect; }
+    void set_bounds(const Rect& r) override { rect = r; }
+    bool is_visible() const override { return true; }
+    void set_visible(bool) override {}
+    void set_topmost(bool) override {}
+    void restore_normal() override {}
+    void round_corners(int, int) override {}
+    void add_drop_shadow() override {}
+    int register_hotkey(int, int) override { return 1; }
+    Canvas& drawing_surface() override { return surface; }
+    Rect surface_bounds() const override { return {0, 0, rect.width, rect.height}; }
+    void set_surface_bounds(const Rect&) override {}
+    void focus_surface() override {}
+    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<QuietCanvas>(); }
+    ImageLoader& images() override { return loader; }
+    void set_cursor(CursorShape) override {}
+    void start_system_drag(DragZone) override {}
+    Command popup_menu(const Menu&) override { return Command::none; }
+    void show_hint(const std::string&, const Rect&) override {}
+    void hide_hint() override {}
+    bool hint_visible() const override { return false; }
+    int hint_design_height() const override { return 13; }
+    void destroy() override {}
+};
+
+// A fresh folder that goes away with the benchmark.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct QuietHost {
+    ScratchFolder folder;
+    PosixFiles files;
+    QuietClock clock;
+    QuietTimers timers;
+    QuietDialogs dialogs;
+    QuietRegistry registry;
+    QuietSystem system;
+    QuietWindow window;
+    QuietSound sound;
+    QuietForms forms;
+    QuietHost() { system.run_dir = folder.path.string(); }
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
+};
+
+// A started launcher whose open category "大类" holds `count` items, each with its own
+// target file and a 4 KiB icon file (cached at start, as the launcher preloads them).
+struct LargeCategory {
+    QuietHost fake;
+    std::unique_ptr<Launcher> app;
+
+    explicit LargeCategory(int count) {
+        std::string run = fake.system.run_dir;
+        fake.files.make_directory(run + "\\data");
+        fake.files.make_directory(run + "\\targets");
+        std::string sections;
+        sections.reserve(static_cast<size_t>(count) * 160);
+        std::string icon_bytes = "IMG" + std::string(4093, 'x');
+        for (int i = 0; i < count; ++i) {
+            std::string n = std::to_string(i);
+            std::string icon = "0123456789abcdef0123456789ab" + std::string(4 - std::min<size_t>(4, n.size()), '0') + n + ".png";
+            fake.files.write_all(run + "\\targets\\程序" + n + ".exe", "x");
+            fake.files.write_all(run + "\\data\\" + icon, icon_bytes);
+            sections += "[项目" + n + "]\r\n文件位置=##APP##targets\\程序" + n + ".exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" +
+                        icon + "\r\n";
+        }
+        fake.files.write_all(run + "\\data\\大类.ini", sections);
+        fake.files.write_all(run + "\\data\\data.s", "[类别数据]\r\n上次打开=大类\r\n");
+        app = std::make_unique<Launcher>(fake.host());
+        app->on_created();
+    }
+};
+
+void reload_large_category(benchmark::State& state) {
+    LargeCategory category(static_cast<int>(state.range(0)));
+    if (category.app->state.item_names.size() != static_cast<size_t>(state.range(0))) {
+        state.SkipWithError("the category did not load");
+        return;
+    }
+    for (auto _ : state) {
+        reload_items(*category.app);
+        benchmark::DoNotOptimize(category.app->state.item_cells.data());
+    }
+    state.counters["items"] = static_cast<double>(category.app->state.item_names.size());
+}
+BENCHMARK(reload_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void layout_large_category(benchmark::State& state) {
+    LargeCategory category(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        layout_items(*category.app);
+        benchmark::DoNotOptimize(category.app->state.item_cells.data());
+    }
+}
+BENCHMARK(layout_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
