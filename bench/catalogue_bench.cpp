@@ -28,15 +28,19 @@ struct QuietTimers : Timers {
 };
 struct QuietDialogs : Dialogs {
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
-    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> input_box(const std::string&, const std::string&,
+                                         const std::string&) override {
         return std::nullopt;
     }
 };
 struct QuietRegistry : Registry {
-    std::optional<std::string> read_text(RegistryRoot, const std::string&, const std::string&) const override {
+    std::optional<std::string> read_text(RegistryRoot, const std::string&,
+                                         const std::string&) const override {
         return std::nullopt;
     }
-    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override { return false; }
+    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
     bool remove_value(RegistryRoot, const std::string&, const std::string&) override { return false; }
 };
 struct QuietSystem : SystemHost {
@@ -166,11 +170,12 @@ struct LargeCategory {
         std::string icon_bytes = "IMG" + std::string(4093, 'x');
         for (int i = 0; i < count; ++i) {
             std::string n = std::to_string(i);
-            std::string icon = "0123456789abcdef0123456789ab" + std::string(4 - std::min<size_t>(4, n.size()), '0') + n + ".png";
+            std::string icon = "0123456789abcdef0123456789ab" +
+                               std::string(4 - std::min<size_t>(4, n.size()), '0') + n + ".png";
             fake.files.write_all(run + "\\targets\\程序" + n + ".exe", "x");
             fake.files.write_all(run + "\\data\\" + icon, icon_bytes);
-            sections += "[项目" + n + "]\r\n文件位置=##APP##targets\\程序" + n + ".exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" +
-                        icon + "\r\n";
+            sections += "[项目" + n + "]\r\n文件位置=##APP##targets\\程序" + n +
+                        ".exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
         }
         fake.files.write_all(run + "\\data\\大类.ini", sections);
         fake.files.write_all(run + "\\data\\data.s", "[类别数据]\r\n上次打开=大类\r\n");
@@ -202,4 +207,4 @@ void layout_large_category(benchmark::State& state) {
 }
 BENCHMARK(layout_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -27,7 +27,9 @@ constexpr const char* plain_font_face = "宋体";
 constexpr int tab_padding = 8;
 constexpr int tab_x = 2;
 
-std::string data_folder(const Launcher& app) { return app.host.system.run_directory() + "\\data\\"; }
+std::string data_folder(const Launcher& app) {
+    return app.host.system.run_directory() + "\\data\\";
+}
 
 bool is_category_file(const Launcher& app, const std::string& name) {
     std::string path = app.state.data_dir + name + category_file_extension;
@@ -55,12 +57,14 @@ std::vector<std::string> stored_order(const Launcher& app) {
 // The settings file is written only when something changed: a start in an empty folder
 // leaves it unwritten.
 void store_order(Launcher& app, const std::string& text) {
-    if (text != stored_order_text(app)) settings_write(app, keys::category_section, keys::category_order, text);
+    if (text != stored_order_text(app))
+        settings_write(app, keys::category_section, keys::category_order, text);
 }
 
 std::string order_text(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += name + category_order_separator;
+    for (const std::string& name : names)
+        text += name + category_order_separator;
     return text;
 }
 
@@ -92,7 +96,8 @@ TabList collect_tabs(const Launcher& app, const std::string& name_to_select) {
     for (const DirEntry& entry : app.host.files.list_directory(app.state.data_dir)) {
         if (entry.is_directory || !has_ini_extension(entry.name)) continue;
         std::string name = category_name_of_file(entry.name);
-        if (is_usable_category_name(name) && !tabs.has(name)) tabs.add(name, first_build && name == name_to_select);
+        if (is_usable_category_name(name) && !tabs.has(name))
+            tabs.add(name, first_build && name == name_to_select);
     }
     return tabs;
 }
@@ -112,7 +117,8 @@ int widest_tab_text(Launcher& app, const std::vector<std::string>& names) {
     if (!canvas) return 0;
     canvas->set_font_face(tab_font_face);
     int widest = 0;
-    for (const std::string& name : names) widest = std::max(widest, canvas->text_width(name));
+    for (const std::string& name : names)
+        widest = std::max(widest, canvas->text_width(name));
     canvas->set_font_face(plain_font_face);
     return widest;
 }
@@ -148,7 +154,7 @@ bool accept_typed_name(Launcher& app, const std::string& name) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::string category_name_of_file(const std::string& file_name) {
     return has_ini_extension(file_name) ? file_name.substr(0, file_name.size() - 4) : file_name;
@@ -173,7 +179,7 @@ void open_category(Launcher& app) {
     const LauncherState& s = app.state;
     for (size_t i = 0; i < s.tab_files.size() && i < s.tab_back_colors.size(); ++i) {
         if (s.tab_back_colors[i] != selected_tab_back_color) continue;
-        std::string name = s.tab_files[i];  // the state changes while it opens
+        std::string name = s.tab_files[i]; // the state changes while it opens
         open_category_file(app, name + category_file_extension, name + category_file_extension);
         return;
     }
@@ -212,7 +218,7 @@ void new_category(Launcher& app) {
         modal_message_box(app, say::file_exists);
         return;
     }
-    app.host.files.write_all(path, "");  // a failure is silent: no new tab shows
+    app.host.files.write_all(path, ""); // a failure is silent: no new tab shows
     load_category_list(app, category);
 }
 
@@ -265,9 +271,9 @@ void order_categories(Launcher& app) {
     LauncherState& s = app.state;
     s.dialog_active = 1;
     hide_to_edge(app);
-    app.host.forms.show_modal(form);  // the tabs are rebuilt as it closes
+    app.host.forms.show_modal(form); // the tabs are rebuilt as it closes
     s.dialog_active = 0;
     show_from_edge(app);
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -28,7 +28,7 @@ inline constexpr const char* delete_question_prefix = "真的要删除麽？ ";
 inline constexpr const char* bad_name = "类别名称不能包含 \\ / : * ? \" < > | 等字符，也不能是系统保留名称！";
 // A rename onto the name of another category, which would leave two tabs of one name.
 inline constexpr const char* name_taken = "类别已经存在，无法改名！";
-}  // namespace category_text
+} // namespace category_text
 
 // The category name of a category file name: the name without its ".ini" ending.
 std::string category_name_of_file(const std::string& file_name);
@@ -44,4 +44,4 @@ void rename_category(Launcher& app);
 void delete_category(Launcher& app);
 void order_categories(Launcher& app);
 
-}  // namespace korvane
+} // namespace korvane

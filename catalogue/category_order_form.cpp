@@ -18,7 +18,8 @@ constexpr int button_x = 152, button_width = 64, button_height = 24;
 
 std::string order_text(const std::vector<std::string>& order) {
     std::string text;
-    for (const std::string& name : order) text += name + category_order_separator;
+    for (const std::string& name : order)
+        text += name + category_order_separator;
     return text;
 }
 
@@ -34,7 +35,7 @@ void on_move(Launcher& app, Form& form, CategoryMove move) {
     settings_write(app, keys::category_section, keys::category_order, s.category_order_text);
 }
 
-}  // namespace
+} // namespace
 
 int move_category(std::vector<std::string>& order, int selection, CategoryMove move) {
     const int count = static_cast<int>(order.size());
@@ -87,4 +88,4 @@ Form open_category_order_form(Launcher& app) {
     return form;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -19,7 +19,7 @@ inline constexpr const char* down = "下移";
 inline constexpr const char* first = "移动首位";
 inline constexpr const char* last = "移动末尾";
 inline constexpr int width = 232, height = 285;
-}  // namespace category_order_form
+} // namespace category_order_form
 
 // The four moves on a list of names. `selection` is the chosen row (0-based, -1 none); the
 // result is the row to choose afterwards. Moves that cannot go further change nothing.
@@ -32,4 +32,4 @@ Form make_category_order_form();
 // tabs rebuilt when it closes.
 Form open_category_order_form(Launcher& app);
 
-}  // namespace korvane
+} // namespace korvane

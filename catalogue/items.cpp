@@ -28,7 +28,9 @@ constexpr int default_row_count = 10;
 constexpr int top_bar_height = 26;
 constexpr int items_area_margin = 12;
 
-int clamp_to_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int clamp_to_int(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 // Where the cells of the open category go: their size and the arrangement the menu chose.
 struct Grid {
@@ -40,8 +42,8 @@ struct Grid {
 
 Grid current_grid(const Launcher& app) {
     const LauncherState& s = app.state;
-    return {item_cell_size(s.icon_size, s.label_length), app.menus.checked(MenuName::display, menu_text::auto_vertical),
-            s.column_count, s.row_count};
+    return {item_cell_size(s.icon_size, s.label_length),
+            app.menus.checked(MenuName::display, menu_text::auto_vertical), s.column_count, s.row_count};
 }
 
 // Loading and painting take turns: a load waits for nothing, it gives way to a paint in
@@ -92,12 +94,14 @@ bool target_exists(const Launcher& app, const std::string& target) {
 // adding it again from a temporary shortcut to the target. The launcher cannot add items
 // yet, so the item stays hidden and every reload tries again. True when the item was
 // added again (the reload then runs once more to show it).
-bool repair_missing_icon(Launcher&, const std::string& /*name*/, const std::string& /*target*/) { return false; }
+bool repair_missing_icon(Launcher&, const std::string& /*name*/, const std::string& /*target*/) {
+    return false;
+}
 
 // The item's file and its icon are both gone: the user decides whether the item goes too.
 void ask_to_delete_vanished_item(Launcher& app, const std::string& name) {
-    Answer answer = modal_message_box(app, name + item_text::vanished_suffix, Buttons::yes_no,
-                                      item_text::vanished_title);
+    Answer answer =
+        modal_message_box(app, name + item_text::vanished_suffix, Buttons::yes_no, item_text::vanished_title);
     if (answer == Answer::yes) delete_item(app, name);
 }
 
@@ -112,7 +116,7 @@ struct LoadedItems {
 
 // Items that share an icon file share one loaded picture.
 class IconImages {
-public:
+  public:
     explicit IconImages(Launcher& app) : app_(app) {}
     std::shared_ptr<Image> get(const std::string& icon_name) {
         std::string key = text::to_lower(icon_name);
@@ -124,12 +128,12 @@ public:
         return image;
     }
 
-private:
+  private:
     Launcher& app_;
     std::map<std::string, std::shared_ptr<Image>> loaded_;
 };
 
-}  // namespace
+} // namespace
 
 CellSize item_cell_size(int icon_size, int label_length) {
     return {clamp_to_int(static_cast<long long>(icon_size) + static_cast<long long>(label_length) * 7 + 6),
@@ -172,18 +176,19 @@ void reload_items(Launcher& app) {
         } else if (target_exists(app, target)) {
             repaired = repair_missing_icon(app, name, target) || repaired;
         } else {
-            ask_to_delete_vanished_item(app, name);  // its grid place stays empty either way
+            ask_to_delete_vanished_item(app, name); // its grid place stays empty either way
         }
     }
 
     s.item_names = std::move(items.names);
     s.item_cells = std::move(items.cells);
     s.item_target_exists = std::move(items.target_exists);
-    s.item_images = std::move(items.images);  // the pictures of the last load go here
+    s.item_images = std::move(items.images); // the pictures of the last load go here
     s.loading = 0;
     paint_launcher(app, -1);
     if (repaired) reload_items(app);
-    if (!app.menus.checked(MenuName::settings, menu_text::sound_off)) app.host.sound.play_wave(reload_sound_wave());
+    if (!app.menus.checked(MenuName::settings, menu_text::sound_off))
+        app.host.sound.play_wave(reload_sound_wave());
     app.host.window.focus_surface();
 }
 
@@ -193,8 +198,8 @@ void relayout_items(Launcher& app) {
     const Rect window = app.host.window.bounds();
     if (app.menus.checked(MenuName::display, menu_text::auto_horizontal)) {
         double cell_width = item_cell_size(s.icon_size, s.label_length).width;
-        int n = truncate_toward_zero((window.width - (static_cast<double>(s.items_left) + items_area_margin)) /
-                                     cell_width);
+        int n = truncate_toward_zero(
+            (window.width - (static_cast<double>(s.items_left) + items_area_margin)) / cell_width);
         if (n == s.column_count) return;
         s.column_count = n <= 0 ? 1 : n;
         layout_items(app);
@@ -237,9 +242,10 @@ bool delete_item(Launcher& app, const std::string& name) {
     if (!file) return false;
     // Every section of that name goes: a file with two of them would otherwise keep showing it.
     std::string text = std::move(*file);
-    for (std::string rest = ini::erase_section(text, name); rest != text; rest = ini::erase_section(text, name))
+    for (std::string rest = ini::erase_section(text, name); rest != text;
+         rest = ini::erase_section(text, name))
         text = std::move(rest);
     return app.host.files.write_all(s.category_path, text);
 }
 
-}  // namespace korvane
+} // namespace korvane

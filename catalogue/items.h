@@ -14,7 +14,7 @@ inline constexpr const char* target = "文件位置";
 inline constexpr const char* arguments = "运行参数";
 inline constexpr const char* icon_source = "图标位置";
 inline constexpr const char* icon_hash = "图标hash";
-}  // namespace item_keys
+} // namespace item_keys
 
 // Stands for the run directory and its trailing "\" inside stored paths.
 inline constexpr const char* run_directory_marker = "##APP##";
@@ -22,7 +22,7 @@ inline constexpr const char* run_directory_marker = "##APP##";
 namespace item_text {
 inline constexpr const char* vanished_suffix = " 项目文件不存在！是否删除项目？";
 inline constexpr const char* vanished_title = "读取错误";
-}  // namespace item_text
+} // namespace item_text
 
 // The size every item cell has, and the cell of the section at 0-based position p.
 struct CellSize {
@@ -41,4 +41,4 @@ void layout_items(Launcher& app);
 // the category file was written. It does not reload: its callers do.
 bool delete_item(Launcher& app, const std::string& name);
 
-}  // namespace korvane
+} // namespace korvane

@@ -16,7 +16,7 @@ constexpr double pi = 3.14159265358979323846;
 struct Tone {
     double from_hz, to_hz;
     int milliseconds;
-    double volume;  // 0..1 of full scale
+    double volume; // 0..1 of full scale
 };
 
 std::vector<std::int16_t> render(const Tone& tone) {
@@ -36,7 +36,8 @@ std::vector<std::int16_t> render(const Tone& tone) {
 }
 
 void put_u32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 void put_u16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -52,19 +53,20 @@ std::string wave_file(const std::vector<std::int16_t>& samples) {
     out += "WAVE";
     out += "fmt ";
     put_u32(out, 16);
-    put_u16(out, 1);  // PCM
-    put_u16(out, 1);  // mono
+    put_u16(out, 1); // PCM
+    put_u16(out, 1); // mono
     put_u32(out, sample_rate);
-    put_u32(out, sample_rate * 2);  // bytes per second
-    put_u16(out, 2);                // block align
-    put_u16(out, 16);               // bits per sample
+    put_u32(out, sample_rate * 2); // bytes per second
+    put_u16(out, 2);               // block align
+    put_u16(out, 16);              // bits per sample
     out += "data";
     put_u32(out, data_bytes);
-    for (std::int16_t s : samples) put_u16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        put_u16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 
-}  // namespace
+} // namespace
 
 const std::string& reload_sound_wave() {
     static const std::string wave = [] {
@@ -81,4 +83,4 @@ const std::string& click_sound_wave() {
     return wave;
 }
 
-}  // namespace korvane
+} // namespace korvane

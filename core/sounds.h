@@ -10,4 +10,4 @@ const std::string& reload_sound_wave();
 // A short, high tick, about 60 ms: an item was selected.
 const std::string& click_sound_wave();
 
-}  // namespace korvane
+} // namespace korvane

@@ -19,24 +19,24 @@ namespace korvane {
 enum class ControlKind { label, button, edit, list_box, check_box };
 
 struct FormControl {
-    std::string name;  // the form's own name for it; a button's or label's name is its text
+    std::string name; // the form's own name for it; a button's or label's name is its text
     ControlKind kind = ControlKind::label;
-    Rect rect;         // client coordinates of the form
-    std::string text;  // GBK; a list box has none
+    Rect rect;        // client coordinates of the form
+    std::string text; // GBK; a list box has none
     bool visible = true;
     bool enabled = true;
-    bool checked = false;           // check boxes
-    std::vector<std::string> rows;  // list boxes
-    int selection = -1;             // list boxes: 0-based row, -1 none
+    bool checked = false;          // check boxes
+    std::vector<std::string> rows; // list boxes
+    int selection = -1;            // list boxes: 0-based row, -1 none
 };
 
 class Form;
 using FormHandler = std::function<void(Form&)>;
 
 class Form {
-public:
+  public:
     std::string title;
-    int width = 0, height = 0;  // outer size of the window
+    int width = 0, height = 0; // outer size of the window
     std::vector<FormControl> controls;
 
     // Called when a button is clicked, by the button's name.
@@ -71,7 +71,7 @@ public:
     void request_close() { close_requested_ = true; }
     bool close_requested() const { return close_requested_; }
 
-private:
+  private:
     bool run(std::map<std::string, FormHandler>& handlers, std::string_view name) {
         const FormControl* c = find(name);
         if (!c || !c->visible || !c->enabled) return false;
@@ -84,11 +84,11 @@ private:
 };
 
 class FormHost {
-public:
+  public:
     virtual ~FormHost() = default;
     // Shows the form and returns when it has been closed (by a handler, by the close box or
     // by Escape), after on_close ran. The launcher's window takes no input meanwhile.
     virtual void show_modal(Form& form) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

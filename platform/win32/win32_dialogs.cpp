@@ -24,10 +24,11 @@ struct InputBoxState {
     HFONT font = nullptr;
 };
 
-HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex_style, int id, int x,
-                 int y, int w, int h, HFONT font) {
+HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex_style, int id,
+                 int x, int y, int w, int h, HFONT font) {
     HWND c = CreateWindowExW(ex_style, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                             nullptr);
     if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return c;
 }
@@ -38,14 +39,14 @@ void lay_out_input_box(HWND box, InputBoxState& state) {
     add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, 280, 10, 70, 24, state.font);
     add_control(box, L"BUTTON", cancel_text, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL, 280, 40, 70, 24,
                 state.font);
-    HWND edit = add_control(box, L"EDIT", state.initial.c_str(), ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
-                            input_edit_id, 10, 80, 340, 22, state.font);
+    HWND edit = add_control(box, L"EDIT", state.initial.c_str(), ES_AUTOHSCROLL | WS_TABSTOP,
+                            WS_EX_CLIENTEDGE, input_edit_id, 10, 80, 340, 22, state.font);
     RECT r{0, 0, input_client_width, input_client_height};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
     int w = r.right - r.left, h = r.bottom - r.top;
-    SetWindowPos(box, HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 3,
-                 w, h, 0);
+    SetWindowPos(box, HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 3, w, h, 0);
     // The initial text comes selected, so typing replaces it.
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
@@ -58,7 +59,7 @@ INT_PTR CALLBACK input_box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) noexce
         SetWindowLongPtrW(box, DWLP_USER, lp);
         lay_out_input_box(box, *state);
         SetForegroundWindow(box);
-        return FALSE;  // the focus was set here
+        return FALSE; // the focus was set here
     }
     case WM_COMMAND: {
         int id = LOWORD(wp);
@@ -72,19 +73,20 @@ INT_PTR CALLBACK input_box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) noexce
             EndDialog(box, IDOK);
             return TRUE;
         }
-        if (id == IDCANCEL) {  // Escape and the close box
+        if (id == IDCANCEL) { // Escape and the close box
             EndDialog(box, IDCANCEL);
             return TRUE;
         }
         return FALSE;
     }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
 // An in-memory dialog template without controls: the box makes its own in pixels.
 std::vector<DWORD> empty_dialog_template() {
-    std::vector<DWORD> buffer(16, 0);  // DWORD-aligned, as the template must be
+    std::vector<DWORD> buffer(16, 0); // DWORD-aligned, as the template must be
     auto* t = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
     t->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
     t->cdit = 0;
@@ -99,7 +101,8 @@ struct ThreadWindowsDisabled {
     std::vector<HWND> windows;
     ThreadWindowsDisabled() {
         EnumThreadWindows(GetCurrentThreadId(), &collect, reinterpret_cast<LPARAM>(this));
-        for (HWND w : windows) EnableWindow(w, FALSE);
+        for (HWND w : windows)
+            EnableWindow(w, FALSE);
     }
     ~ThreadWindowsDisabled() {
         for (HWND w : windows)
@@ -119,7 +122,7 @@ HFONT make_input_font() {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, input_font_face);
 }
 
-}  // namespace
+} // namespace
 
 Answer Win32Dialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
     UINT style = MB_TASKMODAL | (buttons == Buttons::yes_no ? MB_YESNO : MB_OK);
@@ -141,12 +144,12 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     {
         ThreadWindowsDisabled others;
         result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                                         reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr,
-                                         &input_box_proc, reinterpret_cast<LPARAM>(&state));
+                                         reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()),
+                                         nullptr, &input_box_proc, reinterpret_cast<LPARAM>(&state));
     }
     if (state.font) DeleteObject(state.font);
     if (result != IDOK) return std::nullopt;
     return to_gbk(state.typed);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -15,7 +15,7 @@ constexpr int control_font_points = 9;
 // One form while it is on screen: its window, one real control per form control, and the
 // state last put on screen, so that only what a handler changed is sent to the controls.
 class FormWindow {
-public:
+  public:
     explicit FormWindow(Form& form) : form_(form) {}
     ~FormWindow() {
         if (font_) DeleteObject(font_);
@@ -27,13 +27,13 @@ public:
     void run_modal_loop();
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 
-private:
+  private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void create_controls(HINSTANCE instance);
     void on_command(int index, int code);
-    void pull(size_t i);    // the user's input into the form
+    void pull(size_t i); // the user's input into the form
     void pull_all();
-    void push(size_t i);    // the form onto the screen
+    void push(size_t i); // the form onto the screen
     void push_all();
     void set_rows(HWND list, const std::vector<std::string>& rows);
 
@@ -42,7 +42,7 @@ private:
     HFONT font_ = nullptr;
     std::vector<HWND> controls_;
     std::vector<FormControl> on_screen_;
-    bool pushing_ = false;  // our own SetWindowText raises EN_CHANGE, which is no user input
+    bool pushing_ = false; // our own SetWindowText raises EN_CHANGE, which is no user input
     bool closed_ = false;
 };
 
@@ -62,12 +62,16 @@ struct ControlClass {
 
 ControlClass control_class(ControlKind kind) {
     switch (kind) {
-    case ControlKind::button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::edit: return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::button:
+        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::edit:
+        return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::list_box:
         return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::check_box: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
-    case ControlKind::label: break;
+    case ControlKind::check_box:
+        return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::label:
+        break;
     }
     return {L"STATIC", SS_LEFT, 0};
 }
@@ -98,10 +102,11 @@ void FormWindow::create_controls(HINSTANCE instance) {
         const FormControl& c = form_.controls[i];
         ControlClass cls = control_class(c.kind);
         std::wstring text = c.kind == ControlKind::list_box ? std::wstring() : to_wide(c.text);
-        HWND h = CreateWindowExW(cls.ex_style, cls.name, text.c_str(), WS_CHILD | cls.style, c.rect.x, c.rect.y,
-                                 c.rect.width, c.rect.height, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32FormHost::first_control_id + i)),
-                                 instance, nullptr);
+        HWND h = CreateWindowExW(
+            cls.ex_style, cls.name, text.c_str(), WS_CHILD | cls.style, c.rect.x, c.rect.y, c.rect.width,
+            c.rect.height, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32FormHost::first_control_id + i)), instance,
+            nullptr);
         controls_[i] = h;
         if (!h) continue;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -120,7 +125,7 @@ void FormWindow::run_modal_loop() {
     while (!closed_) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+            PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must see it too
             break;
         }
         if (got == -1) break;
@@ -156,20 +161,24 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND: {
         int id = LOWORD(wp);
-        if (id == IDCANCEL) {  // Escape
+        if (id == IDCANCEL) { // Escape
             DestroyWindow(hwnd_);
             return 0;
         }
         int index = id - Win32FormHost::first_control_id;
-        if (index >= 0 && static_cast<size_t>(index) < controls_.size() && lp != 0) on_command(index, HIWORD(wp));
+        if (index >= 0 && static_cast<size_t>(index) < controls_.size() && lp != 0)
+            on_command(index, HIWORD(wp));
         return 0;
     }
-    case WM_CLOSE: DestroyWindow(hwnd_); return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        return 0;
     case WM_DESTROY:
-        pull_all();  // the last state the user left, for on_close
+        pull_all(); // the last state the user left, for on_close
         closed_ = true;
         return 0;
-    default: return DefWindowProcW(hwnd_, msg, wp, lp);
+    default:
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     }
 }
 
@@ -179,11 +188,16 @@ void FormWindow::on_command(int index, int code) {
     const ControlKind kind = form_.controls[i].kind;
     const std::string name = form_.controls[i].name;
     pull_all();
-    if (kind == ControlKind::button && code == BN_CLICKED) form_.click(name);
-    else if (kind == ControlKind::check_box && code == BN_CLICKED) form_.change(name);
-    else if (kind == ControlKind::edit && code == EN_CHANGE) form_.change(name);
-    else if (kind == ControlKind::list_box && code == LBN_SELCHANGE) form_.change(name);
-    else return;
+    if (kind == ControlKind::button && code == BN_CLICKED)
+        form_.click(name);
+    else if (kind == ControlKind::check_box && code == BN_CLICKED)
+        form_.change(name);
+    else if (kind == ControlKind::edit && code == EN_CHANGE)
+        form_.change(name);
+    else if (kind == ControlKind::list_box && code == LBN_SELCHANGE)
+        form_.change(name);
+    else
+        return;
     if (closed_) return;
     push_all();
     if (form_.close_requested()) DestroyWindow(hwnd_);
@@ -212,13 +226,15 @@ void FormWindow::pull(size_t i) {
         c.checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
         on_screen_[i].checked = c.checked;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void FormWindow::pull_all() {
     // A handler may have added controls; those have no window yet and are left alone.
-    for (size_t i = 0; i < controls_.size() && i < form_.controls.size(); ++i) pull(i);
+    for (size_t i = 0; i < controls_.size() && i < form_.controls.size(); ++i)
+        pull(i);
 }
 
 void FormWindow::set_rows(HWND list, const std::vector<std::string>& rows) {
@@ -240,7 +256,7 @@ void FormWindow::push(size_t i) {
         bool rows_changed = c.rows != shown.rows;
         if (rows_changed) set_rows(h, c.rows);
         if (rows_changed || c.selection != shown.selection)
-            SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(c.selection), 0);  // -1 clears it
+            SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(c.selection), 0); // -1 clears it
     } else if (c.text != shown.text) {
         SetWindowTextW(h, to_wide(c.text).c_str());
     }
@@ -253,11 +269,12 @@ void FormWindow::push(size_t i) {
 
 void FormWindow::push_all() {
     pushing_ = true;
-    for (size_t i = 0; i < controls_.size() && i < form_.controls.size(); ++i) push(i);
+    for (size_t i = 0; i < controls_.size() && i < form_.controls.size(); ++i)
+        push(i);
     pushing_ = false;
 }
 
-}  // namespace
+} // namespace
 
 Win32FormHost::Win32FormHost(HINSTANCE instance, std::function<HWND()> owner)
     : instance_(instance), owner_(std::move(owner)) {}
@@ -290,4 +307,4 @@ void Win32FormHost::show_modal(Form& form) {
     if (form.on_close) form.on_close(form);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -10,19 +10,19 @@
 namespace korvane::win32 {
 
 class Win32FormHost : public FormHost {
-public:
+  public:
     static constexpr wchar_t class_name[] = L"KorvaneForm";
-    static constexpr int first_control_id = 1000;  // control i of a form has id 1000 + i
+    static constexpr int first_control_id = 1000; // control i of a form has id 1000 + i
 
     // `owner` gives the window that is disabled while a form is up (it may give nullptr).
     Win32FormHost(HINSTANCE instance, std::function<HWND()> owner);
     void show_modal(Form& form) override;
 
-private:
+  private:
     bool register_class();
 
     HINSTANCE instance_;
     std::function<HWND()> owner_;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

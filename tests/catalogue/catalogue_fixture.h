@@ -30,12 +30,16 @@ struct CatalogueFixture : ::testing::Test {
         fake.files.make_directory(run_dir() + "\\data");
         fake.files.write_all(data_path(name), bytes);
     }
-    std::string read_data(const std::string& name) const { return fake.files.read_all(data_path(name)).value_or(""); }
+    std::string read_data(const std::string& name) const {
+        return fake.files.read_all(data_path(name)).value_or("");
+    }
     bool data_exists(const std::string& name) const { return fake.files.exists(data_path(name)); }
     std::string data_path(const std::string& name) const { return run_dir() + "\\data\\" + name; }
     std::string run_dir() const { return fake.folder.native(); }
 
-    std::string setting(const char* key) const { return settings_read(*app, settings_keys::category_section, key); }
+    std::string setting(const char* key) const {
+        return settings_read(*app, settings_keys::category_section, key);
+    }
     std::string stored_order() const { return setting(settings_keys::category_order); }
 
     // Names of the tabs whose colours mark them selected.
@@ -48,13 +52,15 @@ struct CatalogueFixture : ::testing::Test {
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
-        for (const auto& m : fake.dialogs.shown) texts.push_back(m.text);
+        for (const auto& m : fake.dialogs.shown)
+            texts.push_back(m.text);
         return texts;
     }
 
     // One item section as the launcher stores it.
     static std::string item(const std::string& name, const std::string& target, const std::string& icon) {
-        return "[" + name + "]\r\n文件位置=" + target + "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
+        return "[" + name + "]\r\n文件位置=" + target +
+               "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
     }
     // A target file under the run directory, stored with the run-directory marker.
     std::string make_target(const std::string& file) {
@@ -65,4 +71,4 @@ struct CatalogueFixture : ::testing::Test {
     static std::string missing_target() { return "C:\\没有\\gone.exe"; }
 };
 
-}  // namespace korvane::testing
+} // namespace korvane::testing

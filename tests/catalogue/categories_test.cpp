@@ -23,7 +23,8 @@ struct CategoryTest : CatalogueFixture {
     }
     Names data_files() const {
         Names names;
-        for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\")) names.push_back(e.name);
+        for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\"))
+            names.push_back(e.name);
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -36,7 +37,8 @@ TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastO
     start("上次打开=甲\r\n");
     Names folder_order;
     for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\"))
-        if (e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".ini") folder_order.push_back(e.name.substr(0, e.name.size() - 4));
+        if (e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".ini")
+            folder_order.push_back(e.name.substr(0, e.name.size() - 4));
     const LauncherState& s = state();
     EXPECT_EQ(s.tab_files, folder_order);
     EXPECT_EQ(stored_order(), folder_order[0] + "#@#@#" + folder_order[1] + "#@#@#");
@@ -47,7 +49,8 @@ TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastO
     EXPECT_EQ(s.item_names, Names{"x"});
     // The widest name, "甲", is two bytes: 12 px on the recording canvas, plus 8.
     EXPECT_EQ(s.items_left, 20);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(s.tab_cells[i], (Rect{2, static_cast<int>(i) * 20, 20, 20}));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(s.tab_cells[i], (Rect{2, static_cast<int>(i) * 20, 20, 20}));
     for (size_t i = 0; i < 2; ++i) {
         bool selected = s.tab_files[i] == "甲";
         EXPECT_EQ(s.tab_back_colors[i], selected ? 0xFFFFFFu : s.back_color);
@@ -74,7 +77,8 @@ TEST_F(CategoryTest, TabNamesAreMeasuredInTheTabFaceWhichIsThenSetBack) {
     FaceSpyCanvas& canvas = *spy;
     state().back_canvas = std::move(spy);
     refresh_categories(*app);
-    Names expected{"set 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "set 宋体"};
+    Names expected{"set 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑",
+                   "set 宋体"};
     ASSERT_GE(canvas.events.size(), expected.size());
     EXPECT_EQ(Names(canvas.events.begin(), canvas.events.begin() + 5), expected);
 }
@@ -92,7 +96,7 @@ TEST_F(CategoryTest, LastOpenedNamingNoCategorySelectsNothingAndShowsNoItems) {
 TEST_F(CategoryTest, TheStoredOrderKeepsOnlyNamesOfCategoryFilesInTheDataFolder) {
     write_data("a.ini", "");
     write_data("b.ini", "");
-    fake.folder.write("outside.ini", "");  // beside the data folder, named by "..\outside"
+    fake.folder.write("outside.ini", ""); // beside the data folder, named by "..\outside"
     start("类别=gone#@#@#b#@#@#..\\outside#@#@#b#@#@#a#@#@#\r\n");
     EXPECT_EQ(state().tab_files, (Names{"b", "a"}));
     EXPECT_EQ(stored_order(), "b#@#@#a#@#@#");
@@ -150,8 +154,8 @@ TEST_F(CategoryTest, CancelOrAnEmptyNameCreatesNothing) {
 }
 
 TEST_F(CategoryTest, NamesThatCannotBeFilesOfTheDataFolderAreRefusedAndTouchNothing) {
-    const char* bad[] = {"a\\b", "a/b", "c:x", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", ".", "..",
-                         "CON", "nul.txt", "com1", "a#@#@#b", "..\\..\\evil"};
+    const char* bad[] = {"a\\b", "a/b", "c:x", "a*b", "a?b",     "a\"b", "a<b",     "a>b",
+                         "a|b",  ".",   "..",  "CON", "nul.txt", "com1", "a#@#@#b", "..\\..\\evil"};
     start_with_abc("b");
     Names before = data_files();
     std::string order = stored_order();
@@ -208,7 +212,7 @@ TEST_F(CategoryTest, RenameAndDeleteWithoutAnOpenCategoryAskForOne) {
 
 TEST_F(CategoryTest, DeletingTheSelectedCategoryOpensTheOneThatMovesIntoItsPlace) {
     start_with_abc("b");
-    write_data("c.ini", item("c1", make_target("c.exe"), "b.png"));  // shares b's icon file
+    write_data("c.ini", item("c1", make_target("c.exe"), "b.png")); // shares b's icon file
     fake.dialogs.answer = Answer::yes;
     delete_category(*app);
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
@@ -236,7 +240,8 @@ TEST_F(CategoryTest, DeletingTheLastTabLeavesNoTabSelectedAndTheItemsAsTheyWere)
 
 TEST_F(CategoryTest, DeleteAnsweredNoAndIconNamesOutsideTheDataFolderDeleteNothingOutside) {
     fake.folder.write("precious.png", "keep");
-    write_data("a.ini", item("x", make_target("x.exe"), "..\\precious.png") + item("y", make_target("y.exe"), "y.png"));
+    write_data("a.ini", item("x", make_target("x.exe"), "..\\precious.png") +
+                            item("y", make_target("y.exe"), "y.png"));
     write_data("y.png", "IMG");
     start("上次打开=a\r\n");
     fake.dialogs.answer = Answer::no;
@@ -284,9 +289,12 @@ TEST_F(CategoryTest, TheOrderWindowHasTheDesignedControls) {
         ControlKind kind;
         Rect rect;
     } cases[] = {
-        {"列表框1", ControlKind::list_box, {8, 16, 136, 232}}, {"上移", ControlKind::button, {152, 16, 64, 24}},
-        {"下移", ControlKind::button, {152, 48, 64, 24}},      {"移动首位", ControlKind::button, {152, 96, 64, 24}},
-        {"移动末尾", ControlKind::button, {152, 128, 64, 24}}, {"类别项目", ControlKind::label, {8, 0, 136, 14}},
+        {"列表框1", ControlKind::list_box, {8, 16, 136, 232}},
+        {"上移", ControlKind::button, {152, 16, 64, 24}},
+        {"下移", ControlKind::button, {152, 48, 64, 24}},
+        {"移动首位", ControlKind::button, {152, 96, 64, 24}},
+        {"移动末尾", ControlKind::button, {152, 128, 64, 24}},
+        {"类别项目", ControlKind::label, {8, 0, 136, 14}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,8 +312,8 @@ TEST(CategoryMoves, EachButtonMovesTheChosenEntryAndChoosesItAgain) {
         Names after;
         int chosen;
     } cases[] = {
-        {CategoryMove::up, 0, {"a", "b", "c", "d"}, 0},   {CategoryMove::up, 2, {"a", "c", "b", "d"}, 1},
-        {CategoryMove::down, 3, {"a", "b", "c", "d"}, 3}, {CategoryMove::down, 1, {"a", "c", "b", "d"}, 2},
+        {CategoryMove::up, 0, {"a", "b", "c", "d"}, 0},    {CategoryMove::up, 2, {"a", "c", "b", "d"}, 1},
+        {CategoryMove::down, 3, {"a", "b", "c", "d"}, 3},  {CategoryMove::down, 1, {"a", "c", "b", "d"}, 2},
         {CategoryMove::first, 2, {"c", "a", "b", "d"}, 0}, {CategoryMove::first, 0, {"a", "b", "c", "d"}, 0},
         {CategoryMove::last, 1, {"a", "c", "d", "b"}, 3},  {CategoryMove::last, 3, {"a", "b", "c", "d"}, 3},
         {CategoryMove::up, -1, {"a", "b", "c", "d"}, -1},  {CategoryMove::last, 7, {"a", "b", "c", "d"}, 7},
@@ -325,4 +333,4 @@ TEST_F(CategoryTest, AButtonWithNothingChosenChangesNothing) {
     EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#");
 }
 
-}  // namespace
+} // namespace

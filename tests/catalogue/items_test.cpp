@@ -35,7 +35,8 @@ TEST_F(ItemTest, ItemsFillRowsOrColumnsByTheArrangement) {
     } cases[] = {
         {"横向图标列数=2\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
         {"自动竖排=T\r\n", {{0, 0, 182, 72}, {0, 72, 182, 72}, {0, 144, 182, 72}}},
-        {"横向图标列数=3\r\n图片大小=32\r\n项目显示长度=4\r\n", {{0, 0, 66, 40}, {66, 0, 66, 40}, {132, 0, 66, 40}}},
+        {"横向图标列数=3\r\n图片大小=32\r\n项目显示长度=4\r\n",
+         {{0, 0, 66, 40}, {66, 0, 66, 40}, {132, 0, 66, 40}}},
         {"横向图标列数=0\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
         {"横向图标列数=abc\r\n", {{0, 0, 182, 72}, {182, 0, 182, 72}, {0, 72, 182, 72}}},
     };
@@ -46,13 +47,15 @@ TEST_F(ItemTest, ItemsFillRowsOrColumnsByTheArrangement) {
         EXPECT_EQ(state().item_cells, c.cells);
         EXPECT_EQ(state().item_target_exists, (std::vector<int>{1, 1, 1}));
         ASSERT_EQ(state().item_images.size(), 3u);
-        for (const auto& image : state().item_images) EXPECT_NE(image, nullptr);
+        for (const auto& image : state().item_images)
+            EXPECT_NE(image, nullptr);
     }
 }
 
 TEST_F(ItemTest, TheEleventhSectionOfTenRowsStartsTheSecondColumn) {
     std::string sections;
-    for (int i = 1; i <= 11; ++i) sections += good_item("i" + std::to_string(i));
+    for (int i = 1; i <= 11; ++i)
+        sections += good_item("i" + std::to_string(i));
     start_category(sections, "自动竖排=T\r\n");
     ASSERT_EQ(state().item_cells.size(), 11u);
     EXPECT_EQ(state().item_cells[10], (ItemCell{182, 0, 182, 72}));
@@ -78,7 +81,8 @@ TEST_F(ItemTest, AVanishedItemAnsweredYesIsDeletedAndTheOthersMoveUpAtTheNextRel
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_EQ(read_data("c.ini"), good_item("一") + good_item("三"));
     EXPECT_EQ(state().item_names, (Names{"一", "三"}));
-    EXPECT_EQ(state().item_cells[1], (ItemCell{0, 72, 182, 72})) << "this pass keeps the places it started with";
+    EXPECT_EQ(state().item_cells[1], (ItemCell{0, 72, 182, 72}))
+        << "this pass keeps the places it started with";
     reload_items(*app);
     EXPECT_EQ(state().item_cells[1], (ItemCell{182, 0, 182, 72}));
     EXPECT_EQ(fake.dialogs.shown.size(), 1u);
@@ -103,18 +107,19 @@ TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
     fake.folder.write("secret.png", "IMG outside");
     write_data("x.png", "not a picture");
     std::string sections = "[空]\r\n"                                             // no keys
-                           "[半]\r\n文件位置\r\n图标hash\r\n"                       // keys without "="
-                           + good_item("双") + item("双", missing_target(), "") +  // duplicate section
-                           item("外", make_target("o.exe"), "..\\secret.png") +     // outside the data folder
-                           item("坏", make_target("b.exe"), "x.png") +              // no picture
-                           "[]\r\n图标hash=x.png\r\n";                               // an empty name
+                           "[半]\r\n文件位置\r\n图标hash\r\n"                     // keys without "="
+                           + good_item("双") + item("双", missing_target(), "") + // duplicate section
+                           item("外", make_target("o.exe"), "..\\secret.png") +   // outside the data folder
+                           item("坏", make_target("b.exe"), "x.png") +            // no picture
+                           "[]\r\n图标hash=x.png\r\n";                            // an empty name
     fake.dialogs.answer = Answer::yes;
     start_category(sections);
     EXPECT_EQ(state().item_names, (Names{"双", "双", "坏"}));
     ASSERT_EQ(state().item_images.size(), 3u);
     EXPECT_EQ(state().item_images[2], nullptr);
     EXPECT_EQ(fake.folder.read("secret.png"), "IMG outside");
-    for (const std::string& cached : state().icon_cache_names) EXPECT_EQ(cached.find("secret"), std::string::npos);
+    for (const std::string& cached : state().icon_cache_names)
+        EXPECT_EQ(cached.find("secret"), std::string::npos);
     EXPECT_EQ(state().item_names.size(), state().item_target_exists.size());
     EXPECT_EQ(state().item_names.size(), state().item_cells.size());
 }
@@ -237,4 +242,4 @@ TEST(Sounds, BothSoundsAreShortPcmWaves) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -163,4 +163,4 @@ TEST(Win32Forms, EscapeClosesTheForm) {
     EXPECT_TRUE(closed);
 }
 
-}  // namespace
+} // namespace

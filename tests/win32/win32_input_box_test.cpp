@@ -29,8 +29,12 @@ std::string window_text(HWND w) {
     return to_gbk(buffer);
 }
 
-HWND button(HWND box, const char* text) { return FindWindowExW(box, nullptr, L"Button", to_wide(text).c_str()); }
-HWND edit_of(HWND box) { return FindWindowExW(box, nullptr, L"Edit", nullptr); }
+HWND button(HWND box, const char* text) {
+    return FindWindowExW(box, nullptr, L"Button", to_wide(text).c_str());
+}
+HWND edit_of(HWND box) {
+    return FindWindowExW(box, nullptr, L"Edit", nullptr);
+}
 
 std::optional<std::string> ask(std::function<void(HWND)> act, const std::string& initial = "旧名") {
     InputBoxDriver::act = std::move(act);
@@ -47,7 +51,8 @@ TEST(Win32InputBox, ShowsPromptTitleAndTheInitialTextSelectedAndReturnsTheTypedT
         prompt = window_text(FindWindowExW(box, nullptr, L"Static", nullptr));
         HWND edit = edit_of(box);
         shown = window_text(edit);
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&sel_start), reinterpret_cast<LPARAM>(&sel_end));
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&sel_start),
+                     reinterpret_cast<LPARAM>(&sel_end));
         SetWindowTextW(edit, to_wide("新类别").c_str());
         SendMessageW(button(box, "确定"), BM_CLICK, 0, 0);
     });
@@ -77,4 +82,4 @@ TEST(Win32InputBox, EnterConfirmsAndEscapeCancels) {
     EXPECT_EQ(ask([](HWND box) { PostMessageW(edit_of(box), WM_KEYDOWN, VK_ESCAPE, 0); }), std::nullopt);
 }
 
-}  // namespace
+} // namespace
