@@ -32,18 +32,18 @@ int key_state(WPARAM wp) {
     return keys;
 }
 
-template <typename Work>
-LRESULT guarded(Work work, LRESULT on_failure) noexcept {
+template <typename Work> LRESULT guarded(Work work, LRESULT on_failure) noexcept {
     try {
         return work();
     } catch (...) {
-        return on_failure;  // nothing may unwind into the system's dispatching code
+        return on_failure; // nothing may unwind into the system's dispatching code
     }
 }
 
-}  // namespace
+} // namespace
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images) : instance_(instance), images_(images) {
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
+    : instance_(instance), images_(images) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
 }
@@ -115,7 +115,7 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         on_create();
         return 0;
     case WM_ERASEBKGND:
-        return 1;  // the surface covers everything; erasing would only flicker
+        return 1; // the surface covers everything; erasing would only flicker
     case WM_SIZE:
         on_size(LOWORD(lp), HIWORD(lp));
         return 0;
@@ -134,7 +134,9 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (static_cast<WPARAM>(id) == wp) events_->on_hotkey(id);
         return 0;
     case WM_MOUSEMOVE:
+        begin_pointer_move();
         events_->on_window_pointer_moved(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        end_pointer_move();
         return 0;
     case WM_LBUTTONDOWN:
         events_->on_window_left_down(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
@@ -143,7 +145,7 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         events_->on_window_left_up(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_SETCURSOR:
-        if (LOWORD(lp) == HTCLIENT) return TRUE;  // the pointer handlers choose the cursor
+        if (LOWORD(lp) == HTCLIENT) return TRUE; // the pointer handlers choose the cursor
         return DefWindowProcW(hwnd_, msg, wp, lp);
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
@@ -189,15 +191,18 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
+               SRCCOPY);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_SETCURSOR:
-        if (LOWORD(lp) == HTCLIENT) return TRUE;  // the pointer handlers choose the cursor
+        if (LOWORD(lp) == HTCLIENT) return TRUE; // the pointer handlers choose the cursor
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_MOUSEMOVE:
+        begin_pointer_move();
         events_->on_surface_pointer_moved(x, y, key_state(wp));
+        end_pointer_move();
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
@@ -214,7 +219,8 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         return 0;
     case WM_MOUSEWHEEL:
         // whole notches, truncated toward zero; up is positive
-        events_->on_surface_wheel(GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA, key_state(GET_KEYSTATE_WPARAM(wp)));
+        events_->on_surface_wheel(GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA,
+                                  key_state(GET_KEYSTATE_WPARAM(wp)));
         return 0;
     case WM_KILLFOCUS:
         events_->on_surface_focus_lost();
@@ -229,13 +235,16 @@ void Win32MainWindow::paint_surface() {
     // Draw the finished frame in one block, now: no erase, no partial frame.
     HDC dc = GetDC(surface_);
     if (dc) {
-        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
+               SRCCOPY);
         ReleaseDC(surface_, dc);
     }
     ValidateRect(surface_, nullptr);
 }
 
-void Win32MainWindow::set_caption(const std::string& text) { SetWindowTextW(hwnd_, to_wide(text).c_str()); }
+void Win32MainWindow::set_caption(const std::string& text) {
+    SetWindowTextW(hwnd_, to_wide(text).c_str());
+}
 
 std::string Win32MainWindow::caption() const {
     int n = GetWindowTextLengthW(hwnd_);
@@ -255,12 +264,17 @@ void Win32MainWindow::set_bounds(const Rect& r) {
     SetWindowPos(hwnd_, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Win32MainWindow::is_visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+bool Win32MainWindow::is_visible() const {
+    return IsWindowVisible(hwnd_) != FALSE;
+}
 
-void Win32MainWindow::set_visible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+void Win32MainWindow::set_visible(bool visible) {
+    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
 
 void Win32MainWindow::set_topmost(bool on) {
-    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32MainWindow::restore_normal() {
@@ -275,38 +289,77 @@ Rect Win32MainWindow::surface_bounds() const {
 }
 
 void Win32MainWindow::set_surface_bounds(const Rect& r) {
-    if (surface_) MoveWindow(surface_, r.x, r.y, r.width, r.height, FALSE);
+    if (!surface_ || surface_bounds() == r) return;
+    MoveWindow(surface_, r.x, r.y, r.width, r.height, FALSE);
 }
 
 void Win32MainWindow::focus_surface() {
     if (surface_) SetFocus(surface_);
 }
 
+// The pointer handlers set a size cursor only over the border zones and leave the cursor
+// alone elsewhere; a move that set none gets the arrow back, as a window's class cursor would
+// come back. Setting it only when it differs keeps the cursor from flickering.
+void Win32MainWindow::begin_pointer_move() {
+    cursor_set_in_move_ = false;
+}
+
+void Win32MainWindow::end_pointer_move() {
+    if (cursor_set_in_move_) return;
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    if (GetCursor() != arrow) SetCursor(arrow);
+}
+
 void Win32MainWindow::set_cursor(CursorShape shape) {
+    cursor_set_in_move_ = true;
     LPCWSTR id = IDC_ARROW;
     switch (shape) {
-    case CursorShape::size_we: id = IDC_SIZEWE; break;
-    case CursorShape::size_ns: id = IDC_SIZENS; break;
-    case CursorShape::size_nwse: id = IDC_SIZENWSE; break;
-    case CursorShape::arrow: break;
+    case CursorShape::size_we:
+        id = IDC_SIZEWE;
+        break;
+    case CursorShape::size_ns:
+        id = IDC_SIZENS;
+        break;
+    case CursorShape::size_nwse:
+        id = IDC_SIZENWSE;
+        break;
+    case CursorShape::arrow:
+        break;
     }
-    SetCursor(LoadCursorW(nullptr, id));
+    HCURSOR cursor = LoadCursorW(nullptr, id);
+    if (GetCursor() != cursor) SetCursor(cursor);
 }
 
 void Win32MainWindow::start_system_drag(DragZone zone) {
     WPARAM hit = HTCAPTION;
     switch (zone) {
-    case DragZone::right: hit = HTRIGHT; break;
-    case DragZone::left: hit = HTLEFT; break;
-    case DragZone::top: hit = HTTOP; break;
-    case DragZone::bottom: hit = HTBOTTOM; break;
-    case DragZone::bottom_right: hit = HTBOTTOMRIGHT; break;
-    case DragZone::move: break;
+    case DragZone::right:
+        hit = HTRIGHT;
+        break;
+    case DragZone::left:
+        hit = HTLEFT;
+        break;
+    case DragZone::top:
+        hit = HTTOP;
+        break;
+    case DragZone::bottom:
+        hit = HTBOTTOM;
+        break;
+    case DragZone::bottom_right:
+        hit = HTBOTTOMRIGHT;
+        break;
+    case DragZone::move:
+        break;
     }
+    // A right press runs the left-press handling too; with the left button up there is
+    // nothing to drag, and the system's loop would wait for a release that never comes.
+    if (GetKeyState(VK_LBUTTON) >= 0) return;
     // The press belongs to the surface; handing it to the frame starts the system's own
     // move or size loop, which returns when the button is released.
+    POINT p{};
+    GetCursorPos(&p);
     ReleaseCapture();
-    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, hit, 0);
+    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, hit, MAKELPARAM(p.x, p.y));
 }
 
 Command Win32MainWindow::popup_menu(const Menu& menu) {
@@ -320,17 +373,24 @@ Command Win32MainWindow::popup_menu(const Menu& menu) {
     return chosen;
 }
 
+// The hint follows every pointer move while Ctrl is held: its text is set only when it changes,
+// so that it does not flicker.
 void Win32MainWindow::show_hint(const std::string& text, const Rect& r) {
     if (!hint_) return;
-    SetWindowTextW(hint_, to_wide(text).c_str());
+    if (!hint_text_ || *hint_text_ != text) {
+        SetWindowTextW(hint_, to_wide(text).c_str());
+        hint_text_ = text;
+    }
     SetWindowPos(hint_, HWND_TOP, r.x, r.y, r.width, r.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void Win32MainWindow::hide_hint() {
-    if (hint_) ShowWindow(hint_, SW_HIDE);
+    if (hint_ && IsWindowVisible(hint_)) ShowWindow(hint_, SW_HIDE);
 }
 
-bool Win32MainWindow::hint_visible() const { return hint_ && IsWindowVisible(hint_); }
+bool Win32MainWindow::hint_visible() const {
+    return hint_ && IsWindowVisible(hint_);
+}
 
 void Win32MainWindow::round_corners(int corner_width, int corner_height) {
     RECT rc{};
@@ -362,4 +422,4 @@ void Win32MainWindow::destroy() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

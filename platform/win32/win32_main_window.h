@@ -3,6 +3,8 @@
 // "画板2", which shows the last frame copied onto it.
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/main_window.h"
@@ -11,7 +13,7 @@
 namespace korvane::win32 {
 
 class Win32MainWindow : public MainWindow {
-public:
+  public:
     static constexpr int designed_left = 50, designed_top = 50;
     static constexpr int designed_width = 318, designed_height = 294;
     static constexpr wchar_t class_name[] = L"KorvaneMainWindow";
@@ -56,7 +58,7 @@ public:
 
     static constexpr int hint_height = 13;
 
-private:
+  private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     static LRESULT CALLBACK surface_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -64,6 +66,8 @@ private:
     void on_create();
     void on_size(int width, int height);
     void paint_surface();
+    void begin_pointer_move();
+    void end_pointer_move();
     bool register_classes();
 
     HINSTANCE instance_;
@@ -72,9 +76,11 @@ private:
     HWND hint_ = nullptr;
     ImageLoader& images_;
     MainWindowEvents* events_ = nullptr;
-    bool created_ = false;  // move and size events count only once start-up is done
+    bool created_ = false; // move and size events count only once start-up is done
     GdiCanvas surface_canvas_;
     std::vector<int> hotkey_ids_;
+    bool cursor_set_in_move_ = false;
+    std::optional<std::string> hint_text_; // the text the hint shows, once it has one
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32
