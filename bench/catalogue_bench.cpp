@@ -67,7 +67,7 @@ struct QuietImage : Image {
     int height() const override { return 32; }
 };
 struct QuietImages : ImageLoader {
-    std::shared_ptr<Image> load_image(std::string_view bytes) override {
+    std::shared_ptr<Image> load_image(std::string_view bytes, int) override {
         return bytes.empty() ? nullptr : std::make_shared<QuietImage>();
     }
 };

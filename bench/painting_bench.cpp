@@ -68,7 +68,7 @@ private:
 
 class NoImages : public ImageLoader {
 public:
-    std::shared_ptr<Image> load_image(std::string_view) override { return nullptr; }
+    std::shared_ptr<Image> load_image(std::string_view, int) override { return nullptr; }
 };
 
 class Icon : public Image {

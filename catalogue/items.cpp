@@ -114,23 +114,26 @@ struct LoadedItems {
     std::vector<std::shared_ptr<Image>> images;
 };
 
-// Items that share an icon file share one loaded picture.
+// An icon file is decoded once per process and icon size: items that share it share the
+// picture, and a reload or a reopened category takes the pictures already made.
 class IconImages {
   public:
     explicit IconImages(Launcher& app) : app_(app) {}
     std::shared_ptr<Image> get(const std::string& icon_name) {
-        std::string key = text::to_lower(icon_name);
-        auto it = loaded_.find(key);
-        if (it != loaded_.end()) return it->second;
+        const int side = app_.state.icon_size;
+        std::string key = text::to_lower(icon_name) + "@" + std::to_string(side);
+        auto& decoded = app_.state.icon_images;
+        auto it = decoded.find(key);
+        if (it != decoded.end()) return it->second;
         std::string bytes = icon_bytes_lookup(app_, icon_name);
-        std::shared_ptr<Image> image = bytes.empty() ? nullptr : app_.host.window.images().load_image(bytes);
-        loaded_.emplace(std::move(key), image);
+        if (bytes.empty()) return nullptr;  // not cached yet: a later reload may find the file
+        std::shared_ptr<Image> image = app_.host.window.images().load_image(bytes, side);
+        decoded.emplace(std::move(key), image);
         return image;
     }
 
   private:
     Launcher& app_;
-    std::map<std::string, std::shared_ptr<Image>> loaded_;
 };
 
 } // namespace

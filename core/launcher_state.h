@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/interval_timer.h"
@@ -71,6 +72,12 @@ struct LauncherState {
     // Icon cache: lower-cased file names and their whole contents, at the same index
     std::vector<std::string> icon_cache_names;
     std::vector<std::string> icon_cache_bytes;
+    // Where each name first stands in icon_cache_names, so a lookup need not walk the list.
+    std::unordered_map<std::string, size_t> icon_cache_index;
+    // Pictures decoded from cached icon files, by lower-cased file name and icon size. Like
+    // the bytes they come from, they live as long as the process: reopening a category
+    // decodes nothing.
+    std::unordered_map<std::string, std::shared_ptr<Image>> icon_images;
 
     // Drawing surfaces and painting
     std::unique_ptr<Canvas> back_canvas;

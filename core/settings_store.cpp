@@ -103,16 +103,17 @@ void category_write(Launcher& app, const std::string& section, const std::string
 void icon_cache_add(Launcher& app, const std::string& directory, const std::string& name) {
     auto bytes = app.host.files.read_all(directory + name, max_icon_bytes);
     if (!bytes) return;  // unreadable or far too large: not an icon of ours
-    app.state.icon_cache_names.push_back(text::to_lower(name));
-    app.state.icon_cache_bytes.push_back(std::move(*bytes));
+    LauncherState& s = app.state;
+    std::string lower = text::to_lower(name);
+    s.icon_cache_index.emplace(lower, s.icon_cache_names.size());  // a lookup finds the first
+    s.icon_cache_names.push_back(std::move(lower));
+    s.icon_cache_bytes.push_back(std::move(*bytes));
 }
 
 std::string icon_bytes_lookup(Launcher& app, const std::string& name) {
     auto find_cached = [&app](const std::string& lower) -> const std::string* {
-        const auto& names = app.state.icon_cache_names;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == lower) return &app.state.icon_cache_bytes[i];
-        return nullptr;
+        auto it = app.state.icon_cache_index.find(lower);
+        return it == app.state.icon_cache_index.end() ? nullptr : &app.state.icon_cache_bytes[it->second];
     };
     std::string lower = text::to_lower(name);
     if (const std::string* hit = find_cached(lower)) return *hit;

@@ -30,8 +30,10 @@ public:
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
-    // Nothing when the bytes are no picture (or an absurd one).
-    virtual std::shared_ptr<Image> load_image(std::string_view bytes) = 0;
+    // Nothing when the bytes are no picture (or an absurd one). An icon-sized picture larger
+    // than fit_side may be kept reduced to that side (0: the loader's own choice), since it
+    // will only be drawn that large.
+    virtual std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) = 0;
 };
 
 // How pen and brush pixels combine with what is there.

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     double t0 = now_ms();
     int empty = 0;
     for (const std::string& bytes : files) {
-        app.state.item_images.push_back(loader.load_image(bytes));
+        app.state.item_images.push_back(loader.load_image(bytes, app.state.icon_size));
         empty += app.state.item_images.back() == nullptr;
     }
     const double load_ms = now_ms() - t0;

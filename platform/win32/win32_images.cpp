@@ -113,7 +113,7 @@ PremultipliedBitmap PremultipliedBitmap::make(int width, int height) {
     return b;
 }
 
-std::shared_ptr<Win32Image> Win32Image::from_pixels(const image::Pixels& pixels) {
+std::shared_ptr<Win32Image> Win32Image::from_pixels(const image::Pixels& pixels, int kept_side) {
     const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.argb.size() < count) return nullptr;
     auto picture = std::make_shared<Win32Image>();
@@ -127,9 +127,9 @@ std::shared_ptr<Win32Image> Win32Image::from_pixels(const image::Pixels& pixels)
         native[i] = premultiplied(p);
     }
     const int longer = std::max(pixels.width, pixels.height);
-    const bool reduce = longer > kept_icon_side && longer <= largest_icon_side;
-    const int kw = reduce ? std::max(1, pixels.width * kept_icon_side / longer) : pixels.width;
-    const int kh = reduce ? std::max(1, pixels.height * kept_icon_side / longer) : pixels.height;
+    const bool reduce = longer > kept_side && longer <= largest_icon_side;
+    const int kw = reduce ? std::max(1, pixels.width * kept_side / longer) : pixels.width;
+    const int kh = reduce ? std::max(1, pixels.height * kept_side / longer) : pixels.height;
     picture->kept_ = PremultipliedBitmap::make(kw, kh);
     if (!picture->kept_) return nullptr;
     GdiFlush();
@@ -164,10 +164,11 @@ HBITMAP Win32Image::blend_ready(int width, int height, bool white_transparent) c
     return scaled_.handle.get();
 }
 
-std::shared_ptr<Image> Win32ImageLoader::load_image(std::string_view bytes) {
+std::shared_ptr<Image> Win32ImageLoader::load_image(std::string_view bytes, int fit_side) {
     auto pixels = decode_any(bytes);
     if (!pixels) return nullptr;  // no picture, cut short, or beyond the decoders' size limits
-    return Win32Image::from_pixels(*pixels);
+    const int kept_side = fit_side > 0 ? std::min(fit_side, Win32Image::kept_icon_side) : Win32Image::kept_icon_side;
+    return Win32Image::from_pixels(*pixels, kept_side);
 }
 
 }  // namespace korvane::win32

@@ -33,7 +33,7 @@ struct PremultipliedBitmap {
 class Win32Image : public Image {
 public:
     // Nothing when the pixels are empty or the system has no memory for the bitmap.
-    static std::shared_ptr<Win32Image> from_pixels(const image::Pixels& pixels);
+    static std::shared_ptr<Win32Image> from_pixels(const image::Pixels& pixels, int kept_side = kept_icon_side);
 
     // The picture's own size, as its file gives it.
     int width() const override { return width_; }
@@ -66,7 +66,7 @@ private:
 // Decodes icon and picture files (ICO, PNG, BMP, JPEG) into images the GDI canvases draw.
 class Win32ImageLoader : public ImageLoader {
 public:
-    std::shared_ptr<Image> load_image(std::string_view bytes) override;
+    std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) override;
 };
 
 }  // namespace korvane::win32

@@ -243,3 +243,21 @@ TEST(Sounds, BothSoundsAreShortPcmWaves) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemTest, IconFilesAreDecodedOncePerProcessAndSharedByTheirItems) {
+    write_data("shared.png", "IMGshared");
+    start_category(good_item("一") + item("二", make_target("二.exe"), "shared.png") +
+                   item("三", make_target("三.exe"), "shared.png"));
+    EXPECT_EQ(fake.window.image_loader.loads, 2) << "一.png and shared.png";
+    ASSERT_EQ(state().item_images.size(), 3u);
+    EXPECT_EQ(state().item_images[1], state().item_images[2]);
+    reload_items(*app);
+    reload_items(*app);
+    EXPECT_EQ(fake.window.image_loader.loads, 2) << "a reload decodes nothing again";
+    ASSERT_EQ(state().item_images.size(), 3u);
+    EXPECT_NE(state().item_images[0], nullptr);
+}
+
+}  // namespace

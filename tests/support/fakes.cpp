@@ -121,7 +121,7 @@ void RecordingCanvas::copy_to(Canvas& target) const {
     }
 }
 
-std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes) {
+std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int) {
     ++loads;
     if (bytes.substr(0, 3) != "IMG") return nullptr;
     return std::make_shared<FakeImage>(32, 32, std::string(bytes));

@@ -181,7 +181,7 @@ public:
 // Any bytes starting with "IMG" are a 32x32 picture; everything else is no picture.
 class FakeImageLoader : public ImageLoader {
 public:
-    std::shared_ptr<Image> load_image(std::string_view bytes) override;
+    std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) override;
     int loads = 0;
 };
 
