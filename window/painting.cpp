@@ -5,13 +5,11 @@
 
 #include "core/launcher.h"
 #include "core/text.h"
+#include "window/layout.h"
 
 namespace korvane {
 namespace {
 
-constexpr int top_bar_height = 26;
-// hover_button's values
-constexpr int hover_close = 1, hover_hide = 2, hover_settings = 3, hover_display = 4, hover_category = 5;
 constexpr Color white = 0xFFFFFF;
 constexpr Color pure_red = 0x0000FF;
 constexpr Color selected_tab_back = 0xFFFFFF;
@@ -31,28 +29,12 @@ struct TopBarGlyph {
 
 // Drawn in this order: close, hide, then the three menus.
 constexpr TopBarGlyph top_bar_glyphs[] = {
-    {hover_close, "×", 18},
-    {hover_hide, "－", 42},
-    {hover_settings, "设置", 80},
-    {hover_display, "显示", 108},
-    {hover_category, "类别", 136},
+    {close_button, "×", 18},
+    {hide_button, "－", 42},
+    {settings_button, "设置", 80},
+    {display_button, "显示", 108},
+    {category_button, "类别", 136},
 };
-
-struct Corners {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// A top-bar button's hover highlight on a surface w pixels wide.
-Corners top_bar_highlight(int button, int w) {
-    switch (button) {
-    case hover_close: return {w - 24, 0, w, 25};
-    case hover_hide: return {w - 48, 0, w - 24, 25};
-    case hover_settings: return {w - 80, 0, w - 54, 25};
-    case hover_display: return {w - 108, 0, w - 82, 25};
-    case hover_category: return {w - 136, 0, w - 110, 25};
-    default: return {};
-    }
-}
 
 // Coordinates are worked out in reals (half an icon, half a tab's spare width) and cut toward
 // zero at the end, so items scrolled above the top land where the hit-testing expects them.
@@ -97,18 +79,14 @@ void paint_top_bar(Launcher& app, Canvas& back, int w) {
     back.text_out(title_x, title_y, app.host.window.caption());
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    if (s.hover_button == hover_close) fill_rectangle(back, pure_red, top_bar_highlight(hover_close, w));
+    if (s.hover_button == close_button) fill_rectangle(back, pure_red, top_bar_button(close_button, w));
     back.set_pen_color(s.back_color);
     back.set_brush_color(s.back_color);
-    if (s.hover_button >= hover_hide && s.hover_button <= hover_category) {
-        Corners r = top_bar_highlight(s.hover_button, w);
+    if (s.hover_button >= hide_button && s.hover_button <= category_button) {
+        Corners r = top_bar_button(s.hover_button, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
     for (const TopBarGlyph& glyph : top_bar_glyphs) back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
-}
-
-bool vertical_arrangement(const Launcher& app) {
-    return app.menus.checked(MenuName::display, menu_text::auto_vertical);
 }
 
 // Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
@@ -162,20 +140,9 @@ void paint_items(Launcher& app, Canvas& back, int selected, Size2 surface) {
     back.set_font_bold(false);
     back.set_font_face(label_face);
     back.set_text_color(s.label_color);
-    const bool vertical = vertical_arrangement(app);
-    const long long scrolled = std::llabs(static_cast<long long>(s.scroll_offset));
-    // Items scrolled out of the grid's start are skipped.
-    const long long hidden = scrolled * (vertical ? s.row_count : s.column_count);
     for (std::size_t index = 0; index < s.item_cells.size(); ++index) {
-        if (static_cast<long long>(index) + 1 <= hidden) continue;
-        const ItemCell& c = s.item_cells[index];
-        long long ox = s.items_left + c.x + 12;
-        long long oy = c.y + top_bar_height;
-        if (vertical)
-            ox -= scrolled * c.width;
-        else
-            oy -= scrolled * c.height;
-        const int x = static_cast<int>(ox), y = static_cast<int>(oy);
+        int x = 0, y = 0;
+        if (!item_origin(app, static_cast<int>(index) + 1, x, y)) continue;
         paint_item(app, back, index, x, y, selected, item_on_surface(s, x, y, surface));
     }
 }

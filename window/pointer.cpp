@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "launch/launching.h"
 #include "window/docking.h"
+#include "window/layout.h"
 #include "window/painting.h"
 
 namespace korvane {
@@ -24,9 +25,6 @@ namespace korvane {
 namespace {
 
 constexpr double touch_tolerance = 1e-7;
-constexpr int top_bar_height = 26;     // items and tabs start below the top bar
-constexpr int button_zone_height = 25; // the painted highlight of a top-bar button
-constexpr int items_area_margin = 12;  // the items area begins this far right of items_left
 constexpr int border_width = 6;        // the resize zones along the edges
 constexpr int border_corner_gap = 10;  // the side zones keep this far from the corners
 constexpr int hint_char_width = 6;     // the swap hint is sized by bytes, not by measuring
@@ -45,19 +43,8 @@ bool point_in_zone(int x, int y, const Zone& z) {
 // width. With the buttons tested from the right, each one's effective zone ends where the
 // zone of the button right of it begins.
 Zone top_bar_zone(int button, int surface_width) {
-    const int w = surface_width;
-    switch (button) {
-    case close_button:
-        return {w - 24, 0, w, button_zone_height};
-    case hide_button:
-        return {w - 48, 0, w - 24, button_zone_height};
-    case settings_button:
-        return {w - 80, 0, w - 54, button_zone_height};
-    case display_button:
-        return {w - 108, 0, w - 82, button_zone_height};
-    default:
-        return {w - 136, 0, w - 110, button_zone_height};
-    }
+    const Corners c = top_bar_button(button, surface_width);
+    return {c.left, c.top, c.right, c.bottom};
 }
 
 Zone tab_left_zone(const Rect& t) {
@@ -78,25 +65,12 @@ Rect surface_rect(const Launcher& app) {
     return app.host.window.surface_bounds();
 }
 
-bool vertical_arrangement(const Launcher& app) {
-    return app.menus.checked(MenuName::display, menu_text::auto_vertical);
-}
-
-// Where item i (1-based) is painted, and whether it is painted at all: scrolled-away rows or
-// columns are skipped, later ones move back by the scrolled amount.
+// Where item i (1-based) is painted, and whether it is painted at all.
 bool item_zone(const Launcher& app, int i, Zone& zone) {
-    const LauncherState& s = app.state;
-    const Rect& c = s.item_cells[static_cast<size_t>(i - 1)];
-    const int scrolled = std::abs(s.scroll_offset);
-    if (vertical_arrangement(app)) {
-        if (i <= scrolled * s.row_count) return false;
-        zone = {s.items_left + c.x + items_area_margin - scrolled * c.width, c.y + top_bar_height, c.width,
-                c.height};
-    } else {
-        if (i <= scrolled * s.column_count) return false;
-        zone = {s.items_left + c.x + items_area_margin, c.y + top_bar_height - scrolled * c.height, c.width,
-                c.height};
-    }
+    int ox = 0, oy = 0;
+    if (!item_origin(app, i, ox, oy)) return false;
+    const Rect& c = app.state.item_cells[static_cast<size_t>(i - 1)];
+    zone = {ox, oy, c.width, c.height};
     return true;
 }
 

@@ -3,19 +3,11 @@
 // selection, the swap hint, moving and resizing the borderless window, the wheel.
 #include <string>
 
+#include "window/layout.h"
+
 namespace korvane {
 
 class Launcher;
-
-// The top-bar buttons, numbered as hover_button holds them.
-enum TopBarButton : int {
-    no_button = -1,
-    close_button = 1,
-    hide_button = 2,
-    settings_button = 3,
-    display_button = 4,
-    category_button = 5,
-};
 
 // The border zones under the pointer, numbered as resize_edge holds them.
 enum BorderZone : int {
