@@ -1,7 +1,195 @@
 #include "catalogue/item_order.h"
 
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "catalogue/items.h"
+#include "core/ini.h"
+#include "core/launcher.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "window/docking.h"
+
 namespace korvane {
 
-void swap_items(Launcher&) {} // the exchange itself comes with the item-order commands
+namespace {
+
+constexpr std::string_view line_break = "\r\n";
+constexpr std::string_view quote_placeholder = "#引号";
+
+// What a rewrite did to the file text: changed it, found nothing to change, or met a text
+// it cannot safely cut into.
+enum class Outcome { rewritten, unchanged, unexpected };
+using Rewrite = std::function<Outcome(std::string& file)>;
+
+int byte_length(std::string_view s) { return static_cast<int>(s.size()); }
+
+// 1-based position of the header "[name]" standing on a line of its own, or -1. A header
+// text that appears inside a value, or glued to the end of a longer name, is not a header.
+int header_position(const std::string& file, const std::string& header) {
+    const std::string line = header + std::string(line_break);
+    if (file.compare(0, line.size(), line) == 0) return 1;
+    const int found = text::find(file, std::string(line_break) + line);
+    return found < 0 ? -1 : found + byte_length(line_break);
+}
+
+// An item's unit: from its header through the line break after its "图标hash" value, the key
+// that closes every item section. Nothing when the header, that key line or its line break is
+// missing, or when the unit would reach into a following section (its own key is missing);
+// cutting such a text would carry other items along or cut a line in two.
+std::optional<std::string> section_unit(const std::string& file, const std::string& name) {
+    const std::string header = "[" + name + "]";
+    const int start = header_position(file, header);
+    if (start < 0) return std::nullopt;
+    const std::string hash_line = std::string(line_break) + item_keys::icon_hash + "=";
+    const int hash_at = text::find(file, hash_line, start + byte_length(header));
+    if (hash_at < 0) return std::nullopt;
+    const int end = text::find(file, line_break, hash_at + byte_length(hash_line));
+    if (end < 0) return std::nullopt;
+    std::string unit = file.substr(static_cast<size_t>(start - 1),
+                                   static_cast<size_t>(end - start) + line_break.size());
+    const std::string next_header = std::string(line_break) + "[";
+    if (text::find(unit, next_header) >= 0) return std::nullopt;
+    return unit;
+}
+
+// 1-based position of name among the file's sections, or 0.
+int section_position(const std::vector<std::string>& names, const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string without(const std::string& file, const std::string& unit) {
+    return text::replace_all(file, unit, "");
+}
+
+Outcome move_up_in(std::string& file, const std::string& name) {
+    const auto unit = section_unit(file, name);
+    const std::vector<std::string> names = ini::section_names(file);
+    const int i = section_position(names, name);
+    if (!unit || i == 0) return Outcome::unexpected;
+    if (i == 1) return Outcome::unchanged;
+    if (i == 2) {
+        file = *unit + without(file, *unit);
+        return Outcome::rewritten;
+    }
+    const auto previous = section_unit(file, names[static_cast<size_t>(i - 2)]);
+    if (!previous) return Outcome::unexpected;
+    file = text::replace_all(without(file, *unit), *previous, *unit + *previous);
+    return Outcome::rewritten;
+}
+
+Outcome move_down_in(std::string& file, const std::string& name) {
+    const auto unit = section_unit(file, name);
+    const std::vector<std::string> names = ini::section_names(file);
+    const int i = section_position(names, name);
+    const int n = static_cast<int>(names.size());
+    if (!unit || i == 0) return Outcome::unexpected;
+    if (i == n) return Outcome::unchanged;
+    if (i + 1 == n) {
+        file = without(file, *unit) + *unit;
+        return Outcome::rewritten;
+    }
+    const auto next = section_unit(file, names[static_cast<size_t>(i)]);
+    if (!next) return Outcome::unexpected;
+    file = text::replace_all(without(file, *unit), *next, *next + *unit);
+    return Outcome::rewritten;
+}
+
+Outcome move_first_in(std::string& file, const std::string& name) {
+    const auto unit = section_unit(file, name);
+    if (!unit) return Outcome::unexpected;
+    file = *unit + without(file, *unit);
+    return Outcome::rewritten;
+}
+
+Outcome move_last_in(std::string& file, const std::string& name) {
+    const auto unit = section_unit(file, name);
+    if (!unit) return Outcome::unexpected;
+    file = without(file, *unit) + *unit;
+    return Outcome::rewritten;
+}
+
+Outcome swap_in(std::string& file, const std::string& name, const std::string& partner) {
+    if (name == partner) return Outcome::unchanged;
+    const auto a = section_unit(file, name);
+    const auto b = section_unit(file, partner);
+    // A marker already in the file would be turned into an item's text.
+    if (!a || !b || text::find(file, item_order_text::swap_marker) >= 0) return Outcome::unexpected;
+    file = text::replace_all(file, *a, item_order_text::swap_marker);
+    file = text::replace_all(file, *b, *a);
+    file = text::replace_all(file, item_order_text::swap_marker, *b);
+    return Outcome::rewritten;
+}
+
+// The category file as text; nothing when it cannot be read or holds a zero byte, since the
+// bytes after that byte would be lost on writing the text back.
+std::optional<std::string> read_category_text(const Launcher& app) {
+    auto bytes = app.host.files.read_all(app.state.category_path);
+    if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
+    return bytes;
+}
+
+// Reads the category file, lets rewrite change its text and writes it back whole. A move only
+// reorders units, so a text whose length changed met duplicate units and is not written.
+void change_category_file(Launcher& app, const Rewrite& rewrite) {
+    std::optional<std::string> file = read_category_text(app);
+    Outcome outcome = Outcome::unexpected;
+    if (file) {
+        const size_t length_before = file->size();
+        outcome = rewrite(*file);
+        if (outcome == Outcome::rewritten && file->size() != length_before) outcome = Outcome::unexpected;
+    }
+    if (outcome == Outcome::unexpected)
+        modal_message_box(app, item_order_text::unexpected_form);
+    else if (outcome == Outcome::rewritten && !app.host.files.write_all(app.state.category_path, *file))
+        modal_message_box(app, item_order_text::write_failed);
+    reload_items(app);
+}
+
+std::optional<std::string> selected_name(const Launcher& app) {
+    const LauncherState& s = app.state;
+    if (s.selected_item < 1 || s.selected_item > static_cast<int>(s.item_names.size())) return std::nullopt;
+    return s.item_names[static_cast<size_t>(s.selected_item - 1)];
+}
+
+void move_selected(Launcher& app, Outcome (*move)(std::string&, const std::string&)) {
+    const auto name = selected_name(app);
+    if (!name) {
+        reload_items(app);
+        return;
+    }
+    change_category_file(app, [&](std::string& file) { return move(file, *name); });
+}
+
+} // namespace
+
+std::string text_between(std::string_view text, std::string_view opening, std::string_view closing) {
+    const std::string open = text::replace_all(opening, quote_placeholder, "\"");
+    const std::string close = text::replace_all(closing, quote_placeholder, "\"");
+    const int start = text::find(text, open);
+    if (start < 0) return "";
+    const int after_open = start + byte_length(open);
+    const int end = text::find(text, close, after_open);
+    if (end < 0) return "";
+    return std::string(text.substr(static_cast<size_t>(after_open - 1), static_cast<size_t>(end - after_open)));
+}
+
+void move_item_up(Launcher& app) { move_selected(app, move_up_in); }
+void move_item_down(Launcher& app) { move_selected(app, move_down_in); }
+void move_item_first(Launcher& app) { move_selected(app, move_first_in); }
+void move_item_last(Launcher& app) { move_selected(app, move_last_in); }
+
+void swap_items(Launcher& app) {
+    const auto name = selected_name(app);
+    const std::string partner = app.state.drag_item_name;
+    if (!name || partner.empty()) {
+        reload_items(app);
+        return;
+    }
+    change_category_file(app, [&](std::string& file) { return swap_in(file, *name, partner); });
+}
 
 } // namespace korvane

@@ -1,8 +1,30 @@
 #pragma once
-// Reordering the items of the open category.
+// Reordering the items of the open category. The order of the items is the order of their
+// sections in the category file, so every move cuts a section's text out of the file and
+// pastes it elsewhere, and writes the whole file back at once.
+#include <string>
+#include <string_view>
+
 namespace korvane {
 
 class Launcher;
+
+namespace item_order_text {
+inline constexpr const char* write_failed = "移动失败！请重试";
+inline constexpr const char* unexpected_form = "移动失败：类别文件的内容与预期不符，未做更改。";
+// Holds the place of the first unit while the second takes its place; never written.
+inline constexpr const char* swap_marker = "#ZUB#交换项目#ZUB#";
+} // namespace item_order_text
+
+// The text between the first occurrence of opening and the first occurrence of closing after
+// it, or "" when either is missing. "#引号" in opening and closing stands for a double quote.
+std::string text_between(std::string_view text, std::string_view opening, std::string_view closing);
+
+// The four moves of the selected item: one place up or down, to the top, to the end.
+void move_item_up(Launcher& app);
+void move_item_down(Launcher& app);
+void move_item_first(Launcher& app);
+void move_item_last(Launcher& app);
 
 // Exchanges the selected item with the one named by drag_item_name in the category file and
 // reloads the items.

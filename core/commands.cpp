@@ -1,5 +1,6 @@
 // The launcher's menu commands, each handed to the operation that carries it out.
 #include "catalogue/categories.h"
+#include "catalogue/item_order.h"
 #include "catalogue/items.h"
 #include "core/launcher.h"
 
@@ -13,6 +14,10 @@ void run_command(Launcher& app, Command command) {
     case Command::order_categories: order_categories(app); break;
     case Command::refresh_category_items: refresh_categories(app); break;
     case Command::refresh_items: reload_items(app); break;
+    case Command::move_item_up: move_item_up(app); break;
+    case Command::move_item_down: move_item_down(app); break;
+    case Command::move_item_first: move_item_first(app); break;
+    case Command::move_item_last: move_item_last(app); break;
     case Command::exit_program: exit_program(app); break;
     default: break;  // commands of features still to come do nothing yet
     }

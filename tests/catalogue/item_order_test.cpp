@@ -1,0 +1,245 @@
+#include "catalogue/item_order.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "catalogue_fixture.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// GBK names chosen so that a byte-wise search goes wrong: "運" ends in 0x5C ("\"), "長" in
+// 0x4C ("L"), and the header of "\x81\x5B長" holds the bytes of the header "[長]" after its
+// 0x5B ("[") trail byte, one section before the real "[長]".
+const std::string first = "甲";
+const std::string tricky = "\x81\x5B長";
+const std::string long_name = "長";
+const std::string backslash_name = "運";
+
+// Writes refused on request, everything else passed to the real files.
+class RefusingFiles : public Files {
+public:
+    explicit RefusingFiles(Files& inner) : inner_(inner) {}
+    bool refuse_writes = false;
+
+    bool exists(const std::string& p) const override { return inner_.exists(p); }
+    bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
+    std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
+        return inner_.read_all(p, max);
+    }
+    bool write_all(const std::string& p, std::string_view bytes) override {
+        return !refuse_writes && inner_.write_all(p, bytes);
+    }
+    bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
+    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
+    bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
+    std::vector<DirEntry> list_directory(const std::string& d) const override { return inner_.list_directory(d); }
+    std::unique_ptr<HeldFile> open_exclusive(const std::string& p) override { return inner_.open_exclusive(p); }
+
+private:
+    Files& inner_;
+};
+
+struct ItemOrderTest : CatalogueFixture {
+    RefusingFiles files{fake.files};
+    int next_target = 0;
+
+    // An item whose target and icon file exist, so loading it asks nothing.
+    std::string unit(const std::string& name) {
+        const std::string id = "t" + std::to_string(++next_target);
+        write_data(id + ".png", "IMG" + id);
+        return item(name, make_target(id + ".exe"), id + ".png");
+    }
+    // Category "c" holding `sections`, opened at start.
+    void start_category(const std::string& sections) {
+        write_data("c.ini", sections);
+        fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
+        app = std::make_unique<Launcher>(Host{files, fake.clock, fake.timers, fake.dialogs, fake.registry,
+                                              fake.system, fake.window, fake.sound, fake.forms});
+        app->on_created();
+    }
+    std::string category_text() const { return read_data("c.ini"); }
+    // Selects the item of that name; one the loading left out is added to the list, as if
+    // the file had been edited by hand since loading.
+    void select(const std::string& name) {
+        Names& names = state().item_names;
+        auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end()) found = names.insert(names.end(), name);
+        state().selected_item = static_cast<int>(found - names.begin()) + 1;
+    }
+};
+
+TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
+    using Operation = std::function<void(Launcher&)>;
+    struct Case {
+        const char* what;
+        Operation operation;
+        int selected;
+        const char* partner;
+        std::vector<int> order;  // the units of the four items afterwards, 0-based
+    } cases[] = {
+        {"third up", move_item_up, 3, "", {0, 2, 1, 3}},
+        {"second down", move_item_down, 2, "", {0, 2, 1, 3}},
+        {"second up goes to the very start", move_item_up, 2, "", {1, 0, 2, 3}},
+        {"next-to-last down goes to the very end", move_item_down, 3, "", {0, 1, 3, 2}},
+        {"last up", move_item_up, 4, "", {0, 1, 3, 2}},
+        {"first down", move_item_down, 1, "", {1, 0, 2, 3}},
+        {"first up stays", move_item_up, 1, "", {0, 1, 2, 3}},
+        {"last down stays", move_item_down, 4, "", {0, 1, 2, 3}},
+        {"third to the top", move_item_first, 3, "", {2, 0, 1, 3}},
+        {"second to the end", move_item_last, 2, "", {0, 2, 3, 1}},
+        {"first to the top", move_item_first, 1, "", {0, 1, 2, 3}},
+        {"last to the end", move_item_last, 4, "", {0, 1, 2, 3}},
+        {"swap first and last", swap_items, 1, "運", {3, 1, 2, 0}},
+        {"swap neighbours", swap_items, 3, "\x81\x5B長", {0, 2, 1, 3}},
+        {"swap with itself", swap_items, 2, "\x81\x5B長", {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Names names{first, tricky, long_name, backslash_name};
+        std::vector<std::string> units;
+        for (const auto& name : names)
+            units.push_back(unit(name));
+        app.reset();
+        start_category(units[0] + units[1] + units[2] + units[3]);
+        ASSERT_EQ(state().item_names, names);
+        state().selected_item = c.selected;
+        state().drag_item_name = c.partner;
+
+        c.operation(*app);
+
+        std::string expected;
+        Names expected_names;
+        for (int k : c.order) {
+            expected += units[static_cast<size_t>(k)];
+            expected_names.push_back(names[static_cast<size_t>(k)]);
+        }
+        EXPECT_EQ(category_text(), expected);
+        EXPECT_EQ(state().item_names, expected_names);
+        EXPECT_EQ(state().selected_item, c.selected);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ItemOrderTest, TheMenuCommandsCarryOutTheMoves) {
+    const std::string a = unit("a"), b = unit("b"), c = unit("c");
+    start_category(a + b + c);
+    state().selected_item = 3;
+    run_command(*app, Command::move_item_up);
+    EXPECT_EQ(category_text(), a + c + b);
+    run_command(*app, Command::move_item_first);
+    EXPECT_EQ(category_text(), b + a + c);  // the third item is now "b"
+    run_command(*app, Command::move_item_down);
+    EXPECT_EQ(category_text(), b + a + c);  // already last
+    state().selected_item = 1;
+    run_command(*app, Command::move_item_last);
+    EXPECT_EQ(category_text(), a + c + b);
+    run_command(*app, Command::move_item_down);
+    EXPECT_EQ(category_text(), c + a + b);
+}
+
+TEST_F(ItemOrderTest, WithoutSelectionOrPartnerNothingIsWritten) {
+    const std::string sections = unit("a") + unit("b");
+    start_category(sections);
+    for (auto operation : {move_item_up, move_item_down, move_item_first, move_item_last, swap_items}) {
+        state().selected_item = 0;
+        state().drag_item_name = "b";
+        operation(*app);
+        state().selected_item = 9;  // beyond the items
+        operation(*app);
+    }
+    state().selected_item = 1;
+    state().drag_item_name = "";
+    swap_items(*app);
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemOrderTest, AFileOfAnotherFormIsLeftUnchangedAndTheUserTold) {
+    const std::string target = "[b]\r\n文件位置=" + make_target("x.exe") + "\r\n";
+    const std::string no_hash = target + "运行参数=null\r\n图标位置=null\r\n";
+    const std::string last_line_open = no_hash + "图标hash=h";
+    struct Case {
+        const char* what;
+        std::string sections;
+        std::string selected;
+        std::function<void(Launcher&)> operation;
+    };
+    const std::string a = unit("a"), c = unit("c");
+    const Case cases[] = {
+        {"selected item without its closing key", a + no_hash + c, "b", move_item_first},
+        {"closing key of the last line without line break", a + last_line_open, "b", move_item_up},
+        {"neighbour without its closing key", a + no_hash + c, "c", move_item_up},
+        {"the same unit twice", a + c + a, "a", move_item_last},
+        {"swap partner without its closing key", a + no_hash + c, "a", swap_items},
+        {"swap marker already in the file",
+         a + c + "[m]\r\n文件位置=" + make_target("m.exe") + "\r\n运行参数=#ZUB#交换项目#ZUB#\r\n图标hash=h\r\n", "a",
+         swap_items},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        app.reset();
+        fake.dialogs.shown.clear();
+        start_category(k.sections);
+        fake.dialogs.shown.clear();
+        select(k.selected);
+        state().drag_item_name = "b";
+        k.operation(*app);
+        EXPECT_EQ(category_text(), k.sections);
+        EXPECT_EQ(messages(), (Names{item_order_text::unexpected_form}));
+    }
+}
+
+TEST_F(ItemOrderTest, AnItemGoneFromTheFileSinceLoadingIsReportedNotWritten) {
+    const std::string a = unit("a"), b = unit("b");
+    start_category(a + b);
+    write_data("c.ini", a);
+    state().selected_item = 2;
+    move_item_first(*app);
+    EXPECT_EQ(category_text(), a);
+    EXPECT_EQ(messages(), (Names{item_order_text::unexpected_form}));
+    EXPECT_EQ(state().item_names, (Names{"a"}));
+}
+
+TEST_F(ItemOrderTest, AFailedWriteIsReportedAndTheFileKept) {
+    const std::string sections = unit("a") + unit("b");
+    start_category(sections);
+    files.refuse_writes = true;
+    state().selected_item = 2;
+    move_item_up(*app);
+    state().drag_item_name = "a";
+    swap_items(*app);
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_EQ(messages(), (Names{item_order_text::write_failed, item_order_text::write_failed}));
+    EXPECT_EQ(state().dialog_active, 0);
+}
+
+TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {
+    struct Case {
+        const char* text;
+        const char* opening;
+        const char* closing;
+        const char* expected;
+    } cases[] = {
+        {"[a]\r\nk=v\r\n图标hash=h\r\n", "[a]", "图标hash=", "\r\nk=v\r\n"},
+        {"x=1;y=2;x=3;", "x=", ";", "1"},
+        {"k=;", "k=", ";", ""},
+        {"say \"hi\" now", "#引号", "#引号", "hi"},
+        {"abc", "z", "c", ""},
+        {"abc", "a", "z", ""},
+        {"c-a-b", "a", "c", ""},  // closing only before the opening
+        {"運x\\y\\", "\\", "\\", "y"},  // the trail byte of "運" is no backslash
+        {"長L1L", "L", "L", "1"},       // nor is that of "長" an "L"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text_between(c.text, c.opening, c.closing), c.expected);
+    }
+}
+
+}  // namespace
