@@ -334,6 +334,19 @@ TEST_F(PointerFixture, SwapHintNamesThePartnerUnderThePointer) {
 }
 
 TEST_F(PointerFixture, CtrlClickEndsTheHintAndThenSelectsTheItemUnderThePointer) {
+    // The Ctrl click really swaps: the three items live in an open category file.
+    const std::string data = fake.folder.native() + "\\data\\";
+    fake.files.make_directory(fake.folder.native() + "\\data");
+    std::string sections;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = "item" + std::to_string(i);
+        fake.files.write_all(data + n + ".png", "IMG" + n);
+        sections += "[" + n + "]\r\n文件位置=" + data + n + ".png\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" +
+                    n + ".png\r\n";
+    }
+    fake.files.write_all(data + "常用.ini", sections);
+    s->data_dir = data;
+    s->category_path = data + "常用.ini";
     s->selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);
     app->on_surface_pointer_moved(item_x(3), item_y(3), key_ctrl);
@@ -342,6 +355,7 @@ TEST_F(PointerFixture, CtrlClickEndsTheHintAndThenSelectsTheItemUnderThePointer)
     EXPECT_EQ(s->swap_hint_on, 0);
     EXPECT_EQ(s->drag_item_name, "");
     EXPECT_EQ(s->selected_item, 3);
+    EXPECT_EQ(s->item_names, (std::vector<std::string>{"item3", "item2", "item1"})) << "swapped in the file";
 }
 
 TEST_F(PointerFixture, LosingTheFocusHidesTheHint) {
