@@ -171,6 +171,9 @@ void on_main_window_created(Launcher& app) {
     s.label_length = default_label_length;
     s.hover_item = -1;
     load_settings(app);
+    // Opening the last category painted the window; with none to open nothing has yet, and the
+    // window is to show a finished frame from its first appearance all the same.
+    if (s.current_category_name.empty()) paint_launcher(app, -1);
     s.window_shown = 0;
     s.dialog_active = 0;
     s.poll_timer.start(poll_interval_ms, [&app] { poll_tick(app); });

@@ -6,8 +6,9 @@
 //
 // Each round starts both programs, one after the other (the order alternates between rounds so
 // that neither always runs right after the other), and for each start polls until a visible
-// top-level window of the new process exists and the screen pixel at that window's centre has
-// the expected colour. The time counts from just before CreateProcessW. Every start runs from
+// top-level window of the new process exists and the screen pixel at that window's probe point
+// (a few pixels in from its left edge, half way down: Korvane's tab column, which it paints in
+// the background colour) has the expected colour. The time counts from just before CreateProcessW. Every start runs from
 // its own fresh temporary folder holding a copy of the exe, because Korvane creates and fills a
 // data folder beside itself and a second start would otherwise find it already there;
 // --keep-data reuses one folder per program for all rounds instead. After measuring, the
@@ -114,10 +115,12 @@ HWND visible_window_of(DWORD process_id) {
     return search.found;
 }
 
+constexpr int probe_inset = 4;  // inside the tab column of Korvane's first frame
+
 POINT centre_of(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return {r.left + probe_inset, (r.top + r.bottom) / 2};
 }
 
 // Colours match on the low 24 bits; GetPixel answers CLR_INVALID (all ones) when it cannot read.
@@ -247,7 +250,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     HDC screen = GetDC(nullptr);
-    POINT last_centre{50 + 318 / 2, 50 + 294 / 2};
+    POINT last_centre{50 + probe_inset, 50 + 294 / 2};
     std::wprintf(
         L"%d rounds, %ls data folder; time from CreateProcessW to window visible / frame on screen\n", rounds,
         keep_data ? L"warm (kept)" : L"fresh");

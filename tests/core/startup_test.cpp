@@ -45,8 +45,7 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
     EXPECT_FALSE(app->menus.checked(MenuName::settings, menu_text::sound_off));
     EXPECT_TRUE(fake.window.drop_shadow);
-    fake.timers.advance(100);
-    EXPECT_GE(fake.window.surface.copies_received, 1) << "a frame is on the surface once start-up settles";
+    EXPECT_EQ(fake.window.surface.copies_received, 1) << "a frame is on the surface before the window shows";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
 }
 
