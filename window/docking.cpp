@@ -56,15 +56,16 @@ void bring_out(Launcher& app, const Rect& r) {
         move_window(app, r.x, 0);
 }
 
-// A window at no edge stays where it is.
-void slide_in(Launcher& app, const Rect& r) {
+// Takes the window off the screen at the edge it touches, keeping top_visible pixels on screen
+// at the top edge. A window at no edge stays where it is.
+void slide_in(Launcher& app, const Rect& r, int top_visible = top_strip) {
     const int sw = screen_width(app);
     if (r.x <= 0)
         move_window(app, side_strip - r.width, r.y);
     else if (r.x + r.width >= sw)
         move_window(app, sw - side_strip, r.y);
     else if (r.y <= 0)
-        move_window(app, r.x, top_strip - r.height);
+        move_window(app, r.x, top_visible - r.height);
 }
 
 void on_pointer_near(Launcher& app, const Rect& r) {
@@ -145,14 +146,8 @@ template <typename Box> auto with_window_out_of_the_way(Launcher& app, Box box) 
 
 void hide_to_edge(Launcher& app) {
     app.host.system.dispatch_pending_messages();
-    Rect r = app.host.window.bounds();
-    const int sw = screen_width(app);
-    if (r.x <= 0)
-        move_window(app, side_strip - r.width, r.y);
-    else if (r.x + r.width >= sw)
-        move_window(app, sw - side_strip, r.y);
-    else if (r.y <= 0)
-        move_window(app, r.x, side_strip - r.height);
+    // Hidden at the top edge, the window leaves two pixels there, as at the sides.
+    slide_in(app, app.host.window.bounds(), side_strip);
     app.host.window.set_topmost(false);
     app.host.window.set_visible(false);
     app.host.system.dispatch_pending_messages();

@@ -28,8 +28,6 @@ constexpr double touch_tolerance = 1e-7;
 constexpr int border_width = 6;        // the resize zones along the edges
 constexpr int border_corner_gap = 10;  // the side zones keep this far from the corners
 constexpr int hint_char_width = 6;     // the swap hint is sized by bytes, not by measuring
-constexpr const char* target_key = "文件位置";
-constexpr const char* run_directory_marker = "##APP##";
 
 struct Zone {
     int x = 0, y = 0, w = 0, h = 0;
@@ -225,9 +223,7 @@ void act_on_left_press(Launcher& app, int x, int y) {
 
 // A right click on a folder item offers to list the folder's contents.
 void offer_folder_preview(Launcher& app, int item) {
-    std::string target = category_read(app, item_name(app, item), target_key);
-    if (text::find(target, run_directory_marker) != -1)
-        target = text::replace_all(target, run_directory_marker, app.host.system.run_directory() + "\\");
+    std::string target = resolve_stored_path(app, category_read(app, item_name(app, item), item_keys::target));
     if (target.empty() || !app.host.files.is_directory(target)) return;
     app.state.preview_directory = target + "\\";
     app.menus.set_visible(MenuName::item, menu_text::preview_contents, true);
