@@ -11,6 +11,7 @@
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_timers.h"
@@ -45,11 +46,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32Registry registry;
     win32::Win32System system;
     win32::Win32Sound sound;
+    win32::Win32Shell shell;
     win32::Win32ImageLoader images;
     win32::Win32MainWindow window(instance, images);
     win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
 
-    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms});
+    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
     launcher.state.gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();

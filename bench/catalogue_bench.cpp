@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/items.h"
+#include "bench/quiet_shell.h"
 #include "core/launcher.h"
 #include "platform/posix/posix_files.h"
 
@@ -28,6 +29,8 @@ struct QuietTimers : Timers {
 };
 struct QuietDialogs : Dialogs {
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
+    std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::string choose_folder(const std::string&) override { return {}; }
     std::optional<std::string> input_box(const std::string&, const std::string&,
                                          const std::string&) override {
         return std::nullopt;
@@ -124,6 +127,11 @@ struct QuietWindow : MainWindow {
     bool hint_visible() const override { return false; }
     int hint_design_height() const override { return 13; }
     void destroy() override {}
+    bool install_drop_target() override { return true; }
+    void show_preview_list(const std::vector<std::string>&, const Rect&) override {}
+    void hide_preview_list() override {}
+    bool preview_list_visible() const override { return false; }
+    Rect preview_list_bounds() const override { return {}; }
 };
 
 // A fresh folder that goes away with the benchmark.
@@ -151,8 +159,9 @@ struct QuietHost {
     QuietWindow window;
     QuietSound sound;
     QuietForms forms;
+    bench::QuietShell shell;
     QuietHost() { system.run_dir = folder.path.string(); }
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
 };
 
 // A started launcher whose open category "大类" holds `count` items, each with its own

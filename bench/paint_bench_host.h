@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/quiet_shell.h"
 #include "core/launcher.h"
 
 namespace korvane::bench {
@@ -37,6 +38,8 @@ public:
 class QuietDialogs : public Dialogs {
 public:
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
+    std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::string choose_folder(const std::string&) override { return {}; }
     std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
@@ -103,6 +106,11 @@ public:
     bool hint_visible() const override { return false; }
     int hint_design_height() const override { return 13; }
     void destroy() override {}
+    bool install_drop_target() override { return true; }
+    void show_preview_list(const std::vector<std::string>&, const Rect&) override {}
+    void hide_preview_list() override {}
+    bool preview_list_visible() const override { return false; }
+    Rect preview_list_bounds() const override { return {}; }
 
 private:
     Canvas& surface_;
@@ -122,7 +130,8 @@ struct BenchHost {
     BenchWindow window;
     QuietSound sound;
     QuietForms forms;
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
+    QuietShell shell;
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
 };
 
 // Ten tabs and `count` items in two columns with long labels, every twentieth target

@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "platform/main_window.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/sound.h"
 #include "platform/system_host.h"
 #include "platform/timers.h"
@@ -22,6 +23,7 @@ struct Host {
     MainWindow& window;
     Sound& sound;
     FormHost& forms;
+    Shell& shell;
 };
 
 }  // namespace korvane

@@ -39,6 +39,10 @@ public:
     void on_window_pointer_moved(int x, int y) override;
     void on_window_left_down(int x, int y) override;
     void on_window_left_up(int x, int y) override;
+
+    void on_file_dropped(int count, int index, const DroppedFile& file) override;
+    void on_preview_entry_opened(const std::string& entry) override;
+    void on_preview_focus_lost() override;
 };
 
 // Carries out a menu command chosen in one of the launcher's popup menus.

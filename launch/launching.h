@@ -1,10 +1,34 @@
 #pragma once
-// Starting items through the shell.
+// Starting items through the shell, and the other item commands that reach outside the
+// launcher: the simulated run, the file's location and the folder preview list.
+#include <string>
+
 namespace korvane {
 
 class Launcher;
 
-// Starts the item at the 1-based index; an index that names no item does nothing.
+namespace launch_text {
+inline constexpr const char* missing_target = " 项目所对应的文件不存在！\r\n";
+inline constexpr const char* missing_title = "项目错误";
+inline constexpr const char* simulated_shortcut = "ZUBQD.lnk";
+} // namespace launch_text
+
+// Starts the item at the 1-based index; an index that names no item does nothing. The
+// start runs on a worker; a missing target is told from the user-interface thread.
 void open_item(Launcher& app, int index);
+// "打开项目": open_item on the selected item.
+void open_selected_item(Launcher& app);
+// "手动运行(模拟)": starts the selected item through a temporary shortcut.
+void run_item_simulated(Launcher& app);
+// "打开文件位置": Explorer with the item's target selected.
+void open_item_location(Launcher& app);
+// "预览内容(目录)": the files of the folder item in the list "列表框1" at the pointer.
+void preview_item_contents(Launcher& app);
+// A double click on an entry of the preview list opens it.
+void open_preview_entry(Launcher& app, const std::string& entry);
+// Hides the preview list and its menu item; the focus goes back to the surface.
+void close_preview(Launcher& app);
+// The width of the preview list for the longest name (in bytes).
+int preview_list_width(int longest_name_bytes);
 
 } // namespace korvane

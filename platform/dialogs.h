@@ -8,6 +8,8 @@ enum class Buttons { ok, yes_no };
 enum class Answer { ok, yes, no };
 
 inline constexpr const char* default_box_title = "信息：";
+inline constexpr const char* default_open_title = "打开文件";
+inline constexpr const char* default_open_filter = "所有文件(*.*)|*.*";
 
 // Task-modal boxes of the launcher.
 class Dialogs {
@@ -19,6 +21,14 @@ public:
     // cancelled; the text typed (possibly empty) when confirmed.
     virtual std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                                  const std::string& initial_text) = 0;
+    // The system's file chooser. The filter is "|"-separated pairs of description and
+    // pattern ("所有文件(*.*)|*.*"). The chosen path, or "" when the user cancels. The
+    // process's current folder is the same afterwards.
+    virtual std::string open_file(const std::string& initial_folder, const std::string& title,
+                                  const std::string& filter) = 0;
+    // The shell's folder chooser with an edit box, the prompt as its title. The chosen
+    // folder, or "" when the user cancels.
+    virtual std::string choose_folder(const std::string& prompt) = 0;
 };
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 // The launcher's main window: a borderless window covered by its drawing surface "画板2".
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/menus.h"
 #include "platform/canvas.h"
@@ -15,6 +16,14 @@ enum class CursorShape { arrow, size_we, size_ns, size_nwse };
 
 // Where a system move or resize drag grabs the window.
 enum class DragZone { move, right, left, top, bottom, bottom_right };
+
+// A file dropped on the drawing surface. The path reaches the file; where the file's long
+// name holds characters GBK has not, it is the system's short form of the path, and
+// file_name is the long name with those characters replaced.
+struct DroppedFile {
+    std::string path;
+    std::string file_name;  // the last element of the long path
+};
 
 // What the window reports to the launcher; the window calls these on the UI thread.
 // Surface events carry surface coordinates, window events window coordinates.
@@ -38,6 +47,12 @@ public:
     virtual void on_window_pointer_moved(int x, int y) = 0;
     virtual void on_window_left_down(int x, int y) = 0;
     virtual void on_window_left_up(int x, int y) = 0;
+
+    // One file of a drop: index runs from 1 to count in the order of the drop.
+    virtual void on_file_dropped(int count, int index, const DroppedFile& file) = 0;
+    // The folder preview list: an entry double-clicked, and the list losing the focus.
+    virtual void on_preview_entry_opened(const std::string& entry) = 0;
+    virtual void on_preview_focus_lost() = 0;
 };
 
 class MainWindow {
@@ -79,6 +94,18 @@ public:
     virtual void hide_hint() = 0;
     virtual bool hint_visible() const = 0;
     virtual int hint_design_height() const = 0;  // 13
+
+    // Makes the drawing surface take dropped files (on_file_dropped). Doing it again is the
+    // repair of a broken reception: the old one is taken off first, so the surface never
+    // has two. False when the reception could not be installed.
+    virtual bool install_drop_target() = 0;
+
+    // The folder preview list "列表框1": filled with the entries, shown at r (window
+    // coordinates) and given the focus; hidden again.
+    virtual void show_preview_list(const std::vector<std::string>& entries, const Rect& r) = 0;
+    virtual void hide_preview_list() = 0;
+    virtual bool preview_list_visible() const = 0;
+    virtual Rect preview_list_bounds() const = 0;  // window coordinates
 
     virtual void destroy() = 0;
 };

@@ -4,11 +4,13 @@
 
 namespace korvane {
 
-enum class RegistryRoot { local_machine, current_user };
+enum class RegistryRoot { local_machine, current_user, classes_root };
 
 class Registry {
 public:
     virtual ~Registry() = default;
+    // A string value; the expandable kind comes with its environment variables expanded.
+    // The value name "" is the key's default value.
     virtual std::optional<std::string> read_text(RegistryRoot root, const std::string& key,
                                                  const std::string& name) const = 0;
     virtual bool write_text(RegistryRoot root, const std::string& key, const std::string& name,

@@ -152,4 +152,12 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     return to_gbk(state.typed);
 }
 
+std::string Win32Dialogs::open_file(const std::string&, const std::string&, const std::string&) {
+    return {}; // the file chooser comes with the item commands
+}
+
+std::string Win32Dialogs::choose_folder(const std::string&) {
+    return {}; // the folder chooser comes with the shortcut commands
+}
+
 } // namespace korvane::win32

@@ -422,4 +422,11 @@ void Win32MainWindow::destroy() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
+// Drops and the preview list are being built.
+bool Win32MainWindow::install_drop_target() { return true; }
+void Win32MainWindow::show_preview_list(const std::vector<std::string>&, const Rect&) {}
+void Win32MainWindow::hide_preview_list() {}
+bool Win32MainWindow::preview_list_visible() const { return false; }
+Rect Win32MainWindow::preview_list_bounds() const { return {}; }
+
 } // namespace korvane::win32

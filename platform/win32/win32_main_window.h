@@ -55,6 +55,11 @@ class Win32MainWindow : public MainWindow {
     bool hint_visible() const override;
     int hint_design_height() const override { return hint_height; }
     void destroy() override;
+    bool install_drop_target() override;
+    void show_preview_list(const std::vector<std::string>& entries, const Rect& r) override;
+    void hide_preview_list() override;
+    bool preview_list_visible() const override;
+    Rect preview_list_bounds() const override;
 
     static constexpr int hint_height = 13;
 

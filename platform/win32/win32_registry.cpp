@@ -10,7 +10,11 @@ namespace korvane::win32 {
 namespace {
 
 HKEY root_key(RegistryRoot root) {
-    return root == RegistryRoot::local_machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    switch (root) {
+    case RegistryRoot::local_machine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::classes_root: return HKEY_CLASSES_ROOT;
+    default: return HKEY_CURRENT_USER;
+    }
 }
 
 } // namespace
@@ -24,6 +28,7 @@ std::optional<std::string> Win32Registry::read_text(RegistryRoot root, const std
         DWORD size = 0;
         LONG status = RegGetValueW(root_key(root), wide_key.c_str(), wide_name.c_str(), RRF_RT_REG_SZ,
                                    nullptr, nullptr, &size);
+        // RRF_RT_REG_SZ takes expandable strings too, with their variables expanded.
         if (status != ERROR_SUCCESS) return std::nullopt; // missing key or value, or not a string
         std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
         DWORD got = static_cast<DWORD>(text.size() * sizeof(wchar_t));

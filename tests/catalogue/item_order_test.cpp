@@ -60,7 +60,7 @@ struct ItemOrderTest : CatalogueFixture {
         write_data("c.ini", sections);
         fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
         app = std::make_unique<Launcher>(Host{files, fake.clock, fake.timers, fake.dialogs, fake.registry,
-                                              fake.system, fake.window, fake.sound, fake.forms});
+                                              fake.system, fake.window, fake.sound, fake.forms, fake.shell});
         app->on_created();
     }
     std::string category_text() const { return read_data("c.ini"); }

@@ -1,6 +1,7 @@
 #include "support/fakes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -93,6 +94,106 @@ std::optional<std::string> FakeDialogs::input_box(const std::string& prompt, con
     auto answer = inputs.front();
     inputs.erase(inputs.begin());
     return answer;
+}
+
+std::string FakeDialogs::open_file(const std::string& initial_folder, const std::string& title,
+                                   const std::string& filter) {
+    files_asked.push_back({initial_folder, title, filter});
+    if (files_chosen.empty()) return "";
+    std::string chosen = files_chosen.front();
+    files_chosen.erase(files_chosen.begin());
+    return chosen;
+}
+
+std::string FakeDialogs::choose_folder(const std::string& prompt) {
+    folder_prompts.push_back(prompt);
+    if (folders_chosen.empty()) return "";
+    std::string chosen = folders_chosen.front();
+    folders_chosen.erase(folders_chosen.begin());
+    return chosen;
+}
+
+std::string FakeShell::icon_group(const std::string& file, int position) {
+    icon_requests.emplace_back(file, position);
+    auto it = groups.find({file, position < 1 ? 1 : position});
+    return it == groups.end() ? std::string() : it->second;
+}
+
+std::optional<image::Pixels> FakeShell::icon_by_index(const std::string& file, int index) {
+    icon_requests.emplace_back(file, index);
+    auto it = indexed_icons.find({file, index});
+    if (it == indexed_icons.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<image::Pixels> FakeShell::thumbnail(const std::string& file, int width, int height) {
+    auto it = pictures.find(file);
+    if (it == pictures.end()) return std::nullopt;
+    image::Pixels p;
+    p.width = width;
+    p.height = height;
+    p.argb.assign(static_cast<size_t>(width) * height, it->second.argb.empty() ? 0xFF000000u : it->second.argb[0]);
+    return p;
+}
+
+namespace {
+// The fake's shortcut files: one "key=value" line per field.
+const char* const link_fields[] = {"target", "arguments", "working", "icon"};
+} // namespace
+
+std::optional<ShortcutLink> FakeShell::read_shortcut(const std::string& file) {
+    if (auto it = links.find(file); it != links.end()) return it->second;
+    auto text = files_.read_all(file);
+    if (!text || text->rfind("FAKELNK\n", 0) != 0) return std::nullopt;
+    std::map<std::string, std::string> fields;
+    size_t pos = 8;
+    while (pos < text->size()) {
+        size_t end = text->find('\n', pos);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(pos, end - pos);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+        pos = end + 1;
+    }
+    ShortcutLink link;
+    link.target = fields["target"];
+    link.arguments = fields["arguments"];
+    link.working_directory = fields["working"];
+    const std::string& icon = fields["icon"];
+    if (size_t comma = icon.rfind(','); comma != std::string::npos) {
+        link.icon_path = icon.substr(0, comma);
+        link.icon_index = std::atoi(icon.c_str() + comma + 1);
+    } else {
+        link.icon_path = icon;
+    }
+    return link;
+}
+
+bool FakeShell::write_shortcut(const std::string& file, const ShortcutSpec& spec) {
+    written.emplace_back(file, spec);
+    if (refuse_shortcuts) return false;
+    std::string text = "FAKELNK\n";
+    const std::string values[] = {spec.target, spec.arguments, spec.working_directory, spec.icon_location};
+    for (int i = 0; i < 4; ++i)
+        text += std::string(link_fields[i]) + "=" + values[i] + "\n";
+    return files_.write_all(file, text);
+}
+
+void FakeShell::open(const std::string& file, const std::string& parameters) {
+    opened.emplace_back(file, parameters);
+}
+
+void FakeShell::open_in_background(const std::string& file, const std::string& parameters,
+                                   std::function<void()> on_missing) {
+    if (files_.exists(file))
+        open(file, parameters);
+    else if (on_missing)
+        on_missing();
+}
+
+bool FakeShell::start_program(const std::string& command_line, unsigned) {
+    started.push_back(command_line);
+    return true;
 }
 
 std::optional<std::string> FakeRegistry::read_text(RegistryRoot, const std::string& key,

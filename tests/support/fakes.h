@@ -54,6 +54,16 @@ public:
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& initial_text) override;
+    std::string open_file(const std::string& initial_folder, const std::string& title,
+                          const std::string& filter) override;
+    std::string choose_folder(const std::string& prompt) override;
+    struct FileAsked {
+        std::string initial_folder, title, filter;
+    };
+    std::vector<FileAsked> files_asked;
+    std::vector<std::string> files_chosen;  // answers to the next file choosers ("" cancels)
+    std::vector<std::string> folder_prompts;
+    std::vector<std::string> folders_chosen;  // answers to the next folder choosers ("" cancels)
     struct Asked {
         std::string prompt, title, initial;
     };
@@ -218,7 +228,21 @@ public:
     bool hint_visible() const override { return hint_shown; }
     int hint_design_height() const override { return 13; }
     void destroy() override;
+    bool install_drop_target() override {
+        ++drop_installs;
+        return true;
+    }
+    void show_preview_list(const std::vector<std::string>& entries, const Rect& r) override {
+        preview_entries = entries, preview_rect = r, preview_shown = true;
+    }
+    void hide_preview_list() override { preview_shown = false; }
+    bool preview_list_visible() const override { return preview_shown; }
+    Rect preview_list_bounds() const override { return preview_rect; }
 
+    int drop_installs = 0;
+    std::vector<std::string> preview_entries;
+    Rect preview_rect;
+    bool preview_shown = false;
     std::string caption_text;
     Rect rect{50, 50, 318, 294};
     bool visible = true;
@@ -241,6 +265,40 @@ public:
     std::string hint_text;
     Rect hint_rect;
     bool hint_shown = false;
+};
+
+// The shell without a shell: icon groups, icons by index and thumbnails are answered from
+// tables; shortcut files are written as small text files the fake reads back; what is
+// opened and started is recorded.
+class FakeShell : public Shell {
+public:
+    std::string icon_group(const std::string& file, int position) override;
+    std::optional<image::Pixels> icon_by_index(const std::string& file, int index) override;
+    std::optional<image::Pixels> thumbnail(const std::string& file, int width, int height) override;
+    std::optional<ShortcutLink> read_shortcut(const std::string& file) override;
+    bool write_shortcut(const std::string& file, const ShortcutSpec& spec) override;
+    void open(const std::string& file, const std::string& parameters) override;
+    void open_in_background(const std::string& file, const std::string& parameters,
+                            std::function<void()> on_missing) override;
+    bool start_program(const std::string& command_line, unsigned wait_ms) override;
+    std::string system_directory() const override { return system_dir; }
+
+    explicit FakeShell(Files& files) : files_(files) {}
+    // (file, position) -> icon file bytes; a file with no entry has no icon groups.
+    std::map<std::pair<std::string, int>, std::string> groups;
+    // (file, index) -> picture; files listed in `pictures` are pictures of that size.
+    std::map<std::pair<std::string, int>, image::Pixels> indexed_icons;
+    std::map<std::string, image::Pixels> pictures;
+    std::map<std::string, ShortcutLink> links;  // shortcut files that exist outside the test folder
+    std::vector<std::pair<std::string, ShortcutSpec>> written;  // every shortcut written
+    bool refuse_shortcuts = false;
+    std::vector<std::pair<std::string, std::string>> opened;  // file, parameters
+    std::vector<std::string> started;                         // command lines
+    std::vector<std::pair<std::string, int>> icon_requests;   // (file, position or index)
+    std::string system_dir = "C:\\windows\\system32\\";
+
+private:
+    Files& files_;
 };
 
 // Shows forms without a window: keeps a copy of each form as it opened and plays the user's
@@ -273,7 +331,8 @@ struct FakeHost {
     FakeWindow window;
     FakeSound sound;
     FakeFormHost forms;
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms}; }
+    FakeShell shell{files};
+    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
     std::string data(const std::string& name) const { return "data/" + name; }
 };
 

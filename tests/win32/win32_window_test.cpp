@@ -37,6 +37,9 @@ struct RecordingEvents : MainWindowEvents {
     void on_window_pointer_moved(int, int) override {}
     void on_window_left_down(int, int) override {}
     void on_window_left_up(int, int) override {}
+    void on_file_dropped(int, int, const DroppedFile&) override {}
+    void on_preview_entry_opened(const std::string&) override {}
+    void on_preview_focus_lost() override {}
 };
 
 void pump_for(DWORD ms) {

@@ -1,0 +1,20 @@
+#pragma once
+// A shell for benchmarks that extracts, opens and starts nothing.
+#include "platform/shell.h"
+
+namespace korvane::bench {
+
+class QuietShell : public Shell {
+public:
+    std::string icon_group(const std::string&, int) override { return {}; }
+    std::optional<image::Pixels> icon_by_index(const std::string&, int) override { return std::nullopt; }
+    std::optional<image::Pixels> thumbnail(const std::string&, int, int) override { return std::nullopt; }
+    std::optional<ShortcutLink> read_shortcut(const std::string&) override { return std::nullopt; }
+    bool write_shortcut(const std::string&, const ShortcutSpec&) override { return false; }
+    void open(const std::string&, const std::string&) override {}
+    void open_in_background(const std::string&, const std::string&, std::function<void()>) override {}
+    bool start_program(const std::string&, unsigned) override { return false; }
+    std::string system_directory() const override { return {}; }
+};
+
+} // namespace korvane::bench

@@ -1,0 +1,26 @@
+#pragma once
+// The item menu's commands that change the selected item: its name, its command line, its
+// icon, and deleting it.
+#include <string>
+
+namespace korvane {
+
+class Launcher;
+
+namespace item_editing_text {
+inline constexpr const char* rename_prompt = "新项目名称：";
+inline constexpr const char* rename_failed = "改名失败！请重试";
+inline constexpr const char* command_line_fixed = "该项目不能够修改命令行！";
+inline constexpr const char* command_line_prompt_suffix = " 的命令行：";
+inline constexpr const char* command_line_title = "修改项目命令行";
+inline constexpr const char* delete_failed = "删除失败！请重试";
+inline constexpr const char* icon_dialog_title = "选择图标文件";
+inline constexpr const char* icon_dialog_filter = "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";
+} // namespace item_editing_text
+
+void rename_item(Launcher& app);
+void edit_item_command_line(Launcher& app);
+void change_item_icon(Launcher& app);
+void delete_selected_item(Launcher& app);
+
+} // namespace korvane
