@@ -3,6 +3,8 @@
 // check, the item's section in the category file and its icon file in the data folder.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/main_window.h"
 
@@ -20,8 +22,6 @@ inline constexpr const char* no_category = "请先选中一个类别！";
 std::string extension_of(std::string_view name);
 // The text before the last "." of a name; the whole name when it has none.
 std::string strip_extension(std::string_view name);
-// The last element of a path split on "\".
-std::string last_path_element(std::string_view path);
 // Square brackets cannot stand in a section name: "[" becomes "【" and "]" becomes "】".
 std::string replace_brackets(std::string_view name);
 // Every occurrence of the run directory and its "\" replaced by "##APP##" (case-sensitive).
@@ -33,13 +33,41 @@ void repair_drop_target(Launcher& app);
 void on_dropped_file(Launcher& app, int count, int index, const DroppedFile& file);
 // The name-conflict check, then add_item_from_path.
 void add_dropped_item(Launcher& app, const DroppedFile& file);
-// Writes the item for path into the open category file and makes its icon file. file_name
-// names the item when the path's own last element is not the name to show (a short path);
-// empty means the path's last element.
-void add_item_from_path(Launcher& app, const std::string& path, const std::string& file_name = "");
+// An item's section as adding makes it: the keys in the order they are written, "图标hash"
+// always last (moving and deleting items cut sections at that line).
+struct ItemKeys {
+    std::string section;  // empty: nothing to write
+    std::vector<std::pair<std::string, std::string>> keys;
+};
 
-// Makes a new icon for an item whose icon file is gone while its target is still there, by
-// adding it again from a temporary shortcut to the target. True when the item was written.
-bool readd_item_with_new_icon(Launcher& app, const std::string& name, const std::string& target);
+// Makes the icon file for path in the data folder and the keys of its item, telling the user
+// when no icon could be had (the generic icon is taken then: every item made has an icon
+// file that exists and is not empty). file_name names the item when the path's own last
+// element is not the name to show (a short path, a temporary shortcut); empty means the
+// path's last element.
+ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::string& file_name = "");
+
+// Writes the keys into the section of the open category file in one write. Keys the section
+// has keep their lines; new ones go before "图标hash", which stays the section's last line.
+bool write_item_keys(Launcher& app, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& keys);
+
+// make_item_from_path and write_item_keys: the item for path in the open category. Returns
+// the section written ("" when nothing was).
+std::string add_item_from_path(Launcher& app, const std::string& path, const std::string& file_name = "");
+
+// How an item gets a fresh icon: from its target through a temporary shortcut, as adding
+// the shortcut would make it.
+struct IconRemake {
+    std::string target;         // the resolved target
+    std::string arguments;      // the item's command line ("" = none); kept across the remake
+    std::string icon_location;  // "path,index" of an icon to take; "" = the target's own
+    bool forget_icon_location = false;  // store "图标位置" empty afterwards
+};
+
+// Gives the item `name` a fresh icon file, writing the new keys into its own section (never
+// a second item, whatever name adding the target would give it). True when the section was
+// written. The previous icon file is left in place.
+bool remake_item_icon(Launcher& app, const std::string& name, const IconRemake& how);
 
 } // namespace korvane
