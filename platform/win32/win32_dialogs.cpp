@@ -1,9 +1,12 @@
 #include "platform/win32/win32_dialogs.h"
 
 #include <windows.h>
+#include <commdlg.h>
+#include <shlobj.h>
 
 #include <vector>
 
+#include "platform/win32/com.h"
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
@@ -122,6 +125,42 @@ HFONT make_input_font() {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, input_font_face);
 }
 
+// Room for the longest path the system takes.
+constexpr std::size_t chosen_path_room = 32768;
+
+// The launcher's "description|pattern|…" filter as the dialog wants it: zero-separated,
+// ending in two zeros. Split after the conversion: "|" may be the trail byte of a GBK
+// character.
+std::wstring zero_separated_filter(const std::string& filter) {
+    std::wstring pairs = to_wide(filter);
+    if (pairs.empty()) return pairs;
+    for (wchar_t& c : pairs)
+        if (c == L'|') c = L'\0';
+    pairs.push_back(L'\0');
+    pairs.push_back(L'\0');
+    return pairs;
+}
+
+// The process's current folder, put back when the scope ends.
+class CurrentDirectoryKept {
+public:
+    CurrentDirectoryKept() {
+        DWORD room = GetCurrentDirectoryW(0, nullptr);
+        if (room == 0) return;
+        folder_.assign(room, L'\0');
+        DWORD length = GetCurrentDirectoryW(room, folder_.data());
+        folder_.resize(length < room ? length : 0);
+    }
+    ~CurrentDirectoryKept() {
+        if (!folder_.empty()) SetCurrentDirectoryW(folder_.c_str());
+    }
+    CurrentDirectoryKept(const CurrentDirectoryKept&) = delete;
+    CurrentDirectoryKept& operator=(const CurrentDirectoryKept&) = delete;
+
+private:
+    std::wstring folder_;
+};
+
 } // namespace
 
 Answer Win32Dialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
@@ -152,12 +191,45 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     return to_gbk(state.typed);
 }
 
-std::string Win32Dialogs::open_file(const std::string&, const std::string&, const std::string&) {
-    return {}; // the file chooser comes with the item commands
+std::string Win32Dialogs::open_file(const std::string& initial_folder, const std::string& title,
+                                   const std::string& filter) {
+    const CurrentDirectoryKept kept; // the dialog may move it
+    std::wstring pairs = zero_separated_filter(filter);
+    std::wstring folder = to_wide(initial_folder), caption = to_wide(title);
+    std::vector<wchar_t> chosen(chosen_path_room, L'\0');
+
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = GetActiveWindow();
+    request.lpstrFilter = pairs.empty() ? nullptr : pairs.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = chosen.data();
+    request.nMaxFile = static_cast<DWORD>(chosen.size());
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    request.Flags = OFN_EXPLORER;
+    if (!GetOpenFileNameW(&request)) return {}; // cancelled, or the dialog failed
+    chosen.back() = L'\0';
+    return to_gbk(chosen.data());
 }
 
-std::string Win32Dialogs::choose_folder(const std::string&) {
-    return {}; // the folder chooser comes with the shortcut commands
+std::string Win32Dialogs::choose_folder(const std::string& prompt) {
+    ComScope com; // the shell's folder tree needs it on this thread
+    std::wstring title = to_wide(prompt);
+    wchar_t display_name[MAX_PATH] = {};
+    BROWSEINFOW request{};
+    request.hwndOwner = GetActiveWindow();
+    request.pszDisplayName = display_name;
+    request.lpszTitle = title.c_str();
+    request.ulFlags = BIF_EDITBOX | BIF_RETURNONLYFSDIRS;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request);
+    if (!chosen) return {}; // cancelled
+    std::vector<wchar_t> path(chosen_path_room, L'\0');
+    BOOL found = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
+    CoTaskMemFree(chosen);
+    if (!found) return {}; // a place that is no folder of the file system
+    path.back() = L'\0';
+    return to_gbk(path.data());
 }
 
 } // namespace korvane::win32

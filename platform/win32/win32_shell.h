@@ -1,11 +1,23 @@
 #pragma once
 // The Windows shell behind the launcher's Shell interface.
+//
+// The object must be made on the user-interface thread: it keeps a message-only window
+// there, through which a worker started by open_in_background hands on_missing back to
+// that thread. Icons and thumbnails are in win32_shell_icons.cpp, shortcut files in
+// win32_shell_links.cpp.
+#include <memory>
+
 #include "platform/shell.h"
 
 namespace korvane::win32 {
 
 class Win32Shell : public Shell {
 public:
+    Win32Shell();
+    ~Win32Shell() override;
+    Win32Shell(const Win32Shell&) = delete;
+    Win32Shell& operator=(const Win32Shell&) = delete;
+
     std::string icon_group(const std::string& file, int position) override;
     std::optional<image::Pixels> icon_by_index(const std::string& file, int index) override;
     std::optional<image::Pixels> thumbnail(const std::string& file, int width, int height) override;
@@ -16,6 +28,13 @@ public:
                             std::function<void()> on_missing) override;
     bool start_program(const std::string& command_line, unsigned wait_ms) override;
     std::string system_directory() const override;
+
+    // Where workers post work for the user-interface thread; shared with them, so a worker
+    // that outlives this object finds it closed instead of a destroyed window.
+    class UiMailbox;
+
+private:
+    std::shared_ptr<UiMailbox> mailbox_;
 };
 
 } // namespace korvane::win32
