@@ -10,6 +10,7 @@ namespace korvane::win32 {
 namespace {
 
 constexpr int first_hotkey_id = 33001;
+constexpr int preview_list_id = 1001;
 constexpr DWORD main_style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD main_ex_style = WS_EX_APPWINDOW;
 
@@ -46,6 +47,9 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
     : instance_(instance), images_(images) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
+    drop_callback_ = [this](int count, int index, const DroppedFile& file) {
+        if (events_) events_->on_file_dropped(count, index, file);
+    };
 }
 
 Win32MainWindow::~Win32MainWindow() {
@@ -147,6 +151,12 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT) return TRUE; // the pointer handlers choose the cursor
         return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_COMMAND:
+        if (preview_ && reinterpret_cast<HWND>(lp) == preview_) {
+            on_preview_list_notice(HIWORD(wp));
+            return 0;
+        }
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
     }
@@ -155,8 +165,10 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
 void Win32MainWindow::on_create() {
     RECT rc{};
     GetClientRect(hwnd_, &rc);
-    surface_ = CreateWindowExW(0, surface_class_name, L"画板2", WS_CHILD | WS_VISIBLE, 0, 0, rc.right,
-                               rc.bottom, hwnd_, nullptr, instance_, this);
+    // The surface is drawn on outside WM_PAINT, whenever a frame is done: clipping its siblings
+    // keeps those frames off the hint and the preview list lying above it.
+    surface_ = CreateWindowExW(0, surface_class_name, L"画板2", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                               rc.right, rc.bottom, hwnd_, nullptr, instance_, this);
     // The swap hint "标签1" floats above the surface, hidden until Ctrl is held over an item.
     hint_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 120,
                             hint_height, hwnd_, nullptr, instance_, nullptr);
@@ -164,6 +176,7 @@ void Win32MainWindow::on_create() {
         SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         SetWindowPos(hint_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    create_preview_list();
     events_->on_created();
 }
 
@@ -422,11 +435,79 @@ void Win32MainWindow::destroy() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-// Drops and the preview list are being built.
-bool Win32MainWindow::install_drop_target() { return true; }
-void Win32MainWindow::show_preview_list(const std::vector<std::string>&, const Rect&) {}
-void Win32MainWindow::hide_preview_list() {}
-bool Win32MainWindow::preview_list_visible() const { return false; }
-Rect Win32MainWindow::preview_list_bounds() const { return {}; }
+bool Win32MainWindow::install_drop_target() {
+    if (!surface_) return false;
+    // Taking the old reception off first: the repair must never leave two on the surface.
+    DropReception::remove(surface_);
+    return DropReception::install(surface_, &drop_callback_);
+}
+
+// The preview list "列表框1" waits hidden above the surface until a folder's files are shown.
+void Win32MainWindow::create_preview_list() {
+    constexpr DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    preview_ =
+        CreateWindowExW(0, L"LISTBOX", L"", style, 0, 0, 120, 100, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(preview_list_id)), instance_, nullptr);
+    if (!preview_) return;
+    SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetWindowPos(preview_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32MainWindow::show_preview_list(const std::vector<std::string>& entries, const Rect& r) {
+    if (!preview_) return;
+    SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(preview_, LB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : entries)
+        SendMessageW(preview_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(entry).c_str()));
+    SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
+    SetWindowPos(preview_, HWND_TOP, r.x, r.y, r.width, r.height, SWP_SHOWWINDOW);
+    InvalidateRect(preview_, nullptr, TRUE);
+    SetFocus(preview_);
+}
+
+void Win32MainWindow::hide_preview_list() {
+    if (!preview_ || !preview_list_visible()) return;
+    // Hiding the focused list moves the focus away; that loss is the launcher's own doing and
+    // is not reported back to it.
+    hiding_preview_ = true;
+    ShowWindow(preview_, SW_HIDE);
+    hiding_preview_ = false;
+}
+
+// The list's own visibility, as the launcher set it, also while the main window is hidden.
+bool Win32MainWindow::preview_list_visible() const {
+    return preview_ && (GetWindowLongPtrW(preview_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+Rect Win32MainWindow::preview_list_bounds() const {
+    if (!preview_) return {};
+    RECT r{};
+    GetWindowRect(preview_, &r);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32MainWindow::on_preview_list_notice(int code) {
+    switch (code) {
+    case LBN_DBLCLK: {
+        const LRESULT selected = SendMessageW(preview_, LB_GETCURSEL, 0, 0);
+        if (selected == LB_ERR) return;
+        const LRESULT length = SendMessageW(preview_, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
+        if (length == LB_ERR) return;
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        const LRESULT copied = SendMessageW(preview_, LB_GETTEXT, static_cast<WPARAM>(selected),
+                                            reinterpret_cast<LPARAM>(text.data()));
+        if (copied == LB_ERR) return;
+        text.resize(static_cast<size_t>(copied));
+        events_->on_preview_entry_opened(to_gbk(text));
+        return;
+    }
+    case LBN_KILLFOCUS:
+        if (!hiding_preview_) events_->on_preview_focus_lost();
+        return;
+    default:
+        return;
+    }
+}
 
 } // namespace korvane::win32

@@ -9,6 +9,7 @@
 
 #include "platform/main_window.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/win32_drop_reception.h"
 
 namespace korvane::win32 {
 
@@ -29,6 +30,7 @@ class Win32MainWindow : public MainWindow {
     void show();
     HWND hwnd() const { return hwnd_; }
     HWND surface_hwnd() const { return surface_; }
+    HWND preview_list_hwnd() const { return preview_; }
 
     void set_caption(const std::string& text) override;
     std::string caption() const override;
@@ -74,11 +76,15 @@ class Win32MainWindow : public MainWindow {
     void begin_pointer_move();
     void end_pointer_move();
     bool register_classes();
+    void create_preview_list();
+    void on_preview_list_notice(int code);
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     HWND surface_ = nullptr;
     HWND hint_ = nullptr;
+    HWND preview_ = nullptr; // the folder preview list "列表框1"
+    bool hiding_preview_ = false;
     ImageLoader& images_;
     MainWindowEvents* events_ = nullptr;
     bool created_ = false; // move and size events count only once start-up is done
@@ -86,6 +92,7 @@ class Win32MainWindow : public MainWindow {
     std::vector<int> hotkey_ids_;
     bool cursor_set_in_move_ = false;
     std::optional<std::string> hint_text_; // the text the hint shows, once it has one
+    DropCallback drop_callback_;           // the surface's drops, to the launcher
 };
 
 } // namespace korvane::win32
