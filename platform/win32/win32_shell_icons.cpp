@@ -203,12 +203,15 @@ struct ImageListTraits {
 using OwnedIcon = Owned<IconTraits>;
 using OwnedImageList = Owned<ImageListTraits>;
 
-// The icon ExtractIcon gives for the index. Its index -1 asks for the number of icons
-// instead; ExtractIconEx reads -1 as the resource id 1, like every other negative index.
+// The icon ExtractIcon gives for the index. ExtractIcon reads the index -1 as a request
+// for the number of icons, so the resource id 1 is asked for at the same size through the
+// extraction ExtractIcon itself is made of.
 OwnedIcon extracted_icon(const std::wstring& file, int index) {
     HICON icon = nullptr;
     if (index == -1) {
-        if (ExtractIconExW(file.c_str(), index, &icon, nullptr, 1) != 1) return {};
+        const int side = GetSystemMetrics(SM_CXICON);
+        UINT id = 0;
+        if (PrivateExtractIconsW(file.c_str(), index, side, side, &icon, &id, 1, 0) != 1) return {};
     } else {
         icon = ExtractIconW(GetModuleHandleW(nullptr), file.c_str(), static_cast<UINT>(index));
     }

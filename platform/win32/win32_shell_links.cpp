@@ -22,11 +22,29 @@ namespace {
 constexpr int link_text_room = 32768;
 
 // A text the link object writes into a buffer of the given room.
-template <class Fill> std::string link_text(Fill fill) {
+template <class Fill> std::wstring link_text(Fill fill) {
     std::vector<wchar_t> buffer(link_text_room, L'\0');
     if (FAILED(fill(buffer.data(), link_text_room))) return {};
     buffer.back() = L'\0';
-    return to_gbk(buffer.data());
+    return buffer.data();
+}
+
+// The target's path. A shortcut file keeps it twice: in its item list, with names in
+// Unicode, and as a plain path in the system's ANSI code page. A "?" cannot be part of a
+// path; it stands for a character that code page lacks (Wine reads the ANSI copy), so the
+// item list's path is taken then.
+std::wstring link_target(IShellLinkW* link) {
+    std::wstring path = link_text([&](wchar_t* b, int n) { return link->GetPath(b, n, nullptr, 0); });
+    if (path.find(L'?') == std::wstring::npos) return path;
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (FAILED(link->GetIDList(&items)) || !items) return path;
+    std::vector<wchar_t> buffer(link_text_room, L'\0');
+    if (SHGetPathFromIDListEx(items, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT)) {
+        buffer.back() = L'\0';
+        path = buffer.data();
+    }
+    CoTaskMemFree(items);
+    return path;
 }
 
 // An automation argument that owns what it holds.
@@ -102,11 +120,11 @@ std::optional<ShortcutLink> Win32Shell::read_shortcut(const std::string& file) {
         return std::nullopt;
 
     ShortcutLink read;
-    read.target = link_text([&](wchar_t* b, int n) { return link->GetPath(b, n, nullptr, 0); });
-    read.arguments = link_text([&](wchar_t* b, int n) { return link->GetArguments(b, n); });
-    read.working_directory = link_text([&](wchar_t* b, int n) { return link->GetWorkingDirectory(b, n); });
+    read.target = to_gbk(link_target(link.Get()));
+    read.arguments = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetArguments(b, n); }));
+    read.working_directory = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetWorkingDirectory(b, n); }));
     int index = 0;
-    read.icon_path = link_text([&](wchar_t* b, int n) { return link->GetIconLocation(b, n, &index); });
+    read.icon_path = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetIconLocation(b, n, &index); }));
     read.icon_index = read.icon_path.empty() ? 0 : index;
     return read;
 }
