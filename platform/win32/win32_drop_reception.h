@@ -4,8 +4,9 @@
 // message to the procedure it had before. A registry in the process remembers, per window, the
 // extended style and the procedure from before, so that a window is never subclassed twice and
 // taking the reception off gives the window back exactly as it was.
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <functional>
 #include <optional>
