@@ -14,12 +14,15 @@
 #include "core/settings_store.h"
 #include "core/sounds.h"
 #include "core/text.h"
+#include "intake/adding.h"
 #include "window/docking.h"
 #include "window/painting.h"
 
 namespace korvane {
 
 namespace {
+
+void load_items(Launcher& app, bool with_sound);
 
 // Category files are small; one beyond this is not ours and reads as empty.
 constexpr std::uint64_t max_category_bytes = 64u << 20;
@@ -91,11 +94,18 @@ bool target_exists(const Launcher& app, const std::string& target) {
 }
 
 // An item whose icon file is gone while its target is still there is given a new icon by
-// adding it again from a temporary shortcut to the target. The launcher cannot add items
-// yet, so the item stays hidden and every reload tries again. True when the item was
-// added again (the reload then runs once more to show it).
-bool repair_missing_icon(Launcher&, const std::string& /*name*/, const std::string& /*target*/) {
-    return false;
+// adding it again from a temporary shortcut to the target, with its icon source and its
+// command line. True when the item was written (the reload then runs once more to show it);
+// otherwise the item stays hidden and the next reload tries again.
+bool repair_missing_icon(Launcher& app, const ini::IniDocument& file, const std::string& name,
+                         const std::string& target) {
+    IconRemake how;
+    how.target = target;
+    std::string icon_source = file.value(name, item_keys::icon_source);
+    if (icon_source != "null") how.icon_location = resolve_stored_path(app, icon_source);
+    std::string arguments = file.value(name, item_keys::arguments);
+    if (arguments != "null") how.arguments = arguments;
+    return remake_item_icon(app, name, how);
 }
 
 // The item's file and its icon are both gone: the user decides whether the item goes too.
@@ -156,6 +166,16 @@ std::string resolve_stored_path(const Launcher& app, const std::string& stored) 
 }
 
 void reload_items(Launcher& app) {
+    load_items(app, true);
+}
+
+void reload_items_quietly(Launcher& app) {
+    load_items(app, false);
+}
+
+namespace {
+
+void load_items(Launcher& app, bool with_sound) {
     if (!begin_loading(app)) return;
     LauncherState& s = app.state;
     const ini::IniDocument file = read_category_file(app);
@@ -177,7 +197,7 @@ void reload_items(Launcher& app) {
             items.images.push_back(images.get(icon));
             items.target_exists.push_back(target_exists(app, target) ? 1 : 0);
         } else if (target_exists(app, target)) {
-            repaired = repair_missing_icon(app, name, target) || repaired;
+            repaired = repair_missing_icon(app, file, name, target) || repaired;
         } else {
             ask_to_delete_vanished_item(app, name); // its grid place stays empty either way
         }
@@ -189,11 +209,19 @@ void reload_items(Launcher& app) {
     s.item_images = std::move(items.images); // the pictures of the last load go here
     s.loading = 0;
     paint_launcher(app, -1);
-    if (repaired) reload_items(app);
-    if (!app.menus.checked(MenuName::settings, menu_text::sound_off))
+    // One more pass shows the items made again. Only one: an icon that could not be written
+    // must not make the reload run forever.
+    if (repaired && s.repair_reloads == 0) {
+        ++s.repair_reloads;
+        load_items(app, false);
+        --s.repair_reloads;
+    }
+    if (with_sound && !app.menus.checked(MenuName::settings, menu_text::sound_off))
         app.host.sound.play_wave(reload_sound_wave());
     app.host.window.focus_surface();
 }
+
+} // namespace
 
 void relayout_items(Launcher& app) {
     LauncherState& s = app.state;

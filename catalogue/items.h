@@ -35,6 +35,8 @@ Rect item_cell(CellSize size, int position, bool vertical, int column_count, int
 std::string resolve_stored_path(const Launcher& app, const std::string& stored);
 
 void reload_items(Launcher& app);
+// reload_items without the reload sound, for showing progress in the middle of an operation.
+void reload_items_quietly(Launcher& app);
 void relayout_items(Launcher& app);
 void layout_items(Launcher& app);
 // Deletes the item's icon file and removes its section from the open category file. True when

@@ -84,6 +84,8 @@ struct LauncherState {
     std::unique_ptr<Canvas> scratch_canvas;
     int painting = 0;
     int loading = 0;
+    int repair_reloads = 0;             // reloads running because an icon was made again
+    std::uint32_t drop_progress_shown_ms = 0;  // when a long drop last showed the items
     int hover_button = 0;
     int background_on = 0;
     std::shared_ptr<Image> background_image;

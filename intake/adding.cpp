@@ -1,15 +1,341 @@
 #include "intake/adding.h"
 
+#include "catalogue/item_order.h"
+#include "catalogue/items.h"
+#include "core/ini.h"
 #include "core/launcher.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "intake/icon_extraction.h"
+#include "intake/icon_files.h"
+#include "intake/shortcuts.h"
+#include "window/docking.h"
+#include "window/painting.h"
 
 namespace korvane {
 
-void repair_drop_target(Launcher&) {}
-void on_dropped_file(Launcher&, int, int, const DroppedFile&) {}
-void add_dropped_item(Launcher&, const DroppedFile&) {}
-void add_item_from_path(Launcher&, const std::string&, const std::string&) {}
-bool readd_item_with_new_icon(Launcher&, const std::string&, const std::string&) { return false; }
+namespace {
 
-void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) { on_dropped_file(*this, count, index, file); }
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+constexpr std::uint64_t max_category_bytes = 64u << 20;
+// While a large drop is being added, the items are shown again this often, so the window
+// shows progress instead of standing still.
+constexpr std::uint32_t drop_progress_interval_ms = 700;
+constexpr const char* null_value = "null";
+constexpr const char* registry_quote = "\"";
+
+std::string trim_blanks(std::string_view s) {
+    size_t begin = s.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    size_t end = s.find_last_not_of(' ');
+    return std::string(s.substr(begin, end - begin + 1));
+}
+
+// "path,index" split at its last comma: the path trimmed, the index as atoi reads it.
+struct IconLocation {
+    std::string file;
+    int index = 0;
+};
+IconLocation split_icon_location(const std::string& location) {
+    size_t comma = location.rfind(',');
+    if (comma == std::string::npos) return {trim_blanks(location), 0};
+    return {trim_blanks(std::string_view(location).substr(0, comma)), to_int(location.substr(comma + 1))};
+}
+
+// The registry often quotes the icon file of a type ("C:\Program Files\x.exe",1): the quotes
+// are not part of the file's name.
+std::string without_enclosing_quotes(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+// The three cache files an item may get, named by the item's icon hash.
+struct CacheFiles {
+    std::string hash;
+    std::string stem;  // data folder + hash
+    std::string ico() const { return stem + ".ico"; }
+    std::string png() const { return stem + ".png"; }
+    std::string bmp() const { return stem + ".bmp"; }
+};
+
+// Everything one item being added needs to know.
+struct Adding {
+    Launcher& app;
+    std::string path;         // as dropped
+    std::string stored_path;  // in the run-directory form when it lies under the run directory
+    std::string file_name;    // brackets replaced
+    std::string item_name;    // file_name without its extension
+    std::string ext;          // lower case
+    CacheFiles cache;
+    ItemKeys result;
+
+    void key(const char* name, const std::string& value) { result.keys.emplace_back(name, value); }
+};
+
+void tell_icon_failed(Adding& a) {
+    // Shown plainly: the window stays where it is while files are being added.
+    a.app.host.dialogs.message_box(std::string(intake_text::icon_failed) + a.path);
+}
+
+bool has_icon(Adding& a) {
+    return file_has_bytes(a.app, a.cache.ico());
+}
+
+// The generic icon when the ".ico" file is missing or empty, with the message.
+void fall_back_to_generic_icon(Adding& a) {
+    if (has_icon(a)) return;
+    tell_icon_failed(a);
+    save_standby_icon(a.app, standby_icon::generic, a.cache.ico());
+}
+
+// The icon file ends as one image: a PNG taken out of it, or the largest image. The last
+// resort, when even the shell's generic icon is not to be had, is the launcher's own.
+void settle_icon(Adding& a, bool with_fallback_check) {
+    Files& files = a.app.host.files;
+    if (reduce_icon_file(files, a.cache.ico(), a.cache.stem) == "png") {
+        files.remove_file(a.cache.ico());
+        a.key(item_keys::icon_hash, a.cache.hash + ".png");
+        return;
+    }
+    if (with_fallback_check) fall_back_to_generic_icon(a);
+    if (!has_icon(a)) files.write_all(a.cache.ico(), builtin_icon_bytes());
+    a.key(item_keys::icon_hash, a.cache.hash + ".ico");
+}
+
+std::string class_text(Launcher& app, const std::string& key) {
+    return app.host.registry.read_text(RegistryRoot::classes_root, key, "").value_or("");
+}
+
+// The icon the system shows for files of type e, into the ".ico" file.
+void save_type_icon(Adding& a, const std::string& e) {
+    Launcher& app = a.app;
+    std::string type_class = e.empty() ? std::string() : class_text(app, "." + e);
+    std::string icon_spec = type_class.empty() ? std::string() : class_text(app, type_class + "\\DefaultIcon");
+    IconLocation location;
+    if (icon_spec.find(',') != std::string::npos) location = split_icon_location(icon_spec);
+    location.file = without_enclosing_quotes(location.file);
+    if (!location.file.empty()) {
+        if (location.index < 0)
+            save_icon_by_index(app, location.file, location.index, a.cache.ico());
+        else
+            save_icon_group(app, location.file, location.index, a.cache.ico());
+    } else if (!icon_spec.empty() && app.host.files.exists(without_enclosing_quotes(icon_spec))) {
+        save_icon_group(app, without_enclosing_quotes(icon_spec), 1, a.cache.ico());
+    } else if (!type_class.empty()) {
+        std::string command = class_text(app, type_class + "\\shell\\open\\command");
+        save_icon_group(app, text_between(command, registry_quote, registry_quote), 1, a.cache.ico());
+    }
+    fall_back_to_generic_icon(a);
+}
+
+void add_folder(Adding& a, const std::string& stored_target) {
+    a.key(item_keys::target, stored_target);
+    save_standby_icon(a.app, standby_icon::folder, a.cache.ico());
+    settle_icon(a, false);
+}
+
+void add_picture(Adding& a, const std::string& stored_target) {
+    a.key(item_keys::target, stored_target);
+    a.key(item_keys::icon_hash, a.cache.hash + ".bmp");
+}
+
+void add_program(Adding& a) {
+    save_icon_group(a.app, a.path, 1, a.cache.ico());
+    if (!has_icon(a)) save_standby_icon(a.app, standby_icon::application, a.cache.ico());
+    a.key(item_keys::target, a.stored_path);
+    a.key(item_keys::arguments, null_value);
+    settle_icon(a, true);
+}
+
+void add_other_file(Adding& a) {
+    save_type_icon(a, a.ext);
+    a.key(item_keys::target, a.stored_path);
+    settle_icon(a, false);
+}
+
+// A shortcut is added as what it points to: folders and documents by the target's own name,
+// programs by the shortcut's name with its arguments and its icon.
+void add_shortcut(Adding& a, const ShortcutLink& link) {
+    Launcher& app = a.app;
+    const std::string& target = link.target;
+    if (app.host.files.is_directory(target)) {
+        a.result.section = a.item_name;
+        bool under_run_directory = a.stored_path != a.path;
+        add_folder(a, under_run_directory ? a.stored_path : target);
+        return;
+    }
+    std::string target_name = replace_brackets(file_name_of(target));
+    std::string target_ext = text::to_lower(extension_of(target_name));
+    if (target_ext != "exe") {
+        std::string target_item = strip_extension(target_name);
+        if (!target_item.empty()) a.result.section = target_item;
+        if (save_thumbnail(app, target, a.cache.bmp())) {
+            add_picture(a, to_app_relative(app, target));
+            return;
+        }
+        save_type_icon(a, target_ext);
+        a.key(item_keys::target, to_app_relative(app, target));
+        settle_icon(a, true);
+        return;
+    }
+    a.result.section = a.item_name;
+    std::string location = link.icon_path + "," + std::to_string(link.icon_index);
+    bool own_icon = !(link.icon_path.empty() && link.icon_index == 0);
+    if (own_icon) {
+        IconLocation icon = split_icon_location(location);
+        save_icon_by_index(app, icon.file, icon.index, a.cache.ico());
+    } else {
+        save_icon_group(app, target, 1, a.cache.ico());
+        fall_back_to_generic_icon(a);
+    }
+    a.key(item_keys::target, to_app_relative(app, target));
+    a.key(item_keys::arguments, link.arguments.empty() ? null_value : link.arguments);
+    if (own_icon) a.key(item_keys::icon_source, to_app_relative(app, location));
+    settle_icon(a, true);
+}
+
+// The items as they stand, shown again in the middle of a long drop.
+void show_drop_progress(Launcher& app) {
+    LauncherState& s = app.state;
+    std::uint32_t now = app.host.clock.uptime_ms();
+    if (now - s.drop_progress_shown_ms < drop_progress_interval_ms) return;
+    s.drop_progress_shown_ms = now;
+    reload_items_quietly(app);
+}
+
+} // namespace
+
+std::string extension_of(std::string_view name) {
+    size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
+}
+
+std::string strip_extension(std::string_view name) {
+    size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+std::string replace_brackets(std::string_view name) {
+    return text::replace_all(text::replace_all(name, "[", "【"), "]", "】");
+}
+
+std::string to_app_relative(const Launcher& app, const std::string& text) {
+    return text::replace_all(text, app.host.system.run_directory() + "\\", run_directory_marker);
+}
+
+void repair_drop_target(Launcher& app) {
+    app.host.window.install_drop_target();
+}
+
+void on_dropped_file(Launcher& app, int count, int index, const DroppedFile& file) {
+    if (app.state.category_path.empty()) {
+        // With no category open there is no file to add to: said once per drop.
+        if (index == 1) modal_message_box(app, intake_text::no_category);
+        return;
+    }
+    if (index == 1) app.state.drop_progress_shown_ms = app.host.clock.uptime_ms();
+    add_dropped_item(app, file);
+    if (index >= count)
+        reload_items(app);
+    else
+        show_drop_progress(app);
+}
+
+void add_dropped_item(Launcher& app, const DroppedFile& file) {
+    std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
+    std::string base = strip_extension(file_name);
+    bool conflict = false;
+    for (const std::string& name : std::vector<std::string>(app.state.item_names)) {
+        if (name != base && name != file_name) continue;
+        conflict = true;
+        modal_message_box(app, file_name + intake_text::name_conflict_suffix);
+    }
+    if (!conflict) add_item_from_path(app, file.path, file.file_name);
+}
+
+ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::string& file_name) {
+    Adding a{app, path, to_app_relative(app, path), {}, {}, {}, {}, {}};
+    a.file_name = replace_brackets(file_name.empty() ? file_name_of(path) : file_name);
+    a.ext = text::to_lower(extension_of(a.file_name));
+    a.item_name = strip_extension(a.file_name);
+    a.cache.hash = icon_hash(app.host.clock, a.item_name);
+    a.cache.stem = app.state.data_dir + a.cache.hash;
+    a.result.section = a.item_name;
+
+    Files& files = app.host.files;
+    std::optional<ShortcutLink> link;
+    if (files.is_directory(path)) {
+        a.result.section = a.file_name;  // a folder keeps its whole name: my.games stays my.games
+        add_folder(a, a.stored_path);
+    } else if (save_thumbnail(app, path, a.cache.bmp())) {
+        add_picture(a, a.stored_path);
+    } else if (a.ext == "lnk" && (link = app.host.shell.read_shortcut(path)) && !link->target.empty()) {
+        add_shortcut(a, *link);
+    } else if (a.ext == "exe") {
+        add_program(a);
+    } else {
+        // Other files, and shortcuts that cannot be read or point nowhere: the file itself.
+        add_other_file(a);
+    }
+    if (a.result.section.empty()) a.result.keys.clear();
+    return a.result;
+}
+
+bool write_item_keys(Launcher& app, const std::string& section, const Keys& keys) {
+    const std::string& path = app.state.category_path;
+    if (path.empty() || section.empty() || keys.empty()) return false;
+    Files& files = app.host.files;
+    auto text = files.read_all(path, max_category_bytes);
+    if (!text && files.exists(path)) return false;  // unreadable: left alone
+    std::string edited = text.value_or("");
+    // The icon key comes off first and is written last, so that keys new to the section
+    // land before it.
+    std::string icon_hash_value = ini::read_value(edited, section, item_keys::icon_hash);
+    edited = ini::erase_key(edited, section, item_keys::icon_hash);
+    bool icon_hash_written = false;
+    for (const auto& [key, value] : keys) {
+        if (key == item_keys::icon_hash) {
+            icon_hash_value = value;
+            icon_hash_written = true;
+            continue;
+        }
+        edited = ini::write_value(edited, section, key, value);
+    }
+    if (icon_hash_written || !icon_hash_value.empty())
+        edited = ini::write_value(edited, section, item_keys::icon_hash, icon_hash_value);
+    return files.write_all(path, edited);
+}
+
+std::string add_item_from_path(Launcher& app, const std::string& path, const std::string& file_name) {
+    ItemKeys item = make_item_from_path(app, path, file_name);
+    return write_item_keys(app, item.section, item.keys) ? item.section : std::string();
+}
+
+bool remake_item_icon(Launcher& app, const std::string& name, const IconRemake& how) {
+    if (name.empty() || app.state.category_path.empty()) return false;
+    // The shortcut is named after the item, so that the item keeps its name and hash text;
+    // a name that is no plain file name never becomes part of a path.
+    std::string link_name = is_plain_file_name(name + ".lnk") ? name + ".lnk" : "ZUBTB.lnk";
+    std::string link = app.host.system.temp_directory() + link_name;
+    if (!write_shortcut(app, link, how.target, how.arguments, how.icon_location)) return false;
+    ItemKeys item = make_item_from_path(app, link, name + ".lnk");
+    app.host.files.remove_file(link);
+    if (how.forget_icon_location) {
+        Keys keys;
+        for (auto& key : item.keys) {
+            if (key.first == item_keys::icon_source) continue;
+            if (key.first == item_keys::icon_hash) keys.emplace_back(item_keys::icon_source, "");
+            keys.push_back(std::move(key));
+        }
+        item.keys = std::move(keys);
+    }
+    return write_item_keys(app, name, item.keys);
+}
+
+void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) {
+    on_dropped_file(*this, count, index, file);
+}
 
 } // namespace korvane

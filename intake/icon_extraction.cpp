@@ -1,0 +1,93 @@
+#include "intake/icon_extraction.h"
+
+#include <cstddef>
+
+#include "core/launcher.h"
+#include "intake/icon_files.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int thumbnail_side = 256;
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr const char* shell_library = "shell32.dll";
+
+void write_if_any(Launcher& app, const std::string& target, const std::string& bytes) {
+    if (!bytes.empty()) app.host.files.write_all(target, bytes);
+}
+
+} // namespace
+
+void save_icon_group(Launcher& app, const std::string& file, int position, const std::string& target) {
+    if (file.empty()) return;
+    write_if_any(app, target, app.host.shell.icon_group(file, position));
+}
+
+void save_standby_icon(Launcher& app, int position, const std::string& target) {
+    save_icon_group(app, app.host.shell.system_directory() + shell_library, position, target);
+}
+
+void save_icon_by_index(Launcher& app, const std::string& file, int index, const std::string& target) {
+    if (file.empty()) return;
+    auto picture = app.host.shell.icon_by_index(file, index);
+    if (!picture) return;
+    write_if_any(app, target, encode_icon_from_pixels(*picture, white));
+}
+
+bool save_thumbnail(Launcher& app, const std::string& file, const std::string& target) {
+    auto picture = app.host.shell.thumbnail(file, thumbnail_side, thumbnail_side);
+    if (!picture) return false;
+    std::string bytes = bitmap_file_bytes(*picture);
+    return !bytes.empty() && app.host.files.write_all(target, bytes);
+}
+
+bool file_has_bytes(const Launcher& app, const std::string& path) {
+    if (!app.host.files.exists(path) || app.host.files.is_directory(path)) return false;
+    auto bytes = app.host.files.read_all(path, 1u << 24);
+    return bytes && !bytes->empty();
+}
+
+std::string builtin_icon_bytes() {
+    // A grey-edged page on white, 32x32; white is the transparent colour.
+    constexpr int side = 32;
+    image::Pixels page;
+    page.width = page.height = side;
+    page.argb.assign(side * side, image::make_argb(255, 255, 255));
+    const std::uint32_t edge = image::make_argb(96, 96, 96), paper = image::make_argb(236, 236, 236);
+    for (int y = 2; y < 30; ++y)
+        for (int x = 6; x < 26; ++x) {
+            bool border = x == 6 || x == 25 || y == 2 || y == 29;
+            page.argb[static_cast<std::size_t>(y) * side + x] = border ? edge : paper;
+        }
+    return encode_icon_from_pixels(page, white);
+}
+
+namespace pixel_image {
+
+bool get_pixels(const image::Pixels& picture, std::vector<std::uint32_t>& colorrefs) {
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    colorrefs.assign(1, 0);  // element 0 is not used: the array counts from 1
+    colorrefs.reserve(picture.argb.size() + 1);
+    for (std::uint32_t argb : picture.argb)
+        colorrefs.push_back(image::to_colorref(argb));
+    return true;
+}
+
+bool set_pixels(image::Pixels& picture, const std::vector<std::uint32_t>& colorrefs, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (colorrefs.size() < count + 1) return false;
+    picture.width = width;
+    picture.height = height;
+    picture.argb.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t c = colorrefs[i + 1];
+        picture.argb[i] = image::make_argb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    return true;
+}
+
+} // namespace pixel_image
+
+} // namespace korvane

@@ -1,0 +1,48 @@
+#pragma once
+// Icon files made from programs, libraries, icon files and pictures, written into the data
+// folder. The shell does the extracting; this puts its results into the cache's formats.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/image/pixels.h"
+
+namespace korvane {
+
+class Launcher;
+
+// Stand-by icons of the system's shell library, by icon-group position.
+namespace standby_icon {
+inline constexpr int generic = 1;
+inline constexpr int application = 3;
+inline constexpr int folder = 4;
+} // namespace standby_icon
+
+// The position-th icon group of file as an icon file at target; nothing is written when the
+// file has no such group. Callers judge by whether the target then exists and is not empty.
+void save_icon_group(Launcher& app, const std::string& file, int position, const std::string& target);
+// One of the shell library's stand-by icons.
+void save_standby_icon(Launcher& app, int position, const std::string& target);
+// The icon ExtractIcon gives for (file, index), drawn at 128x128 on white and encoded with
+// white as the transparent colour; nothing is written when there is none.
+void save_icon_by_index(Launcher& app, const std::string& file, int index, const std::string& target);
+// A 256x256 thumbnail of a picture as a 24-bit BMP file; false (nothing written) when the
+// file is no picture.
+bool save_thumbnail(Launcher& app, const std::string& file, const std::string& target);
+// True when the file exists and holds at least one byte.
+bool file_has_bytes(const Launcher& app, const std::string& path);
+// An icon drawn by the launcher itself, for when not even the shell's stand-by icon can be
+// had: every item keeps an icon file that shows something.
+std::string builtin_icon_bytes();
+
+// Pixel arrays as the painter blends them: 1-based COLORREF values, row by row from the
+// top, each row from left to right.
+namespace pixel_image {
+// False when the picture has no pixels.
+bool get_pixels(const image::Pixels& picture, std::vector<std::uint32_t>& colorrefs);
+// False when width x height is not above 0 or the array is short; otherwise the picture is
+// made anew at that size, opaque, from the array.
+bool set_pixels(image::Pixels& picture, const std::vector<std::uint32_t>& colorrefs, int width, int height);
+} // namespace pixel_image
+
+} // namespace korvane
