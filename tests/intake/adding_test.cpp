@@ -1,0 +1,316 @@
+#include "intake/adding.h"
+
+#include "catalogue/catalogue_fixture.h"
+#include "core/ini.h"
+#include "core/sounds.h"
+#include "intake/icon_extraction.h"
+#include "intake/icon_files.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A picture of one colour, as the shell draws icons.
+image::Pixels plain_picture(int side, std::uint32_t argb) {
+    image::Pixels p;
+    p.width = p.height = side;
+    p.argb.assign(static_cast<size_t>(side) * side, argb);
+    return p;
+}
+
+// An icon group as the shell hands it out: one 24-bit image.
+std::string icon_group_bytes(int side = 16) {
+    return encode_icon_from_pixels(plain_picture(side, image::make_argb(10, 20, 30)), 0xFFFFFF);
+}
+
+// An icon file whose second image is a PNG.
+std::string icon_group_with_png() {
+    std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of a png";
+    std::string ico("\0\0\1\0\2\0", 6);
+    auto entry = [](int side, std::uint32_t size, std::uint32_t offset) {
+        std::string e(16, '\0');
+        e[0] = static_cast<char>(side), e[1] = static_cast<char>(side), e[4] = 1, e[6] = 32;
+        for (int i = 0; i < 4; ++i) {
+            e[8 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+            e[12 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+        }
+        return e;
+    };
+    std::string small(40, 'b');
+    ico += entry(16, 40, 38) + entry(0, static_cast<std::uint32_t>(png.size()), 78);
+    return ico + small + png;
+}
+
+struct AddingTest : CatalogueFixture {
+    std::string shell32() const { return fake.shell.system_dir + "shell32.dll"; }
+
+    // Category "c" holding `sections`, opened, with the shell's stand-by icons in place.
+    void start_category(const std::string& sections = "") {
+        app.reset();
+        write_data("c.ini", sections);
+        fake.files.make_directory(run_dir() + "\\temp");
+        fake.shell.groups[{shell32(), standby_icon::generic}] = icon_group_bytes(48);
+        fake.shell.groups[{shell32(), standby_icon::application}] = icon_group_bytes(40);
+        fake.shell.groups[{shell32(), standby_icon::folder}] = icon_group_bytes(32);
+        start("上次打开=c\r\n");
+    }
+    // A file outside the run directory (the drive of the dropped files).
+    std::string outside(const std::string& relative, const std::string& bytes = "x") {
+        fake.files.make_directory(run_dir() + "\\outside");
+        std::string path = run_dir() + "\\outside\\" + relative;
+        fake.files.write_all(path, bytes);
+        return path;
+    }
+    std::string hash_of(const std::string& item_name) { return icon_hash(fake.clock, item_name); }
+    void drop(const std::vector<std::string>& paths) {
+        for (size_t i = 0; i < paths.size(); ++i)
+            app->on_file_dropped(static_cast<int>(paths.size()), static_cast<int>(i + 1), {paths[i], ""});
+    }
+    std::string value(const std::string& section, const char* key) {
+        return ini::read_value(read_data("c.ini"), section, key);
+    }
+    std::vector<std::string> keys_of(const std::string& section) {
+        std::vector<std::string> keys;
+        std::string text = read_data("c.ini");
+        size_t at = text.find("[" + section + "]\r\n");
+        if (at == std::string::npos) return keys;
+        at = text.find("\r\n", at) + 2;
+        while (at < text.size() && text[at] != '[') {
+            size_t end = text.find("\r\n", at);
+            std::string line = text.substr(at, end - at);
+            keys.push_back(line.substr(0, line.find('=')));
+            at = end + 2;
+        }
+        return keys;
+    }
+    // The item's icon file: a name in the data folder, present and not empty.
+    std::string icon_file_of(const std::string& section) {
+        std::string name = value(section, "图标hash");
+        EXPECT_FALSE(name.empty()) << section;
+        EXPECT_FALSE(read_data(name).empty()) << section << " " << name;
+        return name;
+    }
+    std::vector<std::string> messages_starting(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& m : messages())
+            if (m.rfind(prefix, 0) == 0) found.push_back(m);
+        return found;
+    }
+};
+
+using KeyList = std::vector<std::string>;
+const KeyList target_icon{"文件位置", "图标hash"};
+const KeyList program_keys{"文件位置", "运行参数", "图标hash"};
+
+TEST_F(AddingTest, EachKindOfDroppedPathBecomesTheItemItsKindMakes) {
+    start_category();
+    fake.files.make_directory(run_dir() + "\\Tools");
+    outside("x");
+    fake.files.make_directory(run_dir() + "\\outside\\my.games");
+    std::string program = outside("编辑器.exe");
+    fake.shell.groups[{program, 1}] = icon_group_bytes(32);
+    std::string photo = outside("photo.jpg");
+    fake.shell.pictures[photo] = plain_picture(4, image::make_argb(200, 0, 0));
+    std::string readme = outside("README");
+    drop({run_dir() + "\\Tools", run_dir() + "\\outside\\my.games", program, photo, readme});
+
+    EXPECT_EQ(keys_of("Tools"), target_icon);
+    EXPECT_EQ(value("Tools", "文件位置"), "##APP##Tools");
+    EXPECT_EQ(icon_file_of("Tools"), hash_of("Tools") + ".ico");
+    EXPECT_EQ(keys_of("my.games"), target_icon);
+    EXPECT_EQ(value("my.games", "文件位置"), "##APP##outside\\my.games");
+
+    EXPECT_EQ(keys_of("编辑器"), program_keys);
+    EXPECT_EQ(value("编辑器", "运行参数"), "null");
+    EXPECT_EQ(icon_file_of("编辑器"), hash_of("编辑器") + ".ico");
+
+    EXPECT_EQ(keys_of("photo"), target_icon);
+    EXPECT_EQ(icon_file_of("photo"), hash_of("photo") + ".bmp");
+    EXPECT_EQ(read_data(hash_of("photo") + ".bmp").size(), 196662u);
+
+    EXPECT_EQ(keys_of("README"), target_icon);
+    EXPECT_EQ(icon_file_of("README"), hash_of("README") + ".ico");
+    EXPECT_EQ(state().item_names, (Names{"Tools", "my.games", "编辑器", "photo", "README"}));
+}
+
+TEST_F(AddingTest, AProgramSectionIsWrittenWithItsKeysInOrderAndTheIconReducedToOneImage) {
+    start_category();
+    std::string program = outside("app.exe");
+    fake.shell.groups[{program, 1}] = icon_group_bytes(32);
+    drop({program});
+    std::string icon = hash_of("app") + ".ico";
+    EXPECT_EQ(read_data("c.ini"), "[app]\r\n文件位置=##APP##outside\\app.exe\r\n运行参数=null\r\n图标hash=" + icon + "\r\n");
+    std::string reduced = read_data(icon);
+    EXPECT_TRUE(reduce_icon_bytes(icon_group_bytes(32)).bytes == reduced);
+    EXPECT_EQ(reduced[12], 32);  // the directory says 32 bits whatever the image holds
+}
+
+TEST_F(AddingTest, APngImageInTheIconGroupBecomesThePngCacheFile) {
+    start_category();
+    std::string program = outside("big.exe");
+    fake.shell.groups[{program, 1}] = icon_group_with_png();
+    drop({program});
+    EXPECT_EQ(value("big", "图标hash"), hash_of("big") + ".png");
+    EXPECT_EQ(read_data(hash_of("big") + ".png").substr(0, 4), "\x89PNG");
+    EXPECT_FALSE(data_exists(hash_of("big") + ".ico"));
+}
+
+TEST_F(AddingTest, IconsThatCannotBeHadFallBackAndEveryItemKeepsAnIconFile) {
+    start_category();
+    std::string bare = outside("bare.exe");  // no icon of its own: the application icon
+    std::string odd = outside("odd.xyz");    // no registered type: the generic icon, told
+    drop({bare, odd});
+    EXPECT_TRUE(read_data(icon_file_of("bare")) == reduce_icon_bytes(icon_group_bytes(40)).bytes);
+    EXPECT_EQ(messages_starting("获取图标失败："), Names{"获取图标失败：" + odd});
+    EXPECT_TRUE(read_data(icon_file_of("odd")) == reduce_icon_bytes(icon_group_bytes(48)).bytes);
+
+    // Not even the shell's generic icon: the launcher's own.
+    fake.shell.groups.clear();
+    std::string lost = outside("lost.exe");
+    drop({lost});
+    EXPECT_TRUE(read_data(icon_file_of("lost")) == builtin_icon_bytes());
+}
+
+TEST_F(AddingTest, OtherFilesTakeTheIconTheirTypeIsRegisteredWith) {
+    start_category();
+    std::string viewer = outside("viewer.exe");
+    fake.shell.groups[{viewer, 2}] = icon_group_bytes(20);
+    fake.shell.groups[{viewer, 1}] = icon_group_bytes(24);
+    fake.shell.indexed_icons[{viewer, -102}] = plain_picture(128, image::make_argb(0, 0, 255));
+    auto set_class = [&](const std::string& key, const std::string& value) {
+        fake.registry.values[key + "\\"] = value;
+    };
+    set_class(".doc1", "c1");
+    set_class("c1\\DefaultIcon", " \"" + viewer + "\" ,2");  // quoted, blanks around: the second group
+    set_class(".doc2", "c2");
+    set_class("c2\\DefaultIcon", viewer + ",-102");  // negative: the icon with that resource id
+    set_class(".doc3", "c3");
+    set_class("c3\\DefaultIcon", "%1");  // no file of that name: the program that opens it
+    set_class("c3\\shell\\open\\command", "\"" + viewer + "\" \"%1\"");
+    std::string a = outside("a.doc1"), b = outside("b.doc2"), c = outside("c.doc3");
+    drop({a, b, c});
+    EXPECT_TRUE(read_data(icon_file_of("a")) == reduce_icon_bytes(icon_group_bytes(20)).bytes);
+    EXPECT_EQ(read_data(icon_file_of("b")).size(), 51262u);
+    EXPECT_TRUE(read_data(icon_file_of("c")) == reduce_icon_bytes(icon_group_bytes(24)).bytes);
+    EXPECT_TRUE(messages_starting("获取图标失败").empty());
+}
+
+TEST_F(AddingTest, ShortcutsBecomeWhatTheyPointAt) {
+    start_category();
+    std::string tool = outside("tool.exe");
+    fake.shell.groups[{tool, 1}] = icon_group_bytes(32);
+    std::string notes = outside("notes.txt");
+    std::string lnk_dir = run_dir() + "\\links\\";
+    fake.shell.links[lnk_dir + "With args.lnk"] = {tool, "-v \"x y\"", "", "", 0};
+    fake.shell.links[lnk_dir + "Bare.lnk"] = {tool, "", "", "", 0};
+    fake.shell.links[lnk_dir + "Painted.lnk"] = {tool, "", "", run_dir() + "\\icons.dll", 3};
+    fake.shell.indexed_icons[{run_dir() + "\\icons.dll", 3}] = plain_picture(128, image::make_argb(0, 128, 0));
+    fake.shell.links[lnk_dir + "Editor.lnk"] = {notes, "--ignored", "", "", 0};
+    fake.shell.links[lnk_dir + "Place.lnk"] = {run_dir() + "\\outside", "", "", "", 0};
+    drop({lnk_dir + "With args.lnk", lnk_dir + "Bare.lnk", lnk_dir + "Painted.lnk", lnk_dir + "Editor.lnk",
+          lnk_dir + "Place.lnk"});
+
+    EXPECT_EQ(keys_of("With args"), program_keys);
+    EXPECT_EQ(value("With args", "文件位置"), "##APP##outside\\tool.exe");
+    EXPECT_EQ(value("With args", "运行参数"), "-v \"x y\"");
+    EXPECT_EQ(value("Bare", "运行参数"), "null");
+    EXPECT_EQ(keys_of("Painted"), (KeyList{"文件位置", "运行参数", "图标位置", "图标hash"}));
+    EXPECT_EQ(value("Painted", "图标位置"), "##APP##icons.dll,3");
+    EXPECT_EQ(read_data(icon_file_of("Painted")).size(), 51262u);
+    EXPECT_EQ(keys_of("notes"), target_icon);  // the document's name, not the shortcut's
+    EXPECT_EQ(keys_of("Editor"), KeyList{});
+    EXPECT_EQ(keys_of("Place"), target_icon);
+    // A shortcut under the run directory is kept as the shortcut itself.
+    EXPECT_EQ(value("Place", "文件位置"), "##APP##links\\Place.lnk");
+}
+
+TEST_F(AddingTest, AShortcutThatCannotBeReadIsAddedAsTheFileItIs) {
+    start_category();
+    std::string broken = outside("broken.lnk", "not a shortcut");
+    drop({broken});
+    EXPECT_EQ(keys_of("broken"), target_icon);
+    EXPECT_EQ(value("broken", "文件位置"), "##APP##outside\\broken.lnk");
+    icon_file_of("broken");
+}
+
+TEST_F(AddingTest, SquareBracketsBecomeFullWidthAndASecondDropOfTheSameFileWritesTheSameSection) {
+    start_category();
+    std::string file = outside("a[1].txt");
+    drop({file});
+    fake.clock.time.second = 9;
+    drop({file});
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), Names{"a【1】"});
+    EXPECT_EQ(value("a【1】", "图标hash"), hash_of("a【1】") + ".ico");
+    EXPECT_EQ(keys_of("a【1】"), target_icon);
+}
+
+TEST_F(AddingTest, NameConflictsAreToldPerItemAndDoNotStopTheRestOfTheDrop) {
+    write_data("n.png", "IMG");
+    start_category(item("notes", missing_target(), "n.png") + item("notes.txt", missing_target(), "n.png"));
+    ASSERT_EQ(state().item_names, (Names{"notes", "notes.txt"}));
+    size_t sounds_before = fake.sound.played.size();
+    drop({outside("notes.txt"), outside("other.txt"), outside("third.txt")});
+    EXPECT_EQ(messages_starting("notes.txt"), (Names{"notes.txt 项目名称冲突！请重试。", "notes.txt 项目名称冲突！请重试。"}));
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"notes", "notes.txt", "other", "third"}));
+    EXPECT_EQ(fake.sound.played.size(), sounds_before + 1);  // one reload, after the last file
+}
+
+TEST_F(AddingTest, ADropWithNoCategoryOpenIsRefusedOnce) {
+    start();
+    drop({outside("a.txt"), outside("b.txt")});
+    EXPECT_EQ(messages(), Names{"请先选中一个类别！"});
+}
+
+TEST_F(AddingTest, AShortPathKeepsTheLongNameAsTheItemName) {
+    start_category();
+    std::string short_path = outside("PROGRA~1.EXE");
+    fake.shell.groups[{short_path, 1}] = icon_group_bytes();
+    app->on_file_dropped(1, 1, {short_path, "Long?name.exe"});
+    EXPECT_EQ(value("Long?name", "文件位置"), "##APP##outside\\PROGRA~1.EXE");
+}
+
+TEST_F(AddingTest, AnItemWhoseIconFileIsGoneGetsANewOneAndKeepsItsNameAndCommandLine) {
+    std::string doc = "##APP##targets\\report.txt";
+    std::string sections = item("报表", doc, "gone.ico") +  // a renamed document item
+                           "[工具]\r\n文件位置=##APP##targets\\tool.exe\r\n运行参数=-x\r\n图标位置=null\r\n"
+                           "图标hash=gone2.ico\r\n";
+    make_target("report.txt");
+    make_target("tool.exe");
+    start_category(sections);
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"报表", "工具"}));
+    EXPECT_EQ(state().item_names, (Names{"报表", "工具"}));
+    EXPECT_EQ(value("工具", "运行参数"), "-x");
+    EXPECT_EQ(keys_of("工具"), (KeyList{"文件位置", "运行参数", "图标位置", "图标hash"}));
+    icon_file_of("报表");
+    icon_file_of("工具");
+    EXPECT_FALSE(fake.files.exists(run_dir() + "\\temp\\工具.lnk"));
+}
+
+TEST_F(AddingTest, ARepairWhoseShortcutCannotBeWrittenLeavesTheItemHidden) {
+    start_category();
+    write_data("c.ini", item("x", make_target("x.exe"), "gone.ico"));
+    fake.shell.refuse_shortcuts = true;
+    reload_items(*app);
+    EXPECT_TRUE(state().item_names.empty());
+}
+
+TEST(PixelImage, PixelArraysCountFromOneInColorrefOrder) {
+    image::Pixels picture;
+    picture.width = 2, picture.height = 1;
+    picture.argb = {image::make_argb(1, 2, 3), image::make_argb(4, 5, 6, 0)};
+    std::vector<std::uint32_t> array;
+    ASSERT_TRUE(pixel_image::get_pixels(picture, array));
+    EXPECT_EQ(array, (std::vector<std::uint32_t>{0, 0x030201, 0x060504}));
+
+    image::Pixels made;
+    EXPECT_FALSE(pixel_image::set_pixels(made, array, 2, 2));  // too few values
+    EXPECT_FALSE(pixel_image::set_pixels(made, array, 0, 5));
+    ASSERT_TRUE(pixel_image::set_pixels(made, array, 1, 2));
+    EXPECT_EQ(made.argb, (std::vector<std::uint32_t>{image::make_argb(1, 2, 3), image::make_argb(4, 5, 6)}));
+    EXPECT_FALSE(pixel_image::get_pixels(image::Pixels{}, array));
+}
+
+} // namespace
