@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/win32/gbk.h"
+
 namespace korvane::win32 {
 namespace {
 
@@ -39,6 +41,19 @@ TEST_F(Win32RegistryTest, ValuesThatAreNotTextReadAsNothing) {
               ERROR_SUCCESS);
     EXPECT_EQ(registry_.read_text(user, "Software\\KorvaneTest", "number"), std::nullopt);
     EXPECT_EQ(registry_.read_text(user, "Software\\KorvaneTest\\missing", "number"), std::nullopt);
+}
+
+TEST_F(Win32RegistryTest, ClassesRootIsReadAndExpandableValuesComeExpanded) {
+    // Wine's fresh prefix knows no ".txt"; ".lnk" it registers as Windows does.
+    EXPECT_EQ(registry_.read_text(RegistryRoot::classes_root, ".lnk", ""), "lnkfile");
+
+    const std::wstring value = L"%SystemRoot%\\程序誠";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\KorvaneTest", L"expandable", REG_EXPAND_SZ,
+                              value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    wchar_t root[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"SystemRoot", root, MAX_PATH), 0u);
+    EXPECT_EQ(registry_.read_text(user, "Software\\KorvaneTest", "expandable"), to_gbk(root) + "\\程序誠");
 }
 
 } // namespace
