@@ -4,7 +4,9 @@
 # program and a text file each get their section with the keys in order and an icon file in
 # the data folder; three files dropped at once get three sections in the order of the drop;
 # files under the program's folder are stored in the "##APP##" form, others with their full
-# path; a name GBK cannot hold is stored as a short path that reaches the file.
+# path; a name GBK cannot hold is stored as a short path that reaches the file. A shortcut to a
+# program becomes an item named after the shortcut with the shortcut's arguments; a shortcut to
+# a document becomes an item named after the document.
 # Runs inside scripts/wine-env (a display and a warm wineserver).
 # Arguments: Korvane.exe, and a small program with an icon to drop.
 set -uo pipefail
@@ -65,14 +67,18 @@ icon_file_of() { # section: the icon file in the data folder, from the UTF-8 nam
 # reach a number of sections.
 boxes_answered=0
 wait_for_sections() { # count
-    local i box
+    local i j box
     for i in $(seq 1 200); do
         [ "$(section_count)" -ge "$1" ] && return 0
         box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -1)
         if [ -n "$box" ]; then
-            xdotool key --window "$box" Return 2>/dev/null || xdotool key Return
+            xdotool windowfocus --sync "$box" key Return 2>/dev/null
             boxes_answered=$((boxes_answered + 1))
-            echo "answered a message box while waiting for $1 sections"
+            echo "answered message box $box while waiting for $1 sections"
+            for j in $(seq 1 20); do
+                xdotool search --onlyvisible --name '信息' 2>/dev/null | grep -qx "$box" || break
+                sleep 0.1
+            done
         fi
         sleep 0.1
     done
@@ -91,6 +97,14 @@ printf '1' >"$outside/一.txt"
 printf '2' >"$outside/二.txt"
 printf '3' >"$outside/清单[1].txt"
 printf 'k' >drops/한글.txt
+printf 'r' >"$outside/说明书.txt"
+# Shortcuts are written by the system's own scripting shell object.
+printf '%s\r\n' 'Set link = CreateObject("WScript.Shell").CreateShortcut(WScript.Arguments(0))' \
+    'link.TargetPath = WScript.Arguments(1)' 'If WScript.Arguments.Count > 2 Then link.Arguments = WScript.Arguments(2)' \
+    'link.Save' >make_shortcut.vbs
+make_shortcut() { wine cscript //nologo make_shortcut.vbs "$(winepath -w "$1")" "$(winepath -w "$2")" "${@:3}" >/dev/null 2>&1; }
+make_shortcut drops/编辑器.lnk drops/探针.exe "-x 1"
+make_shortcut drops/便笺.lnk "$outside/说明书.txt"
 
 start_launcher
 check "the window appears" test -n "$window_id"
@@ -142,6 +156,21 @@ check "a name GBK cannot hold still becomes an item" wait_for_sections $((sectio
 check "its item name has the missing characters replaced" test "$(section_names | tail -1)" = "__"
 stored=$(section_value __ 文件位置)
 check "its stored path reaches the file" test -e "$(winepath -u "${stored/'##APP##'/$(winepath -w "$work")\\}" 2>/dev/null)"
+
+drop drops/编辑器.lnk
+check "a shortcut to a program becomes an item" wait_for_sections $((sections + 9))
+check "it is named after the shortcut" test "$(section_names | tail -1)" = "编辑器"
+check "its keys: location, arguments, icon hash" test "$(section_keys 编辑器)" = "文件位置 运行参数 图标hash"
+check "its location is the program" test "$(section_value 编辑器 文件位置)" = '##APP##drops\探针.exe'
+check "its arguments are the shortcut's" test "$(section_value 编辑器 运行参数)" = "-x 1"
+check "its icon file exists and is not empty" icon_file_of 编辑器
+
+drop drops/便笺.lnk
+check "a shortcut to a document becomes an item" wait_for_sections $((sections + 10))
+check "it is named after the document" test "$(section_names | tail -1)" = "说明书"
+check "its keys: location, icon hash" test "$(section_keys 说明书)" = "文件位置 图标hash"
+check "its location is the document" test "$(section_value 说明书 文件位置)" = "$(winepath -w "$outside/说明书.txt" 2>/dev/null)"
+check "its icon file exists and is not empty" icon_file_of 说明书
 
 echo "message boxes answered during the drops: $boxes_answered"
 [ -n "${KORVANE_DROP_SHOW:-}" ] && category_lines
