@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/settings_store.h"
 #include "core/text.h"
+#include "intake/adding.h"
 #include "window/docking.h"
 #include "window/painting.h"
 
@@ -176,6 +177,7 @@ void on_main_window_created(Launcher& app) {
     if (s.current_category_name.empty()) paint_launcher(app, -1);
     s.window_shown = 0;
     s.dialog_active = 0;
+    repair_drop_target(app);  // files dropped on the surface become items from now on
     s.poll_timer.start(poll_interval_ms, [&app] { poll_tick(app); });
     app.host.timers.run_after(startup_relayout_delay_ms, [&app] {
         relayout_items(app);
