@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/category_text.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
 #include "core/launcher.h"
@@ -24,15 +25,6 @@ enum class Outcome { rewritten, unchanged, unexpected };
 using Rewrite = std::function<Outcome(std::string& file)>;
 
 int byte_length(std::string_view s) { return static_cast<int>(s.size()); }
-
-// 1-based position of the header "[name]" standing on a line of its own, or -1. A header
-// text that appears inside a value, or glued to the end of a longer name, is not a header.
-int header_position(const std::string& file, const std::string& header) {
-    const std::string line = header + std::string(line_break);
-    if (file.compare(0, line.size(), line) == 0) return 1;
-    const int found = text::find(file, std::string(line_break) + line);
-    return found < 0 ? -1 : found + byte_length(line_break);
-}
 
 // An item's unit: from its header through the line break after its "图标hash" value, the key
 // that closes every item section. Nothing when the header, that key line or its line break is
@@ -124,14 +116,6 @@ Outcome swap_in(std::string& file, const std::string& name, const std::string& p
     return Outcome::rewritten;
 }
 
-// The category file as text; nothing when it cannot be read or holds a zero byte, since the
-// bytes after that byte would be lost on writing the text back.
-std::optional<std::string> read_category_text(const Launcher& app) {
-    auto bytes = app.host.files.read_all(app.state.category_path);
-    if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
-    return bytes;
-}
-
 // Reads the category file, lets rewrite change its text and writes it back whole. A move only
 // reorders units, so a text whose length changed met duplicate units and is not written.
 void change_category_file(Launcher& app, const Rewrite& rewrite) {
@@ -149,14 +133,8 @@ void change_category_file(Launcher& app, const Rewrite& rewrite) {
     reload_items(app);
 }
 
-std::optional<std::string> selected_name(const Launcher& app) {
-    const LauncherState& s = app.state;
-    if (s.selected_item < 1 || s.selected_item > static_cast<int>(s.item_names.size())) return std::nullopt;
-    return s.item_names[static_cast<size_t>(s.selected_item - 1)];
-}
-
 void move_selected(Launcher& app, Outcome (*move)(std::string&, const std::string&)) {
-    const auto name = selected_name(app);
+    const auto name = selected_item_name(app);
     if (!name) {
         reload_items(app);
         return;
@@ -183,7 +161,7 @@ void move_item_first(Launcher& app) { move_selected(app, move_first_in); }
 void move_item_last(Launcher& app) { move_selected(app, move_last_in); }
 
 void swap_items(Launcher& app) {
-    const auto name = selected_name(app);
+    const auto name = selected_item_name(app);
     const std::string partner = app.state.drag_item_name;
     if (!name || partner.empty()) {
         reload_items(app);

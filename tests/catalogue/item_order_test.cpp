@@ -21,30 +21,6 @@ const std::string tricky = "\x81\x5B長";
 const std::string long_name = "長";
 const std::string backslash_name = "運";
 
-// Writes refused on request, everything else passed to the real files.
-class RefusingFiles : public Files {
-public:
-    explicit RefusingFiles(Files& inner) : inner_(inner) {}
-    bool refuse_writes = false;
-
-    bool exists(const std::string& p) const override { return inner_.exists(p); }
-    bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
-    std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
-        return inner_.read_all(p, max);
-    }
-    bool write_all(const std::string& p, std::string_view bytes) override {
-        return !refuse_writes && inner_.write_all(p, bytes);
-    }
-    bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
-    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
-    bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
-    std::vector<DirEntry> list_directory(const std::string& d) const override { return inner_.list_directory(d); }
-    std::unique_ptr<HeldFile> open_exclusive(const std::string& p) override { return inner_.open_exclusive(p); }
-
-private:
-    Files& inner_;
-};
-
 struct ItemOrderTest : CatalogueFixture {
     RefusingFiles files{fake.files};
     int next_target = 0;
