@@ -10,6 +10,9 @@ class Launcher;
 namespace item_editing_text {
 inline constexpr const char* rename_prompt = "新项目名称：";
 inline constexpr const char* rename_failed = "改名失败！请重试";
+inline constexpr const char* name_refused = "项目名称不能为空，也不能包含 [、] 或 #@#@#！";
+inline constexpr const char* name_taken = "已有同名项目，无法改名！";
+inline constexpr const char* rename_unexpected = "改名失败：类别文件的内容与预期不符，未做更改。";
 inline constexpr const char* command_line_fixed = "该项目不能够修改命令行！";
 inline constexpr const char* command_line_prompt_suffix = " 的命令行：";
 inline constexpr const char* command_line_title = "修改项目命令行";

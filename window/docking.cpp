@@ -5,6 +5,7 @@
 
 #include "catalogue/items.h"
 #include "core/launcher.h"
+#include "launch/launching.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 
@@ -124,9 +125,15 @@ void hide_swap_hint_when_pointer_left(Launcher& app, Point pointer) {
         hide_swap_hint(app);
 }
 
-// The folder preview list "列表框1" closes when the pointer leaves it. The list comes with the
-// launching commands; until it exists there is nothing to close.
-void close_preview_when_pointer_left(Launcher&, Point) {}
+// The folder preview list "列表框1" closes when the pointer leaves it. Unlike the hint's, the
+// rectangle is the list's own: with the window's size added, the list would stay open while
+// the pointer wanders far beyond it.
+void close_preview_when_pointer_left(Launcher& app, Point pointer) {
+    if (!app.host.window.preview_list_visible()) return;
+    Rect w = app.host.window.bounds();
+    Rect list = app.host.window.preview_list_bounds();
+    if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height)) close_preview(app);
+}
 
 Answer ask_message_box(Launcher& app, const std::string& text, Buttons buttons, const std::string& title) {
     return app.host.dialogs.message_box(text, buttons, title);
@@ -221,6 +228,12 @@ std::optional<std::string> modal_input_box(Launcher& app, const std::string& pro
                                            const std::string& initial_text) {
     return with_window_out_of_the_way(
         app, [&] { return app.host.dialogs.input_box(prompt, title, initial_text); });
+}
+
+std::string modal_open_file(Launcher& app, const std::string& initial_folder, const std::string& title,
+                            const std::string& filter) {
+    return with_window_out_of_the_way(
+        app, [&] { return app.host.dialogs.open_file(initial_folder, title, filter); });
 }
 
 } // namespace korvane

@@ -23,5 +23,9 @@ Answer modal_message_box(Launcher& app, const std::string& text, Buttons buttons
                          const std::string& title = default_box_title);
 std::optional<std::string> modal_input_box(Launcher& app, const std::string& prompt, const std::string& title,
                                            const std::string& initial_text);
+// The file chooser in the same manner: the chosen path, or "" when the user cancels.
+std::string modal_open_file(Launcher& app, const std::string& initial_folder,
+                            const std::string& title = default_open_title,
+                            const std::string& filter = default_open_filter);
 
 }  // namespace korvane

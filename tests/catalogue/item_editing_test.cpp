@@ -1,0 +1,353 @@
+#include "catalogue/item_editing.h"
+
+#include <memory>
+
+#include "catalogue_fixture.h"
+#include "core/ini.h"
+#include "intake/icon_extraction.h"
+#include "intake/icon_files.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+namespace t = item_editing_text;
+
+struct ItemEditingTest : CatalogueFixture {
+    RefusingFiles files{fake.files};
+
+    // An item whose target and icon file exist, so loading it asks nothing.
+    std::string program(const std::string& name, const std::string& arguments = "null") {
+        write_data(name + ".png", "IMG" + name);
+        return "[" + name + "]\r\n文件位置=" + make_target(name + ".exe") + "\r\n运行参数=" + arguments +
+               "\r\n图标位置=null\r\n图标hash=" + name + ".png\r\n";
+    }
+    std::string folder_item(const std::string& name) {
+        fake.files.make_directory(run_dir() + "\\" + name);
+        write_data(name + ".ico", "IMG" + name);
+        return "[" + name + "]\r\n文件位置=##APP##" + name + "\r\n图标hash=" + name + ".ico\r\n";
+    }
+    // Category "c" holding `sections`, opened at start; the counters start afresh.
+    void start_category(const std::string& sections) {
+        write_data("c.ini", sections);
+        fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
+        app = std::make_unique<Launcher>(Host{files, fake.clock, fake.timers, fake.dialogs, fake.registry,
+                                              fake.system, fake.window, fake.sound, fake.forms, fake.shell});
+        app->on_created();
+        fake.dialogs.shown.clear();
+        fake.sound.played.clear();
+    }
+    void select(const std::string& name) {
+        const Names& names = state().item_names;
+        auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << name;
+        state().selected_item = static_cast<int>(found - names.begin()) + 1;
+    }
+    std::string category_text() const { return read_data("c.ini"); }
+    std::string value(const std::string& section, const std::string& key) const {
+        return ini::read_value(category_text(), section, key);
+    }
+    // Every reload ends with the reload sound.
+    int reloads() const { return static_cast<int>(fake.sound.played.size()); }
+};
+
+// A drawn icon as the shell hands it out.
+image::Pixels drawn_icon() {
+    image::Pixels p;
+    p.width = p.height = 128;
+    p.argb.assign(128u * 128u, image::make_argb(10, 20, 30));
+    return p;
+}
+
+// --- rename -----------------------------------------------------------------------------------
+
+TEST_F(ItemEditingTest, RenameRewritesOnlyTheHeaderLineOfTheItem) {
+    // The bracketed name also stands inside values, in the middle and at the end of a line.
+    const std::string a = program("a", "[a]\r\nx=[a] tail");
+    const std::string b = program("b");
+    start_category(a + b);
+    select("a");
+    fake.dialogs.inputs = {"新名"};
+
+    rename_item(*app);
+
+    ASSERT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(fake.dialogs.asked[0].prompt, "新项目名称：");
+    EXPECT_EQ(fake.dialogs.asked[0].title, "");
+    EXPECT_EQ(fake.dialogs.asked[0].initial, "a");
+    EXPECT_EQ(category_text(), "[新名]" + a.substr(3) + b);
+    EXPECT_EQ(state().item_names, (Names{"新名", "b"}));
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemEditingTest, RenameToTheSameNameChangesNothingAndDoesNotReload) {
+    const std::string sections = program("a") + program("b");
+    for (const char* typed : {"a", "  a\t"}) {
+        SCOPED_TRACE(typed);
+        start_category(sections);
+        select("a");
+        fake.dialogs.inputs = {std::string(typed)};
+        rename_item(*app);
+        EXPECT_EQ(category_text(), sections);
+        EXPECT_EQ(reloads(), 0);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ItemEditingTest, RenameTakesTheNameWithoutSurroundingBlanksAndMayChangeItsCase) {
+    const std::string a = program("a");
+    start_category(a + program("b"));
+    select("a");
+    fake.dialogs.inputs = {std::string(" A ")};
+    rename_item(*app);
+    EXPECT_EQ(state().item_names, (Names{"A", "b"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemEditingTest, NamesThatWouldBreakTheFileOrNameAnotherItemAreRefused) {
+    // "hidden" has no icon file: it is no item on screen, but its section is in the file.
+    const std::string sections = program("a") + program("Bee") + item("hidden", missing_target(), "");
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", t::name_refused},   {"   ", t::name_refused},     {"a[1]", t::name_refused},
+        {"x]", t::name_refused}, {"x#@#@#y", t::name_refused}, {"Bee", t::name_taken},
+        {"bee", t::name_taken},  {"HIDDEN", t::name_taken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start_category(sections);
+        fake.dialogs.shown.clear();
+        select("a");
+        fake.dialogs.inputs = {std::string(c.typed)};
+        rename_item(*app);
+        EXPECT_EQ(category_text(), sections);
+        // the reload that follows asks about "hidden" again
+        EXPECT_EQ(messages().at(0), c.message);
+        EXPECT_FALSE(fake.dialogs.shown.at(0).window_visible); // shown in the modal manner
+        EXPECT_EQ(state().dialog_active, 0);
+    }
+}
+
+TEST_F(ItemEditingTest, RenameFailuresAreToldAndTheFileKept) {
+    const std::string sections = program("a") + program("b");
+    start_category(sections);
+    select("b");
+    files.refuse_writes = true;
+    fake.dialogs.inputs = {std::string("c")};
+    rename_item(*app);
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_EQ(messages(), (Names{t::rename_failed}));
+    EXPECT_EQ(reloads(), 1);
+
+    // Edited by hand with bare "\n" line ends: no header line to rename.
+    const std::string bare = "[a]\n文件位置=" + make_target("a.exe") + "\n图标hash=a.png\n";
+    files.refuse_writes = false;
+    start_category(bare);
+    select("a");
+    fake.dialogs.inputs = {std::string("c")};
+    rename_item(*app);
+    EXPECT_EQ(category_text(), bare);
+    EXPECT_EQ(messages(), (Names{t::rename_unexpected}));
+}
+
+TEST_F(ItemEditingTest, CancelledOrWithoutSelectionRenameOnlyReloads) {
+    const std::string sections = program("a");
+    start_category(sections);
+    select("a");
+    rename_item(*app); // no answer scripted: the box is cancelled
+    state().selected_item = 0;
+    rename_item(*app);
+    state().selected_item = 2;
+    rename_item(*app);
+    EXPECT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_EQ(reloads(), 3);
+}
+
+// --- command line -----------------------------------------------------------------------------
+
+TEST_F(ItemEditingTest, ANullCommandLineIsEditedAsEmptyAndAnEmptyOneCannotBeEditedAgain) {
+    start_category(program("a") + program("b"));
+    select("a");
+    fake.dialogs.inputs = {std::string("")};
+
+    edit_item_command_line(*app);
+
+    ASSERT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(fake.dialogs.asked[0].prompt, "a 的命令行：");
+    EXPECT_EQ(fake.dialogs.asked[0].title, "修改项目命令行");
+    EXPECT_EQ(fake.dialogs.asked[0].initial, "");
+    EXPECT_NE(category_text().find("[a]\r\n文件位置=##APP##targets\\a.exe\r\n运行参数=\r\n"),
+              std::string::npos);
+    EXPECT_EQ(reloads(), 0);
+
+    edit_item_command_line(*app);
+    EXPECT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(messages(), (Names{t::command_line_fixed}));
+}
+
+TEST_F(ItemEditingTest, ACommandLineIsStoredAsTypedAndReadBackWhole) {
+    struct Case {
+        const char* before;
+        std::optional<std::string> typed;
+        const char* after; // as a reader of the file gets it
+    } cases[] = {
+        {"-x", std::string("--new a b"), "--new a b"},
+        {"-x", std::nullopt, "-x"},
+        {"null", std::string("\"C:\\My Files\\a b.txt\""), "\"C:\\My Files\\a b.txt\""},
+        {"null", std::string("'x'"), "'x'"},
+        {"null", std::string("\"a\" \"b\""), "\"a\" \"b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        start_category(program("a", c.before));
+        select("a");
+        fake.dialogs.asked.clear();
+        fake.dialogs.inputs = {c.typed};
+        edit_item_command_line(*app);
+        EXPECT_EQ(value("a", "运行参数"), c.after);
+        // and the next edit starts from it
+        fake.dialogs.inputs = {std::nullopt};
+        edit_item_command_line(*app);
+        ASSERT_EQ(fake.dialogs.asked.size(), 2u);
+        EXPECT_EQ(fake.dialogs.asked[1].initial, c.after);
+    }
+}
+
+TEST_F(ItemEditingTest, AFolderItemHasNoCommandLine) {
+    const std::string sections = folder_item("工具");
+    start_category(sections);
+    select("工具");
+    edit_item_command_line(*app);
+    EXPECT_TRUE(fake.dialogs.asked.empty());
+    EXPECT_EQ(messages(), (Names{t::command_line_fixed}));
+    EXPECT_EQ(category_text(), sections);
+}
+
+// --- delete -----------------------------------------------------------------------------------
+
+TEST_F(ItemEditingTest, DeletingTheOnlyItemLeavesNoSectionsAndNoIconFile) {
+    start_category(program("a"));
+    select("a");
+    delete_selected_item(*app);
+    EXPECT_TRUE(ini::section_names(category_text()).empty());
+    EXPECT_FALSE(data_exists("a.png"));
+    EXPECT_TRUE(state().item_names.empty());
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemEditingTest, DeletingKeepsTheOtherItemsInOrder) {
+    const std::string a = program("a"), b = program("b"), c = program("c");
+    start_category(a + b + c);
+    select("b");
+    delete_selected_item(*app);
+    EXPECT_EQ(category_text(), a + c);
+    EXPECT_EQ(state().item_names, (Names{"a", "c"}));
+}
+
+TEST_F(ItemEditingTest, AFailedDeleteIsToldTheIconFileIsGoneAndTheSectionStays) {
+    const std::string sections = program("a") + program("b");
+    start_category(sections);
+    select("b");
+    files.refuse_writes = true;
+    delete_selected_item(*app);
+    EXPECT_EQ(messages(), (Names{t::delete_failed}));
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_FALSE(data_exists("b.png"));
+    EXPECT_EQ(state().dialog_active, 0);
+}
+
+TEST_F(ItemEditingTest, DeleteWithoutSelectionDeletesNothing) {
+    const std::string sections = program("a");
+    start_category(sections);
+    for (int selected : {0, -1, 2}) {
+        state().selected_item = selected;
+        delete_selected_item(*app);
+    }
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_TRUE(data_exists("a.png"));
+    EXPECT_TRUE(messages().empty());
+}
+
+// --- icon -------------------------------------------------------------------------------------
+
+TEST_F(ItemEditingTest, CancellingTheIconChooserChangesNothingAndDoesNotReload) {
+    const std::string sections = program("a", "-x");
+    start_category(sections);
+    select("a");
+    change_item_icon(*app);
+    ASSERT_EQ(fake.dialogs.files_asked.size(), 1u);
+    EXPECT_EQ(fake.dialogs.files_asked[0].initial_folder, run_dir() + "\\targets");
+    EXPECT_EQ(fake.dialogs.files_asked[0].title, "选择图标文件");
+    EXPECT_EQ(fake.dialogs.files_asked[0].filter,
+              "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico");
+    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_TRUE(fake.window.visible);
+    EXPECT_EQ(category_text(), sections);
+    EXPECT_TRUE(fake.shell.written.empty());
+    EXPECT_EQ(reloads(), 0);
+}
+
+TEST_F(ItemEditingTest, ANewIconKeepsTheCommandLineAndTheItemsPlace) {
+    const std::string a = program("a", "-x --y"), b = program("b");
+    start_category(a + b);
+    fake.files.make_directory(run_dir() + "\\temp");
+    const std::string chosen = run_dir() + "\\pictures\\new.ico";
+    fake.shell.indexed_icons[{chosen, 0}] = drawn_icon();
+    select("a");
+    fake.dialogs.files_chosen = {chosen};
+
+    change_item_icon(*app);
+
+    ASSERT_EQ(fake.shell.written.size(), 1u);
+    EXPECT_EQ(fake.shell.written[0].second.target, run_dir() + "\\targets\\a.exe");
+    EXPECT_EQ(fake.shell.written[0].second.arguments, "-x --y");
+    EXPECT_EQ(fake.shell.written[0].second.icon_location, chosen + ",0");
+    EXPECT_FALSE(fake.files.exists(fake.shell.written[0].first)); // the temporary shortcut is gone
+    EXPECT_EQ(ini::section_names(category_text()), (Names{"a", "b"}));
+    EXPECT_EQ(value("a", "运行参数"), "-x --y");
+    EXPECT_EQ(value("a", "图标位置"), "");
+    const std::string icon = value("a", "图标hash");
+    EXPECT_NE(icon, "a.png");
+    EXPECT_TRUE(data_exists(icon));
+    EXPECT_TRUE(data_exists("a.png")); // the previous icon file stays
+    // the section keeps its place, and "图标hash" stays its last line
+    const std::string text = category_text(), tail = "\r\n图标hash=" + icon + "\r\n" + b;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemEditingTest, ARenamedDocumentGetsItsNewIconInItsOwnSection) {
+    // Adding notes.txt again would name the item "notes": another item of that name stays as it is.
+    write_data("m.png", "IMGm");
+    const std::string mine = item("我的笔记", make_target("notes.txt"), "m.png");
+    write_data("n.png", "IMGn");
+    fake.files.make_directory(run_dir() + "\\other");
+    fake.files.write_all(run_dir() + "\\other\\notes.txt", "y");
+    const std::string other = item("notes", "##APP##other\\notes.txt", "n.png");
+    start_category(mine + other);
+    fake.files.make_directory(run_dir() + "\\temp");
+    fake.shell.groups[{fake.shell.system_dir + "shell32.dll", standby_icon::generic}] =
+        encode_icon_from_pixels(drawn_icon(), 0xFFFFFF);
+    select("我的笔记");
+    fake.dialogs.files_chosen = {run_dir() + "\\new.ico"};
+
+    change_item_icon(*app);
+
+    EXPECT_EQ(ini::section_names(category_text()), (Names{"我的笔记", "notes"}));
+    const std::string icon = value("我的笔记", "图标hash");
+    EXPECT_NE(icon, "m.png");
+    EXPECT_TRUE(data_exists(icon));
+    EXPECT_EQ(value("我的笔记", "文件位置"), "##APP##targets\\notes.txt");
+    EXPECT_NE(category_text().find(other), std::string::npos);
+    EXPECT_EQ(state().item_names, (Names{"我的笔记", "notes"}));
+}
+
+} // namespace
