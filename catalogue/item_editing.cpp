@@ -81,15 +81,6 @@ void tell_rename_outcome(Launcher& app, RenameOutcome outcome) {
     }
 }
 
-// The profile functions take one pair of enclosing quotes off a value when they read it, so
-// a command line such as "C:\My Files\a.txt" would come back without its quotes and start
-// with three parameters. One more pair, taken off on reading, keeps it whole.
-std::string stored_command_line(const std::string& typed) {
-    const bool enclosed =
-        typed.size() >= 2 && (typed.front() == '"' || typed.front() == '\'') && typed.back() == typed.front();
-    return enclosed ? "\"" + typed + "\"" : typed;
-}
-
 std::string item_command_line(const Launcher& app, const std::string& name) {
     std::string arguments = category_read(app, name, item_keys::arguments);
     return arguments == no_command_line ? "" : arguments;
@@ -127,7 +118,7 @@ void edit_item_command_line(Launcher& app) {
     const auto typed = modal_input_box(app, *name + item_editing_text::command_line_prompt_suffix,
                                        item_editing_text::command_line_title, command_line);
     // Read again when the item starts: nothing to reload.
-    if (typed) category_write(app, *name, item_keys::arguments, stored_command_line(*typed));
+    if (typed) category_write(app, *name, item_keys::arguments, ini::value_to_store(*typed));
 }
 
 void change_item_icon(Launcher& app) {

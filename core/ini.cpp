@@ -382,4 +382,10 @@ std::string erase_section(std::string_view file_text, std::string_view section) 
     return replaced(file_text, span->begin, span->body_end, {});
 }
 
+std::string value_to_store(std::string_view value) {
+    const bool enclosed =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return enclosed ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
 } // namespace korvane::ini

@@ -72,6 +72,9 @@ std::vector<std::string> section_names(std::string_view file_text);
 // they would not be read back.
 std::string write_value(std::string_view file_text, std::string_view section, std::string_view key,
                         std::string_view value);
+// What to write for a value so that reading it gives the value back: reading takes one pair of
+// enclosing quotes off, so a value enclosed in quotes gets one more pair.
+std::string value_to_store(std::string_view value);
 // The file text without that key, or without that whole section.
 std::string erase_key(std::string_view file_text, std::string_view section, std::string_view key);
 std::string erase_section(std::string_view file_text, std::string_view section);

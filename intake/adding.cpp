@@ -301,7 +301,7 @@ bool write_item_keys(Launcher& app, const std::string& section, const Keys& keys
             icon_hash_written = true;
             continue;
         }
-        edited = ini::write_value(edited, section, key, value);
+        edited = ini::write_value(edited, section, key, ini::value_to_store(value));
     }
     if (icon_hash_written || !icon_hash_value.empty())
         edited = ini::write_value(edited, section, item_keys::icon_hash, icon_hash_value);

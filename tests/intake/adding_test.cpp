@@ -206,17 +206,20 @@ TEST_F(AddingTest, ShortcutsBecomeWhatTheyPointAt) {
     std::string lnk_dir = run_dir() + "\\links\\";
     fake.shell.links[lnk_dir + "With args.lnk"] = {tool, "-v \"x y\"", "", "", 0};
     fake.shell.links[lnk_dir + "Bare.lnk"] = {tool, "", "", "", 0};
+    fake.shell.links[lnk_dir + "Quoted.lnk"] = {tool, "\"C:\\My Files\\a.txt\"", "", "", 0};
     fake.shell.links[lnk_dir + "Painted.lnk"] = {tool, "", "", run_dir() + "\\icons.dll", 3};
     fake.shell.indexed_icons[{run_dir() + "\\icons.dll", 3}] = plain_picture(128, image::make_argb(0, 128, 0));
     fake.shell.links[lnk_dir + "Editor.lnk"] = {notes, "--ignored", "", "", 0};
     fake.shell.links[lnk_dir + "Place.lnk"] = {run_dir() + "\\outside", "", "", "", 0};
-    drop({lnk_dir + "With args.lnk", lnk_dir + "Bare.lnk", lnk_dir + "Painted.lnk", lnk_dir + "Editor.lnk",
+    drop({lnk_dir + "With args.lnk", lnk_dir + "Bare.lnk", lnk_dir + "Quoted.lnk", lnk_dir + "Painted.lnk", lnk_dir + "Editor.lnk",
           lnk_dir + "Place.lnk"});
 
     EXPECT_EQ(keys_of("With args"), program_keys);
     EXPECT_EQ(value("With args", "文件位置"), "##APP##outside\\tool.exe");
     EXPECT_EQ(value("With args", "运行参数"), "-v \"x y\"");
     EXPECT_EQ(value("Bare", "运行参数"), "null");
+    // Reading takes one pair of enclosing quotes off: arguments in quotes read back whole.
+    EXPECT_EQ(value("Quoted", "运行参数"), "\"C:\\My Files\\a.txt\"");
     EXPECT_EQ(keys_of("Painted"), (KeyList{"文件位置", "运行参数", "图标位置", "图标hash"}));
     EXPECT_EQ(value("Painted", "图标位置"), "##APP##icons.dll,3");
     EXPECT_EQ(read_data(icon_file_of("Painted")).size(), 51262u);
