@@ -4,16 +4,17 @@
 // its own apartment (a worker may be multithreaded); every successful initialisation here
 // is undone by the same scope.
 #include <windows.h>
+
 #include <objbase.h>
 
 namespace korvane::win32 {
 
 class ComScope {
-public:
+  public:
     ComScope() {
         HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        initialised_ = SUCCEEDED(hr);  // S_FALSE (already ours) needs balancing too
-        usable_ = initialised_ || hr == RPC_E_CHANGED_MODE;  // a multithreaded thread works as well
+        initialised_ = SUCCEEDED(hr);                       // S_FALSE (already ours) needs balancing too
+        usable_ = initialised_ || hr == RPC_E_CHANGED_MODE; // a multithreaded thread works as well
     }
     ~ComScope() {
         if (initialised_) CoUninitialize();
@@ -23,9 +24,9 @@ public:
 
     bool usable() const { return usable_; }
 
-private:
+  private:
     bool initialised_ = false;
     bool usable_ = false;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_shell.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <mutex>
@@ -17,7 +18,7 @@ namespace korvane::win32 {
 namespace {
 
 constexpr wchar_t mailbox_class[] = L"KorvaneShellMailbox";
-constexpr UINT posted_work = WM_APP + 1;  // lParam: a std::function<void()> the window now owns
+constexpr UINT posted_work = WM_APP + 1; // lParam: a std::function<void()> the window now owns
 
 LRESULT CALLBACK mailbox_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     if (msg != posted_work) return DefWindowProcW(window, msg, wp, lp);
@@ -58,7 +59,7 @@ void shell_open(const std::wstring& file, const std::wstring& parameters) {
 } // namespace
 
 class Win32Shell::UiMailbox {
-public:
+  public:
     // On the user-interface thread: the window belongs to the thread that makes it.
     UiMailbox() {
         if (!register_mailbox_class()) return;
@@ -92,7 +93,7 @@ public:
         DestroyWindow(window);
     }
 
-private:
+  private:
     std::mutex mutex_;
     HWND window_ = nullptr;
 };
@@ -134,7 +135,8 @@ bool Win32Shell::start_program(const std::string& command_line, unsigned wait_ms
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started))
         return false;
     UniqueHandle process(started.hProcess), thread(started.hThread);
     WaitForInputIdle(process.get(), wait_ms); // a program without windows simply runs on

@@ -12,7 +12,7 @@
 namespace korvane::win32 {
 
 class Win32Shell : public Shell {
-public:
+  public:
     Win32Shell();
     ~Win32Shell() override;
     Win32Shell(const Win32Shell&) = delete;
@@ -33,7 +33,7 @@ public:
     // that outlives this object finds it closed instead of a destroyed window.
     class UiMailbox;
 
-private:
+  private:
     std::shared_ptr<UiMailbox> mailbox_;
 };
 

@@ -1,8 +1,10 @@
 // Icons out of icon files, programs and libraries, single icons drawn at 128 pixels, and
 // thumbnails of pictures through GDI+.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <objidl.h> // GDI+ needs it, and the lean Windows headers leave it out
+
 #include <gdiplus.h>
 #include <shellapi.h>
 
@@ -27,8 +29,8 @@ namespace {
 constexpr std::uint64_t largest_icon_file = 32u << 20;
 
 constexpr std::size_t icon_header_size = 6;
-constexpr std::size_t icon_entry_size = 16;   // an entry of an icon file's directory
-constexpr std::size_t group_entry_size = 14;  // an entry of an icon-group resource
+constexpr std::size_t icon_entry_size = 16;  // an entry of an icon file's directory
+constexpr std::size_t group_entry_size = 14; // an entry of an icon-group resource
 
 std::uint16_t read16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -165,7 +167,8 @@ std::vector<GroupImage> group_images(HMODULE library, std::string_view group) {
         const WORD id = read16(group, entry + 12);
         std::string_view data = resource_bytes(library, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3)); // RT_ICON
         if (data.empty()) continue;
-        images.push_back({static_cast<unsigned char>(group[entry]), static_cast<unsigned char>(group[entry + 1]),
+        images.push_back({static_cast<unsigned char>(group[entry]),
+                          static_cast<unsigned char>(group[entry + 1]),
                           static_cast<unsigned char>(group[entry + 2]), read16(group, entry + 4),
                           read16(group, entry + 6), data});
     }
@@ -237,7 +240,8 @@ image::Pixels opaque_pixels(const std::uint32_t* bits, int width, int height) {
 // The pixels of a bitmap at its own size, opaque.
 std::optional<image::Pixels> bitmap_pixels(HBITMAP bitmap) {
     BITMAP shape{};
-    if (!GetObjectW(bitmap, sizeof shape, &shape) || !image::dimensions_acceptable(shape.bmWidth, shape.bmHeight))
+    if (!GetObjectW(bitmap, sizeof shape, &shape) ||
+        !image::dimensions_acceptable(shape.bmWidth, shape.bmHeight))
         return std::nullopt;
     const int width = shape.bmWidth, height = shape.bmHeight;
     BITMAPINFO info{};
@@ -260,9 +264,12 @@ std::optional<image::Pixels> bitmap_pixels(HBITMAP bitmap) {
 std::string Win32Shell::icon_group(const std::string& file, int position) {
     position = std::max(position, 1);
     switch (source_kind(file)) {
-    case IconSource::icon_file: return icon_file_group(file, position);
-    case IconSource::resources: return resource_group(file, position);
-    default: return {};
+    case IconSource::icon_file:
+        return icon_file_group(file, position);
+    case IconSource::resources:
+        return resource_group(file, position);
+    default:
+        return {};
     }
 }
 
@@ -277,8 +284,8 @@ std::optional<image::Pixels> Win32Shell::icon_by_index(const std::string& file, 
     if (!canvas || !dc) return std::nullopt;
     HGDIOBJ previous = SelectObject(dc.get(), canvas.handle.get());
     PatBlt(dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, WHITENESS);
-    BOOL drawn = ImageList_DrawEx(list.get(), 0, dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, white, CLR_NONE,
-                                  ILD_NORMAL);
+    BOOL drawn = ImageList_DrawEx(list.get(), 0, dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, white,
+                                  CLR_NONE, ILD_NORMAL);
     SelectObject(dc.get(), previous);
     GdiFlush();
     if (!drawn) return std::nullopt;
@@ -289,10 +296,11 @@ std::optional<image::Pixels> Win32Shell::thumbnail(const std::string& file, int 
     using namespace Gdiplus;
     if (!image::dimensions_acceptable(width, height)) return std::nullopt;
     GpImage* picture = nullptr;
-    if (DllExports::GdipLoadImageFromFile(to_wide(file).c_str(), &picture) != Ok || !picture) return std::nullopt;
+    if (DllExports::GdipLoadImageFromFile(to_wide(file).c_str(), &picture) != Ok || !picture)
+        return std::nullopt;
     GpImage* small = nullptr;
-    Status status = DllExports::GdipGetImageThumbnail(picture, static_cast<UINT>(width), static_cast<UINT>(height),
-                                                      &small, nullptr, nullptr);
+    Status status = DllExports::GdipGetImageThumbnail(picture, static_cast<UINT>(width),
+                                                      static_cast<UINT>(height), &small, nullptr, nullptr);
     DllExports::GdipDisposeImage(picture);
     if (status != Ok || !small) return std::nullopt;
     // Background 0 is transparent black: transparent parts of the picture come out black.

@@ -1,6 +1,7 @@
 // Shortcut files: read through the shell's link object, written through the script host's
 // shell object by automation.
 #include <windows.h>
+
 #include <objbase.h>
 #include <oleauto.h>
 #include <shlobj.h>
@@ -49,7 +50,7 @@ std::wstring link_target(IShellLinkW* link) {
 
 // An automation argument that owns what it holds.
 class Argument {
-public:
+  public:
     explicit Argument(const std::string& gbk_text) {
         VariantInit(&value_);
         value_.vt = VT_BSTR;
@@ -68,7 +69,7 @@ public:
     VARIANT* get() { return &value_; }
     bool valid() const { return value_.vt != VT_BSTR || value_.bstrVal != nullptr; }
 
-private:
+  private:
     VARIANT value_;
 };
 
@@ -122,9 +123,11 @@ std::optional<ShortcutLink> Win32Shell::read_shortcut(const std::string& file) {
     ShortcutLink read;
     read.target = to_gbk(link_target(link.Get()));
     read.arguments = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetArguments(b, n); }));
-    read.working_directory = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetWorkingDirectory(b, n); }));
+    read.working_directory =
+        to_gbk(link_text([&](wchar_t* b, int n) { return link->GetWorkingDirectory(b, n); }));
     int index = 0;
-    read.icon_path = to_gbk(link_text([&](wchar_t* b, int n) { return link->GetIconLocation(b, n, &index); }));
+    read.icon_path =
+        to_gbk(link_text([&](wchar_t* b, int n) { return link->GetIconLocation(b, n, &index); }));
     read.icon_index = read.icon_path.empty() ? 0 : index;
     return read;
 }
@@ -141,7 +144,8 @@ bool Win32Shell::write_shortcut(const std::string& file, const ShortcutSpec& spe
     // shortcut object refuses every hotkey, even none) does not cost the shortcut.
     const std::string none;
     Argument working_directory(spec.working_directory), icon_location(spec.icon_location),
-        window_style(static_cast<long>(SW_SHOWNORMAL)), description(none), arguments(spec.arguments), hotkey(none);
+        window_style(static_cast<long>(SW_SHOWNORMAL)), description(none), arguments(spec.arguments),
+        hotkey(none);
     put_property(shortcut.Get(), L"WorkingDirectory", working_directory);
     put_property(shortcut.Get(), L"IconLocation", icon_location);
     put_property(shortcut.Get(), L"WindowStyle", window_style);

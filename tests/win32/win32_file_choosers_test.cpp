@@ -1,7 +1,9 @@
 // The system's file chooser and the shell's folder chooser under Wine, driven from a timer
 // inside their own modal loops.
 #include <gtest/gtest.h>
+
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <filesystem>
@@ -16,9 +18,9 @@ namespace {
 // "縷" is BF 7C in GBK: its trail byte is the code of "|", the filter's separator.
 const std::string trail_bar_char = "縷";
 
-constexpr int file_name_combo = 0x47C;     // cmb13 of the open dialog
-constexpr int file_name_edit = 0x480;      // edt1, the older dialog's name field
-constexpr int file_type_combo = 0x470;     // cmb1
+constexpr int file_name_combo = 0x47C; // cmb13 of the open dialog
+constexpr int file_name_edit = 0x480;  // edt1, the older dialog's name field
+constexpr int file_type_combo = 0x470; // cmb1
 
 HWND visible_dialog_of_this_thread() {
     HWND found = nullptr;
@@ -94,8 +96,8 @@ class Win32FileChoosersTest : public ::testing::Test {
                      std::to_wstring(GetTickCount());
         ASSERT_TRUE(CreateDirectoryW(wide_root_.c_str(), nullptr));
         root_ = to_gbk(wide_root_);
-        HANDLE f = CreateFileW((wide_root_ + L"\\选中 文件.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE f = CreateFileW((wide_root_ + L"\\选中 文件.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         CloseHandle(f);
         started_in_ = current_directory();

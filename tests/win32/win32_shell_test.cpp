@@ -4,8 +4,11 @@
 #include "platform/win32/win32_shell.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
-#include <objidl.h>
+
+#include <objidl.h> // GDI+ needs it
+
 #include <gdiplus.h>
 
 #include <chrono>
@@ -87,7 +90,9 @@ class Win32ShellTest : public ::testing::Test {
 
     std::string at(const std::string& name) const { return root_ + "\\" + name; }
     std::string read(const std::string& path) const { return files_.read_all(path).value_or(""); }
-    void write(const std::string& path, const std::string& bytes) { ASSERT_TRUE(files_.write_all(path, bytes)); }
+    void write(const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(files_.write_all(path, bytes));
+    }
     std::string copy_of(const std::string& source, const std::string& name) {
         std::string copy = at(name);
         EXPECT_TRUE(CopyFileW(to_wide(source).c_str(), to_wide(copy).c_str(), FALSE));
@@ -120,8 +125,8 @@ TEST_F(Win32ShellTest, TheKindOfSourceIsToldByTheLastThreeLettersInAnyCase) {
     const struct {
         std::string name;
         bool has_groups;
-    } cases[] = {{"探针.EXE", true}, {"探针.Dll", true}, {"探针.icl", true}, {"探针.cpl", false},
-                 {"探针.png", false}, {"探针", false}};
+    } cases[] = {{"探针.EXE", true},  {"探针.Dll", true},  {"探针.icl", true},
+                 {"探针.cpl", false}, {"探针.png", false}, {"探针", false}};
     for (const auto& c : cases) {
         std::string copy = copy_of(probe, c.name);
         EXPECT_EQ(shell_.icon_group(copy, 3), c.has_groups ? green_group : "") << c.name;
@@ -156,7 +161,8 @@ TEST_F(Win32ShellTest, DamagedOrLyingIconFilesGiveNothing) {
         {"no images", [](std::string& b) { b[4] = 0; }},
         {"more entries than the file holds", [](std::string& b) { b[4] = static_cast<char>(200); }},
         {"a cursor file", [](std::string& b) { b[2] = 2; }},
-        {"an image past the end", [](std::string& b) { put32(b, 6 + 16 + 12, static_cast<std::uint32_t>(b.size())); }},
+        {"an image past the end",
+         [](std::string& b) { put32(b, 6 + 16 + 12, static_cast<std::uint32_t>(b.size())); }},
         {"an absurd image size", [](std::string& b) { put32(b, 6 + 8, 0xFFFFFFF0u); }},
         {"an image inside the directory", [](std::string& b) { put32(b, 6 + 12, 8); }},
     };
