@@ -4,7 +4,7 @@
 # program and a text file each get their section with the keys in order and an icon file in
 # the data folder; three files dropped at once get three sections in the order of the drop;
 # files under the program's folder are stored in the "##APP##" form, others with their full
-# path; a name GBK cannot hold is stored as a short path that reaches the file. A shortcut to a
+# path; a dropped name that is taken is refused with a message; a name GBK cannot hold is stored as a short path that reaches the file. A shortcut to a
 # program becomes an item named after the shortcut with the shortcut's arguments; a shortcut to
 # a document becomes an item named after the document.
 # Runs inside scripts/wine-env (a display and a warm wineserver).
@@ -66,9 +66,9 @@ icon_file_of() { # section: the icon file in the data folder, from the UTF-8 nam
 # Answers message boxes (the icon message, for one) while waiting for the category file to
 # reach a number of sections.
 boxes_answered=0
-wait_for_sections() { # count
+wait_for_sections() { # count [seconds]
     local i j box
-    for i in $(seq 1 200); do
+    for i in $(seq 1 $((${2:-20} * 10))); do
         [ "$(section_count)" -ge "$1" ] && return 0
         box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -1)
         if [ -n "$box" ]; then
@@ -122,6 +122,13 @@ check "the folder's icon file exists and is not empty" icon_file_of 工具箱
 sleep 0.5
 snapshot 50 50 318 294 after.png
 check "the new item shows in the window" different_picture before.png after.png
+
+# The same folder again: its name is taken, the user is told, and nothing is added.
+drop drops/工具箱
+answered=$boxes_answered
+wait_for_sections $((sections + 2)) 3 >/dev/null 2>&1  # answers the message; no section comes
+check "dropping a name that is taken shows one message" test $((boxes_answered - answered)) = 1
+check "dropping a name that is taken adds nothing" test "$(section_count)" = $((sections + 1))
 
 drop drops/风景.png
 check "a picture becomes an item" wait_for_sections $((sections + 2))
