@@ -56,12 +56,20 @@ void tell_missing_target(Launcher& app, const std::string& name, const std::stri
                       launch_text::missing_title);
 }
 
+// Explorer named by its full path in the Windows folder (the system folder's parent): a bare
+// "Explorer" would be looked for in the launcher's own folder first.
+std::string explorer_program(const Launcher& app) {
+    std::string system = app.host.shell.system_directory();
+    std::string windows = system.empty() ? std::string() : directory_of(system.substr(0, system.size() - 1));
+    return windows.empty() ? "Explorer" : "\"" + windows + "\\explorer.exe\"";
+}
+
 // Explorer's command line with the target quoted: unquoted, a path holding a comma or a
 // space would be read as several arguments, or as further switches. A path cannot hold a
 // double quote; a target that does is no file and is not handed on.
-std::optional<std::string> explorer_select_command(const std::string& target) {
+std::optional<std::string> explorer_select_command(const Launcher& app, const std::string& target) {
     if (target.find('"') != std::string::npos) return std::nullopt;
-    return "Explorer /select, \"" + target + "\"";
+    return explorer_program(app) + " /select, \"" + target + "\"";
 }
 
 // Where the preview list stands, in window coordinates: centred on the pointer, its top a
@@ -108,7 +116,7 @@ void run_item_simulated(Launcher& app) {
 void open_item_location(Launcher& app) {
     auto item = item_launch(app, app.state.selected_item);
     if (!item) return;
-    const auto command = explorer_select_command(item->target);
+    const auto command = explorer_select_command(app, item->target);
     if (command && !item->target.empty() && app.host.files.exists(item->target))
         app.host.shell.start_program(*command, explorer_idle_wait_ms);
     else

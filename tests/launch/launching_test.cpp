@@ -144,7 +144,7 @@ TEST_F(LaunchingTest, ExplorerSelectsTheTargetQuotedWhole) {
         start_category(entry("a", c.stored, "null"));
         fake.shell.started.clear();
         open_item_location(*app);
-        EXPECT_EQ(fake.shell.started, (Names{"Explorer /select, \"" + run_dir() + c.selected + "\""}));
+        EXPECT_EQ(fake.shell.started, (Names{"\"C:\\windows\\explorer.exe\" /select, \"" + run_dir() + c.selected + "\""}));
         EXPECT_TRUE(messages().empty());
     }
 }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# End to end under Wine: starting items. The real Korvane.exe with a category of three items:
+# a small program that writes the arguments it gets into a marker file, an item whose target
+# is gone, and a folder. A double click starts the program with the stored arguments; the
+# missing target is reported in a box titled "项目错误"; the simulated run starts the program
+# through a shortcut; "打开文件位置" starts Explorer on the program.
+# Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
+# the argument-writing probe program.
+set -uo pipefail
+exe=$1
+probe=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wait_window="$here/../../scripts/wait-window"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/Korvane.exe"
+mkdir -p "$work/tools" "$work/data"
+cp "$probe" "$work/tools/probe.exe"
+cd "$work"
+passed=0
+failed=0
+check() { # description, then a command that must succeed
+    local what=$1; shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
+}
+to_gbk() { iconv -f utf-8 -t gbk; }
+icon() { # name colour: a 48x48 PNG in the cache, named by the hash of its name
+    local hash
+    hash=$(printf '%s' "$1" | md5sum | cut -c1-32)
+    convert -size 48x48 xc:"$2" "PNG32:data/$hash.png"
+    echo "$hash.png"
+}
+marker_windows=$(winepath -w "$work/marker.txt" 2>/dev/null)
+{
+    # Stored as the launcher stores a value in quotes: one more pair, which reading takes off.
+    printf '[探针]\r\n文件位置=##APP##tools\\probe.exe\r\n运行参数=""%s" 甲 "乙 丙""\r\n图标位置=null\r\n图标hash=%s\r\n' \
+        "$marker_windows" "$(icon probe '#2e86de')"
+    printf '[丢失]\r\n文件位置=C:\\no\\such\\tool.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=%s\r\n' \
+        "$(icon lost '#8395a7')"
+} | to_gbk >"data/启动.ini"
+printf '[类别数据]\r\n类别=启动#@#@#\r\n上次打开=启动\r\n横向图标列数=1\r\n' | to_gbk >data/data.s
+
+wine Korvane.exe >/dev/null 2>&1 &
+launcher_pid=$!
+window_id=$("$wait_window" "Korvane" 30)
+sleep 0.8
+check "the window appears" test -n "$window_id"
+
+map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
+marker_text() { iconv -f gbk -t utf-8 marker.txt 2>/dev/null; }
+marker_becomes() { # text: waits up to ten seconds
+    local i
+    for i in $(seq 1 100); do
+        [ "$(marker_text)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "marker holds '$(marker_text)', expected '$1'" >&2
+    return 1
+}
+# One column of 72-pixel cells below the 26-pixel top bar; the window is at (50, 50).
+first_item_y=$((50 + 26 + 40))
+second_item_y=$((first_item_y + 72))
+item_x=150
+
+# A double click starts the program with the stored arguments, quotes taken as the shell takes them.
+xdotool mousemove --sync $item_x $first_item_y click --repeat 2 --delay 80 1
+check "a double click starts the item with its arguments" marker_becomes "甲|乙 丙"
+check "the launcher stays visible after starting an item" test "$(map_state)" = "IsViewable"
+
+# A double click on an item whose target is gone tells so, with the window out of the way.
+xdotool mousemove --sync $item_x $second_item_y click --repeat 2 --delay 80 1
+box=$("$wait_window" "项目错误" 10)
+check "a missing target is reported in a box titled 项目错误" test -n "$box"
+check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
+sleep 0.8  # the box takes the keyboard focus once it is up
+xdotool key Return
+sleep 0.8
+check "the window comes back after the box" test "$(map_state)" = "IsViewable"
+
+# The item menu's simulated run starts the program through a temporary shortcut.
+rm -f marker.txt
+xdotool mousemove --sync $item_x $first_item_y click 3
+sleep 1
+xdotool key Down Down Return  # "打开项目", "手动运行(模拟)"
+check "the simulated run starts the item through a shortcut" marker_becomes "甲|乙 丙"
+temp_dir=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+check "the temporary shortcut is deleted" test -n "$temp_dir" -a ! -e "$temp_dir/ZUBQD.lnk"
+
+# "打开文件位置" starts Explorer with the program selected.
+explorers() { pgrep -f -i 'explorer.*/select' | sort; }
+explorers_before=$(explorers)
+xdotool mousemove --sync $item_x $first_item_y click 3
+sleep 1
+xdotool key Down Down Down Return  # … "打开文件位置"
+new_explorers=""
+for i in $(seq 1 50); do
+    new_explorers=$(comm -13 <(echo "$explorers_before") <(explorers))
+    [ -n "$new_explorers" ] && break
+    sleep 0.1
+done
+check "打开文件位置 starts Explorer on the item" test -n "$new_explorers"
+for pid in $new_explorers; do kill "$pid" 2>/dev/null; done  # the Explorer this test started
+
+kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
+for i in $(seq 1 100); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$launcher_pid" 2>/dev/null
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
