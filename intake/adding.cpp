@@ -244,6 +244,10 @@ void on_dropped_file(Launcher& app, int count, int index, const DroppedFile& fil
 }
 
 void add_dropped_item(Launcher& app, const DroppedFile& file) {
+    if (file.path.empty()) {
+        modal_message_box(app, file.file_name + intake_text::unnamable_suffix);
+        return;
+    }
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
     bool conflict = false;

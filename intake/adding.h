@@ -16,6 +16,8 @@ namespace intake_text {
 inline constexpr const char* name_conflict_suffix = " 项目名称冲突！请重试。";
 inline constexpr const char* icon_failed = "获取图标失败：";
 inline constexpr const char* no_category = "请先选中一个类别！";
+// A dropped file whose name the launcher cannot keep (no GBK form, not even a short one).
+inline constexpr const char* unnamable_suffix = " 无法添加：文件名中含有无法保存的字符。";
 } // namespace intake_text
 
 // The text after the last "." of a name; the whole name when it has none.

@@ -103,8 +103,9 @@ std::optional<DroppedFile> name_dropped_file(const std::wstring& long_path) {
     if (fits_gbk(long_path)) return DroppedFile{to_gbk(long_path), to_gbk(name)};
     std::wstring short_path = short_path_of(long_path);
     // Without a short form in GBK the launcher could store no path that reaches the file; a
-    // lossy one ("?" in place of a character) could even match other files.
-    if (short_path.empty() || !fits_gbk(short_path)) return std::nullopt;
+    // lossy one ("?" in place of a character) could even match other files. The file comes
+    // without a path then, so that the user is told it cannot be added.
+    if (short_path.empty() || !fits_gbk(short_path)) return DroppedFile{"", gbk_with_replacements(name)};
     return DroppedFile{to_gbk(short_path), gbk_with_replacements(name)};
 }
 

@@ -36,8 +36,8 @@ class DropReception {
 
 // How the launcher names a dropped file, whose path it keeps as GBK text: the long path when
 // it converts to GBK and back unchanged, otherwise the system's short path (which must convert
-// cleanly) with the long file name, its unconvertible characters replaced. Nothing when the file
-// cannot be named in GBK at all.
+// cleanly) with the long file name, its unconvertible characters replaced. When the file cannot
+// be named in GBK at all, the path is empty. Nothing for an empty name.
 std::optional<DroppedFile> name_dropped_file(const std::wstring& long_path);
 
 // The files of a drop the launcher can name, in the order of the drop.

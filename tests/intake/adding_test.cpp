@@ -275,6 +275,15 @@ TEST_F(AddingTest, AShortPathKeepsTheLongNameAsTheItemName) {
     EXPECT_EQ(value("Long?name", "文件位置"), "##APP##outside\\PROGRA~1.EXE");
 }
 
+TEST_F(AddingTest, AFileThatCannotBeNamedIsToldAndTheRestOfTheDropAdded) {
+    start_category();
+    std::string other = outside("other.txt");
+    app->on_file_dropped(2, 1, {"", "_.txt"});
+    app->on_file_dropped(2, 2, {other, ""});
+    EXPECT_EQ(messages_starting("_.txt"), Names{"_.txt 无法添加：文件名中含有无法保存的字符。"});
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), Names{"other"});
+}
+
 TEST_F(AddingTest, AnItemWhoseIconFileIsGoneGetsANewOneAndKeepsItsNameAndCommandLine) {
     std::string doc = "##APP##targets\\report.txt";
     std::string sections = item("报表", doc, "gone.ico") +  // a renamed document item

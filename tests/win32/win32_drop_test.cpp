@@ -172,11 +172,14 @@ TEST_F(NonGbkDrop, ArrivesAsAShortPathThatExistsWithTheNameReplaced) {
     EXPECT_EQ(events_.drops[1], (Drop{2, 2, "C:\\plain.txt", "plain.txt"}));
 }
 
-TEST(DroppedFileNames, ANameWithoutAnyGbkFormIsLeftOut) {
+TEST(DroppedFileNames, ANameWithoutAnyGbkFormComesWithoutAPath) {
     // No such file, so no short form: a path with "?" in place of a character could match
-    // other files, so the launcher gets none.
-    EXPECT_FALSE(name_dropped_file(L"C:\\no-such-folder\\\uD55C.txt").has_value());
-    EXPECT_TRUE(name_dropped_file(L"C:\\no-such-folder\\说明.txt").has_value());
+    // other files, so the launcher gets the name only, to tell the user.
+    auto unnamed = name_dropped_file(L"C:\\no-such-folder\\\uD55C.txt");
+    ASSERT_TRUE(unnamed.has_value());
+    EXPECT_EQ(unnamed->path, "");
+    EXPECT_EQ(unnamed->file_name, "_.txt");
+    EXPECT_EQ(name_dropped_file(L"C:\\no-such-folder\\说明.txt")->path, "C:\\no-such-folder\\说明.txt");
 }
 
 TEST_F(FileDrops, RepairingLeavesOneReceptionAndTheSurfaceKeepsItsOwnMessages) {
