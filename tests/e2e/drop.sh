@@ -21,27 +21,7 @@ cp "$exe" "$work/Korvane.exe"
 cd "$work"
 bash "$here/make_sample_data.sh" "$work"
 gcc -O2 -o "$work/xdnd_drop" "$here/tools/xdnd_drop.c" -lX11 || exit 1
-passed=0
-failed=0
-check() { # description, then a command that must succeed
-    local what=$1; shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
-}
-start_launcher() {
-    wine Korvane.exe >/dev/null 2>&1 &
-    launcher_pid=$!
-    window_id=$("$wait_window" "Korvane" 30)
-    sleep 0.5  # the start-up relayout and first frame
-}
-stop_launcher() {
-    kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
-    local i
-    for i in $(seq 1 100); do
-        kill -0 "$launcher_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$launcher_pid" 2>/dev/null
-}
+source "$here/common.sh"
 snapshot() { import -window root -crop "$3x$4+$1+$2" "$5" 2>/dev/null; }
 different_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != "0" ]; }
 
@@ -106,7 +86,7 @@ make_shortcut() { wine cscript //nologo make_shortcut.vbs "$(winepath -w "$1")" 
 make_shortcut drops/编辑器.lnk drops/探针.exe "-x 1"
 make_shortcut drops/便笺.lnk "$outside/说明书.txt"
 
-start_launcher
+start_launcher 0.5
 check "the window appears" test -n "$window_id"
 sections=$(section_count)
 
@@ -183,5 +163,4 @@ echo "message boxes answered during the drops: $boxes_answered"
 [ -n "${KORVANE_DROP_SHOW:-}" ] && category_lines
 stop_launcher
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+report

@@ -17,12 +17,7 @@ cp "$exe" "$work/Korvane.exe"
 mkdir -p "$work/tools" "$work/data"
 cp "$probe" "$work/tools/probe.exe"
 cd "$work"
-passed=0
-failed=0
-check() { # description, then a command that must succeed
-    local what=$1; shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
-}
+source "$here/common.sh"
 to_gbk() { iconv -f utf-8 -t gbk; }
 icon() { # name colour: a 48x48 PNG in the cache, named by the hash of its name
     local hash
@@ -40,10 +35,7 @@ marker_windows=$(winepath -w "$work/marker.txt" 2>/dev/null)
 } | to_gbk >"data/启动.ini"
 printf '[类别数据]\r\n类别=启动#@#@#\r\n上次打开=启动\r\n横向图标列数=1\r\n' | to_gbk >data/data.s
 
-wine Korvane.exe >/dev/null 2>&1 &
-launcher_pid=$!
-window_id=$("$wait_window" "Korvane" 30)
-sleep 0.8
+start_launcher 0.8
 check "the window appears" test -n "$window_id"
 
 map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
@@ -101,8 +93,5 @@ done
 check "打开文件位置 starts Explorer on the item" test -n "$new_explorers"
 for pid in $new_explorers; do kill "$pid" 2>/dev/null; done  # the Explorer this test started
 
-kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
-for i in $(seq 1 100); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$launcher_pid" 2>/dev/null
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+stop_launcher
+report

@@ -15,32 +15,12 @@ trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/Korvane.exe"
 cd "$work"
 bash "$here/make_sample_data.sh" "$work"
-passed=0
-failed=0
-check() { # description, then a command that must succeed
-    local what=$1; shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
-}
+source "$here/common.sh"
 settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
 # The sample settings with the window placed at (left, top).
 store_geometry() { # left top
     printf '[类别数据]\r\n类别=常用#@#@#工具#@#@#游戏#@#@#\r\n上次打开=常用\r\n[窗口数据]\r\n左边=%s\r\n顶边=%s\r\n宽=318\r\n高=294\r\n' \
         "$1" "$2" | iconv -f utf-8 -t gbk >data/data.s
-}
-start_launcher() {
-    wine Korvane.exe >/dev/null 2>&1 &
-    launcher_pid=$!
-    window_id=$("$wait_window" "Korvane" 30)
-    sleep 0.5  # the start-up relayout and first frame
-}
-stop_launcher() {
-    kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
-    local i
-    for i in $(seq 1 100); do
-        kill -0 "$launcher_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$launcher_pid" 2>/dev/null
 }
 window_origin() {
     xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'
@@ -75,7 +55,7 @@ red_pixels_on_row() { # y x_from x_to
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.4; }
 
 # The sample window: 318 x 294 at (50, 50); surface point (x, y) is screen (50 + x, 50 + y).
-start_launcher
+start_launcher 0.5
 check "the window appears" test -n "$window_id"
 check "the window starts at the designed place" test "$(window_origin)" = "50,50"
 
@@ -157,7 +137,7 @@ stop_launcher
 # At the left screen edge the window docks when the pointer goes away and comes back.
 store_geometry 0 100
 xdotool mousemove --sync 200 200
-start_launcher
+start_launcher 0.5
 xdotool mousemove --sync 700 500
 check "at the left edge the window docks to a two-pixel strip" origin_becomes "-316,100"
 check "the docked window stays visible" test "$(map_state)" = "IsViewable"
@@ -176,5 +156,4 @@ for i in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1
 check "answered Yes, the launcher ends" bash -c "! kill -0 $launcher_pid 2>/dev/null"
 stop_launcher
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+report

@@ -11,27 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/Korvane.exe"
 cd "$work"
-passed=0
-failed=0
-check() { # description, then a command that must succeed
-    local what=$1; shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
-}
+source "$here/common.sh"
 settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
-start_launcher() {
-    wine Korvane.exe >/dev/null 2>&1 &
-    launcher_pid=$!
-    window_id=$("$wait_window" "Korvane" 30)
-}
-close_launcher() {
-    wine taskkill /im Korvane.exe >/dev/null 2>&1   # a close request (WM_CLOSE), not a kill
-    local i
-    for i in $(seq 1 100); do
-        kill -0 "$launcher_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$launcher_pid" 2>/dev/null
-}
 window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 window_origin() { xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'; }
 
@@ -54,7 +35,7 @@ check "the second instance exits with code 0" test "$rc" = 0
 check "the second instance touches nothing" test "$before" = "$(ls -l --time-style=+%s.%N data)"
 
 # A close request saves the geometry
-close_launcher
+stop_launcher
 check "the launcher ends on a close request" bash -c "! kill -0 $launcher_pid 2>/dev/null"
 saved=$(settings_text)
 check "the geometry is saved" grep -q '^\[窗口数据\]' <<<"$saved"
@@ -67,7 +48,6 @@ printf '[窗口数据]\r\n左边=60\r\n顶边=40\r\n宽=400\r\n高=300\r\n' | ic
 start_launcher
 check "the stored size is restored" test "$(window_size)" = "400x300"
 check "the stored position is restored" test "$(window_origin)" = "60,40"
-close_launcher
+stop_launcher
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+report

@@ -1,0 +1,30 @@
+# Checks and the launcher's life, shared by the end-to-end scripts. Sourced by a script that
+# has set `wait_window` (scripts/wait-window) and runs in the folder holding Korvane.exe.
+passed=0
+failed=0
+check() { # description, then a command that must succeed
+    local what=$1; shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
+}
+# Starts Korvane.exe and waits for its window; sets launcher_pid and window_id.
+start_launcher() { # [seconds for the start-up relayout and first frame]
+    wine Korvane.exe >/dev/null 2>&1 &
+    launcher_pid=$!
+    window_id=$("$wait_window" "Korvane" 30)
+    sleep "${1:-0}"
+}
+# A close request (WM_CLOSE through taskkill, not a kill); waits up to ten seconds for the end.
+stop_launcher() {
+    kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
+    local i
+    for i in $(seq 1 100); do
+        kill -0 "$launcher_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$launcher_pid" 2>/dev/null
+}
+# The tally, and the script's result.
+report() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" = 0 ]
+}
