@@ -73,12 +73,14 @@ std::optional<std::string> explorer_select_command(const Launcher& app, const st
 }
 
 // Where the preview list stands, in window coordinates: centred on the pointer, its top a
-// little above it. As tall as its entries, as far as the window below the list's top allows,
-// but never less than one row.
+// little above it, moved sideways as far as needed to stay inside the window (a list cut off
+// at the window's edge hides the ends of the names). As tall as its entries, as far as the
+// window below the list's top allows, but never less than one row.
 Rect preview_list_rect(const Launcher& app, int width, int entry_count) {
     const Point pointer = app.host.system.pointer_position();
     const Rect window = app.host.window.bounds();
-    const int left = pointer.x - window.x - width / 2;
+    const int centred = pointer.x - window.x - width / 2;
+    const int left = std::max(0, std::min(centred, window.width - width));
     const int top = pointer.y - window.y - preview_pointer_above_top;
     const int wanted = std::max(entry_count, 1) * preview_row_height + preview_border;
     const int room = window.height - top;

@@ -204,7 +204,7 @@ TEST_F(PreviewTest, ListsTheFilesOfTheFolderButNoFoldersAtThePointer) {
     EXPECT_EQ(fake.window.preview_entries.size(), 3u);
     const Rect r = fake.window.preview_rect;
     EXPECT_EQ(r.width, 300);
-    EXPECT_EQ(r.x, 300 - 100 - 150);
+    EXPECT_EQ(r.x, 318 - 300); // centred on the pointer it would stick out: moved inside the window
     EXPECT_EQ(r.y, 260 - 200 - 25);
     EXPECT_GT(r.height, 0);
     EXPECT_LE(r.y + r.height, 294); // inside the window
