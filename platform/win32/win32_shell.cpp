@@ -60,9 +60,11 @@ void shell_open(const std::wstring& file, const std::wstring& parameters) {
 
 class Win32Shell::UiMailbox {
   public:
-    // On the user-interface thread: the window belongs to the thread that makes it.
-    UiMailbox() {
-        if (!register_mailbox_class()) return;
+    // On the user-interface thread, before the first work is handed to a worker: the window
+    // belongs to the thread that makes it. Made when first needed, not at start-up.
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (window_ || closed_ || !register_mailbox_class()) return;
         window_ = CreateWindowExW(0, mailbox_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     }
@@ -84,6 +86,7 @@ class Win32Shell::UiMailbox {
         HWND window;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
             window = std::exchange(window_, nullptr);
         }
         if (!window) return;
@@ -96,6 +99,7 @@ class Win32Shell::UiMailbox {
   private:
     std::mutex mutex_;
     HWND window_ = nullptr;
+    bool closed_ = false;
 };
 
 Win32Shell::Win32Shell() : mailbox_(std::make_shared<UiMailbox>()) {}
@@ -110,6 +114,7 @@ void Win32Shell::open(const std::string& file, const std::string& parameters) {
 
 void Win32Shell::open_in_background(const std::string& file, const std::string& parameters,
                                     std::function<void()> on_missing) {
+    mailbox_->open();
     // The worker gets copies only: it may outlive everything the caller holds.
     auto work = std::make_shared<std::function<void()>>(
         [wide_file = to_wide(file), wide_parameters = to_wide(parameters), mailbox = mailbox_,
