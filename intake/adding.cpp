@@ -264,6 +264,8 @@ ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::
     a.file_name = replace_brackets(file_name.empty() ? file_name_of(path) : file_name);
     a.ext = text::to_lower(extension_of(a.file_name));
     a.item_name = strip_extension(a.file_name);
+    // A name that is all extension (".gitignore") would leave the section without a name.
+    if (a.item_name.empty()) a.item_name = a.file_name;
     a.cache.hash = icon_hash(app.host.clock, a.item_name);
     a.cache.stem = app.state.data_dir + a.cache.hash;
     a.result.section = a.item_name;

@@ -246,6 +246,8 @@ TEST_F(AddingTest, SquareBracketsBecomeFullWidthAndASecondDropOfTheSameFileWrite
     fake.clock.time.second = 9;
     drop({file});
     EXPECT_EQ(ini::section_names(read_data("c.ini")), Names{"a【1】"});
+    drop({outside(".gitignore")});  // all extension: named by its whole name
+    EXPECT_EQ(keys_of(".gitignore"), target_icon);
     EXPECT_EQ(value("a【1】", "图标hash"), hash_of("a【1】") + ".ico");
     EXPECT_EQ(keys_of("a【1】"), target_icon);
 }
