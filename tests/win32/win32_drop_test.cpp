@@ -14,6 +14,7 @@
 #include "platform/win32/win32_drop_reception.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
+#include "support/message_pump.h"
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -84,17 +85,6 @@ void drop_on(HWND window, const std::vector<std::wstring>& names) {
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop(names)), 0);
 }
 
-void pump_for(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    MSG msg;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
 
 class LauncherWindow : public ::testing::Test {
   protected:

@@ -19,6 +19,7 @@
 #include "core/image/png.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_files.h"
+#include "support/message_pump.h"
 
 namespace korvane::win32 {
 namespace {
@@ -313,20 +314,6 @@ TEST_F(Win32ShellTest, ShortcutsWorkOnAThreadWhoseComIsMultithreaded) {
 
 // --- opening and starting
 
-// Runs the thread's messages until done() or the time is up.
-bool pump_until(const std::function<bool()>& done, int seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    return true;
-}
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";

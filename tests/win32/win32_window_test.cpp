@@ -9,6 +9,7 @@
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_timers.h"
+#include "support/message_pump.h"
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -42,17 +43,6 @@ struct RecordingEvents : MainWindowEvents {
     void on_preview_focus_lost() override {}
 };
 
-void pump_for(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    MSG msg;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
 
 TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
     RecordingEvents events;
