@@ -69,7 +69,8 @@ std::string choose_folder_modally(Launcher& app) {
 
 // A chosen folder may come with its "\" (a drive's root does).
 std::string without_trailing_separator(std::string folder) {
-    if (!folder.empty() && folder.back() == '\\' && directory_of(folder + "x") + "\\" == folder) folder.pop_back();
+    // Only a real separator goes: a final 0x5C byte may be the second half of a character.
+    if (!folder.empty() && file_name_of(folder).empty()) folder.pop_back();
     return folder;
 }
 
