@@ -57,16 +57,6 @@ bool write_item_link(Launcher& app, const std::string& folder, const std::string
     return write_shortcut(app, folder + "\\" + file_name, link.target, link.arguments, link.icon_location);
 }
 
-// The folder chooser, with the launcher out of the way meanwhile.
-std::string choose_folder_modally(Launcher& app) {
-    app.state.dialog_active = 1;
-    hide_to_edge(app);
-    std::string folder = app.host.dialogs.choose_folder(shortcut_text::choose_folder);
-    app.state.dialog_active = 0;
-    show_from_edge(app);
-    return folder;
-}
-
 // A chosen folder may come with its "\" (a drive's root does).
 std::string without_trailing_separator(std::string folder) {
     // Only a real separator goes: a final 0x5C byte may be the second half of a character.
@@ -89,14 +79,14 @@ bool write_shortcut(Launcher& app, std::string file, const std::string& target, 
 void make_item_shortcut(Launcher& app) {
     const LauncherState& s = app.state;
     if (s.selected_item < 1 || s.selected_item > static_cast<int>(s.item_names.size())) return;
-    std::string folder = without_trailing_separator(choose_folder_modally(app));
+    std::string folder = without_trailing_separator(modal_choose_folder(app, shortcut_text::choose_folder));
     if (folder.empty()) return;
     const std::string name = app.state.item_names[static_cast<size_t>(app.state.selected_item - 1)];
     write_item_link(app, folder, name, item_link(app, read_open_category(app), name));
 }
 
 void make_category_shortcuts(Launcher& app) {
-    std::string folder = without_trailing_separator(choose_folder_modally(app));
+    std::string folder = without_trailing_separator(modal_choose_folder(app, shortcut_text::choose_folder));
     if (folder.empty()) return;
     std::string category = selected_category_name(app);
     std::string target_folder = folder + "\\" + category;

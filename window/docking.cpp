@@ -236,4 +236,8 @@ std::string modal_open_file(Launcher& app, const std::string& initial_folder, co
         app, [&] { return app.host.dialogs.open_file(initial_folder, title, filter); });
 }
 
+std::string modal_choose_folder(Launcher& app, const std::string& prompt) {
+    return with_window_out_of_the_way(app, [&] { return app.host.dialogs.choose_folder(prompt); });
+}
+
 } // namespace korvane

@@ -27,5 +27,6 @@ std::optional<std::string> modal_input_box(Launcher& app, const std::string& pro
 std::string modal_open_file(Launcher& app, const std::string& initial_folder,
                             const std::string& title = default_open_title,
                             const std::string& filter = default_open_filter);
+std::string modal_choose_folder(Launcher& app, const std::string& prompt);
 
 }  // namespace korvane
