@@ -1,6 +1,7 @@
 #include "catalogue/category_text.h"
 
 #include "core/launcher.h"
+#include "core/settings_store.h"
 #include "core/text.h"
 
 namespace korvane {
@@ -10,7 +11,7 @@ constexpr std::string_view line_break = "\r\n";
 } // namespace
 
 std::optional<std::string> read_category_text(const Launcher& app) {
-    auto bytes = app.host.files.read_all(app.state.category_path);
+    auto bytes = app.host.files.read_all(app.state.category_path, max_ini_file_bytes);
     if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
     return bytes;
 }

@@ -24,8 +24,6 @@ namespace {
 
 void load_items(Launcher& app, bool with_sound);
 
-// Category files are small; one beyond this is not ours and reads as empty.
-constexpr std::uint64_t max_category_bytes = 64u << 20;
 constexpr int default_column_count = 2;
 constexpr int default_row_count = 10;
 constexpr int top_bar_height = 26;
@@ -77,7 +75,7 @@ void apply_grid_defaults(LauncherState& s) {
 ini::IniDocument read_category_file(const Launcher& app) {
     const std::string& path = app.state.category_path;
     if (path.empty()) return ini::IniDocument("");
-    auto text = app.host.files.read_all(path, max_category_bytes);
+    auto text = app.host.files.read_all(path, max_ini_file_bytes);
     return ini::IniDocument(text ? *text : std::string());
 }
 
@@ -269,7 +267,7 @@ bool delete_item(Launcher& app, const std::string& name) {
     // The icon file goes even when the section cannot be written; the next reload makes a new
     // one. Only a file of the data folder is ever deleted.
     if (is_plain_file_name(icon)) app.host.files.remove_file(s.data_dir + icon);
-    auto file = app.host.files.read_all(s.category_path, max_category_bytes);
+    auto file = app.host.files.read_all(s.category_path, max_ini_file_bytes);
     if (!file) return false;
     // Every section of that name goes: a file with two of them would otherwise keep showing it.
     std::string text = std::move(*file);

@@ -18,7 +18,6 @@ namespace keys = settings_keys;
 
 // Settings and category files are small; anything beyond this is not one of ours and is
 // read as empty (and never overwritten, see profile_write).
-constexpr std::uint64_t max_ini_bytes = 64u << 20;
 // Cached icons are at most a few hundred kilobytes; a larger file is skipped.
 constexpr std::uint64_t max_icon_bytes = 8u << 20;
 
@@ -70,13 +69,13 @@ void apply_arrangement(Launcher& app, const char* key, const char* item, const c
 
 std::string profile_read(const Files& files, const std::string& path, const std::string& section,
                          const std::string& key) {
-    auto text = files.read_all(path, max_ini_bytes);
+    auto text = files.read_all(path, max_ini_file_bytes);
     return text ? ini::read_value(*text, section, key) : std::string();
 }
 
 bool profile_write(Files& files, const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
-    auto text = files.read_all(path, max_ini_bytes);
+    auto text = files.read_all(path, max_ini_file_bytes);
     // A file that exists but cannot be read is left alone rather than replaced by one key.
     if (!text && files.exists(path)) return false;
     return files.write_all(path, ini::write_value(text.value_or(""), section, key, value));

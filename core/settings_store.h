@@ -2,6 +2,7 @@
 // The settings file and the category files: four access operations with the semantics of
 // the profile functions (every read goes to the file, a failed write is silent), the
 // settings applied at start, and the in-memory icon cache.
+#include <cstdint>
 #include <string>
 
 namespace korvane {
@@ -32,6 +33,9 @@ inline constexpr const char* top = "顶边";
 inline constexpr const char* width = "宽";
 inline constexpr const char* height = "高";
 }  // namespace settings_keys
+
+// Settings and category files are small; one beyond this is not ours and reads as empty.
+inline constexpr std::uint64_t max_ini_file_bytes = 64u << 20;
 
 // Profile-function reads and writes on any INI file.
 std::string profile_read(const Files& files, const std::string& path, const std::string& section,

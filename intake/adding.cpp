@@ -6,6 +6,7 @@
 #include "core/launcher.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/settings_store.h"
 #include "core/text.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
@@ -19,7 +20,6 @@ namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-constexpr std::uint64_t max_category_bytes = 64u << 20;
 // While a large drop is being added, the items are shown again this often, so the window
 // shows progress instead of standing still.
 constexpr std::uint32_t drop_progress_interval_ms = 700;
@@ -293,7 +293,7 @@ bool write_item_keys(Launcher& app, const std::string& section, const Keys& keys
     const std::string& path = app.state.category_path;
     if (path.empty() || section.empty() || keys.empty()) return false;
     Files& files = app.host.files;
-    auto text = files.read_all(path, max_category_bytes);
+    auto text = files.read_all(path, max_ini_file_bytes);
     if (!text && files.exists(path)) return false;  // unreadable: left alone
     std::string edited = text.value_or("");
     // The icon key comes off first and is written last, so that keys new to the section

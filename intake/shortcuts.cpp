@@ -13,7 +13,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::uint64_t max_category_bytes = 64u << 20;
 constexpr const char* link_extension = ".lnk";
 
 // What a shortcut of an item holds, read from its section: the target and the icon source
@@ -34,7 +33,7 @@ ItemLink item_link(const Launcher& app, const ini::IniDocument& file, const std:
 
 ini::IniDocument read_open_category(const Launcher& app) {
     const std::string& path = app.state.category_path;
-    auto text = path.empty() ? std::nullopt : app.host.files.read_all(path, max_category_bytes);
+    auto text = path.empty() ? std::nullopt : app.host.files.read_all(path, max_ini_file_bytes);
     return ini::IniDocument(text.value_or(""));
 }
 
