@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# End to end under Wine: changing an item through the item menu of the real Korvane.exe.
+# "更改项目名称" renames it through the input box, "更改项目命令行" stores the typed command
+# line, "更改/自定义图标" takes an icon chosen in the real file chooser (a new icon file, the
+# command line kept), and "删除项目" removes the section and its icon file.
+# Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
+# a small program with icons of its own.
+set -uo pipefail
+exe=$1
+program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wait_window="$here/../../scripts/wait-window"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/Korvane.exe"
+mkdir -p "$work/data"
+cp "$program" "$work/tool.exe"
+cd "$work"
+source "$here/common.sh"
+to_gbk() { iconv -f utf-8 -t gbk; }
+convert -size 48x48 xc:'#e74c3c' PNG32:data/old.png
+convert -size 32x32 xc:'#27ae60' PNG32:green.png
+convert green.png green.ico
+printf '[工具]\r\n文件位置=##APP##tool.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=old.png\r\n' | to_gbk >"data/编辑.ini"
+printf '[类别数据]\r\n类别=编辑#@#@#\r\n上次打开=编辑\r\n横向图标列数=1\r\n' | to_gbk >data/data.s
+
+category_lines() { iconv -f gbk -t utf-8 "data/编辑.ini" 2>/dev/null | tr -d '\r'; }
+section_value() { # section key
+    category_lines | awk -v s="[$1]" -v k="$2" '$0 == s {on = 1; next} /^\[/ {on = 0}
+        on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
+}
+has_section() { category_lines | grep -qx "\[$1\]"; }
+# Waits up to five seconds for a command to succeed.
+becomes() {
+    local i
+    for i in $(seq 1 50); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Chooses the n-th entry of the item menu of the first item (separators and hidden entries
+# do not count for the arrow keys).
+item_menu() { # n
+    xdotool mousemove --sync 150 $((50 + 26 + 40)) click 3
+    sleep 1
+    local keys=() i
+    for i in $(seq 1 "$1"); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+}
+# Types into the box or chooser that has the focus (a box comes with its text selected, so
+# typing replaces it) and confirms.
+type_and_confirm() { # text
+    sleep 0.8
+    xdotool type --delay 20 -- "$1"
+    xdotool key Return
+}
+
+start_launcher 0.8
+check "the window appears" test -n "$window_id"
+
+item_menu 8  # 更改项目名称
+type_and_confirm "Renamed Tool"
+check "renaming through the input box rewrites the section's header" becomes has_section "Renamed Tool"
+check "the old name is gone" bash -c "! grep -q '^\[工具\]' <(iconv -f gbk -t utf-8 data/编辑.ini)"
+check "the renamed item keeps its icon file" test "$(section_value 'Renamed Tool' 图标hash)" = old.png
+
+item_menu 9  # 更改项目命令行
+box=$("$wait_window" "修改项目命令行" 10)
+check "the command-line box appears" test -n "$box"
+type_and_confirm '-x "two words"'
+command_line_is() { [ "$(section_value 'Renamed Tool' 运行参数)" = "$1" ]; }
+check "the typed command line is stored" becomes command_line_is '-x "two words"'
+
+item_menu 10  # 更改/自定义图标
+chooser=$("$wait_window" "选择图标文件" 10)
+check "the icon chooser appears" test -n "$chooser"
+type_and_confirm "$(winepath -w "$work/green.ico")"
+new_icon() { local h; h=$(section_value 'Renamed Tool' 图标hash); [ "$h" != old.png ] && [ -s "data/$h" ]; }
+check "a chosen icon becomes a new icon file of the item" becomes new_icon
+check "the icon change keeps the command line" command_line_is '-x "two words"'
+check "the icon change adds no second item" test "$(category_lines | grep -c '^\[')" = 1
+check "the icon location is stored empty" test "$(category_lines | grep -c '^图标位置=$')" = 1
+icon_file=$(section_value 'Renamed Tool' 图标hash)
+
+item_menu 13  # 删除项目
+gone() { ! has_section "Renamed Tool"; }
+check "deleting removes the item's section" becomes gone
+check "deleting removes the item's icon file" test ! -e "data/$icon_file"
+
+stop_launcher
+report
