@@ -230,6 +230,17 @@ TEST_F(AddingTest, ShortcutsBecomeWhatTheyPointAt) {
     EXPECT_EQ(value("Place", "文件位置"), "##APP##links\\Place.lnk");
 }
 
+TEST_F(AddingTest, AShortcutWhoseTargetIsGoneStillEndsWithAnIcon) {
+    start_category();
+    std::string lnk = run_dir() + "\\links\\Gone.lnk";
+    fake.shell.links[lnk] = {"Q:\\missing drive\\app.exe", "-a", "", "", 0};
+    drop({lnk});
+    EXPECT_EQ(keys_of("Gone"), program_keys);
+    EXPECT_EQ(value("Gone", "文件位置"), "Q:\\missing drive\\app.exe");
+    EXPECT_EQ(messages_starting("获取图标失败："), Names{"获取图标失败：" + lnk});
+    icon_file_of("Gone");
+}
+
 TEST_F(AddingTest, AShortcutThatCannotBeReadIsAddedAsTheFileItIs) {
     start_category();
     std::string broken = outside("broken.lnk", "not a shortcut");
