@@ -23,6 +23,13 @@ stop_launcher() {
     done
     wait "$launcher_pid" 2>/dev/null
 }
+# Moves the pointer to (x, y) and waits for it to arrive; a pointer that is there already is
+# left alone (a synchronous move would wait for a motion that never comes).
+pointer_to() { # x y
+    local at
+    at=$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x "," y}')
+    [ "$at" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
+}
 # The tally, and the script's result.
 report() {
     echo "$passed passed, $failed failed"

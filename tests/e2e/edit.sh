@@ -42,7 +42,8 @@ becomes() {
 # Chooses the n-th entry of the item menu of the first item (separators and hidden entries
 # do not count for the arrow keys).
 item_menu() { # n
-    xdotool mousemove --sync 150 $((50 + 26 + 40)) click 3
+    pointer_to 150 $((50 + 26 + 40))
+    xdotool click 3
     sleep 1
     local keys=() i
     for i in $(seq 1 "$1"); do keys+=(Down); done

@@ -55,12 +55,14 @@ second_item_y=$((first_item_y + 72))
 item_x=150
 
 # A double click starts the program with the stored arguments, quotes taken as the shell takes them.
-xdotool mousemove --sync $item_x $first_item_y click --repeat 2 --delay 80 1
+pointer_to $item_x $first_item_y
+xdotool click --repeat 2 --delay 80 1
 check "a double click starts the item with its arguments" marker_becomes "甲|乙 丙"
 check "the launcher stays visible after starting an item" test "$(map_state)" = "IsViewable"
 
 # A double click on an item whose target is gone tells so, with the window out of the way.
-xdotool mousemove --sync $item_x $second_item_y click --repeat 2 --delay 80 1
+pointer_to $item_x $second_item_y
+xdotool click --repeat 2 --delay 80 1
 box=$("$wait_window" "项目错误" 10)
 check "a missing target is reported in a box titled 项目错误" test -n "$box"
 check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
@@ -71,7 +73,8 @@ check "the window comes back after the box" test "$(map_state)" = "IsViewable"
 
 # The item menu's simulated run starts the program through a temporary shortcut.
 rm -f marker.txt
-xdotool mousemove --sync $item_x $first_item_y click 3
+pointer_to $item_x $first_item_y
+xdotool click 3
 sleep 1
 xdotool key Down Down Return  # "打开项目", "手动运行(模拟)"
 check "the simulated run starts the item through a shortcut" marker_becomes "甲|乙 丙"
@@ -81,7 +84,8 @@ check "the temporary shortcut is deleted" test -n "$temp_dir" -a ! -e "$temp_dir
 # "打开文件位置" starts Explorer with the program selected.
 explorers() { pgrep -f -i 'explorer.*/select' | sort; }
 explorers_before=$(explorers)
-xdotool mousemove --sync $item_x $first_item_y click 3
+pointer_to $item_x $first_item_y
+xdotool click 3
 sleep 1
 xdotool key Down Down Down Return  # … "打开文件位置"
 new_explorers=""

@@ -123,7 +123,7 @@ xdotool mousemove --sync 465 250
 sleep 0.2
 xdotool mousedown 1
 for step in 1 2 3 4; do xdotool mousemove --sync $((465 + step * 10)) 250; done
-xdotool mousemove --sync 505 250  # 40 px wider: 358, not a multiple of four
+pointer_to 505 250  # 40 px wider: 358, not a multiple of four
 xdotool mouseup 1
 sleep 0.5
 check "a drag at the right border widens the window to a multiple of four" test "$(window_size)" = "356x294"
