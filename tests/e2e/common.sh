@@ -30,6 +30,19 @@ pointer_to() { # x y
     at=$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x "," y}')
     [ "$at" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
 }
+# Answers a message box with its default button: the box gets the keyboard focus first, and
+# the key is pressed again while the box is still up (up to five tries over five seconds).
+answer_box() { # X window id of the box
+    local i
+    for i in 1 2 3 4 5; do
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+        xdotool windowfocus "$1" 2>/dev/null
+        sleep 0.3
+        xdotool key Return
+        sleep 0.7
+    done
+    return 1
+}
 # The tally, and the script's result.
 report() {
     echo "$passed passed, $failed failed"

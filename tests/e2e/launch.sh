@@ -66,9 +66,8 @@ xdotool click --repeat 2 --delay 80 1
 box=$("$wait_window" "项目错误" 10)
 check "a missing target is reported in a box titled 项目错误" test -n "$box"
 check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
-sleep 0.8  # the box takes the keyboard focus once it is up
-xdotool key Return
-sleep 0.8
+[ -n "$box" ] && answer_box "$box"
+sleep 0.5
 check "the window comes back after the box" test "$(map_state)" = "IsViewable"
 
 # The item menu's simulated run starts the program through a temporary shortcut.
