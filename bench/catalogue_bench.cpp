@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/items.h"
+#include "bench/paint_bench_host.h"
 #include "bench/quiet_shell.h"
 #include "core/launcher.h"
 #include "platform/posix/posix_files.h"
@@ -18,33 +19,10 @@ using namespace korvane;
 
 // A host with real files and nothing else: every other part answers at once and records
 // nothing, so the time measured is the loading itself.
-struct QuietClock : Clock {
-    LocalTime now() const override { return {2026, 1, 1, 12, 0, 0, 5}; }
-    std::uint32_t uptime_ms() const override { return 0; }
-};
 struct QuietTimers : Timers {
     unsigned set_timer(unsigned id, unsigned, TimerCallback) override { return id + 1; }
     bool kill_timer(unsigned) override { return true; }
     void run_after(unsigned, std::function<void()>) override {}
-};
-struct QuietDialogs : Dialogs {
-    Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
-    std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::string choose_folder(const std::string&) override { return {}; }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-};
-struct QuietRegistry : Registry {
-    std::optional<std::string> read_text(RegistryRoot, const std::string&,
-                                         const std::string&) const override {
-        return std::nullopt;
-    }
-    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override {
-        return false;
-    }
-    bool remove_value(RegistryRoot, const std::string&, const std::string&) override { return false; }
 };
 struct QuietSystem : SystemHost {
     std::string run_dir;
@@ -56,9 +34,6 @@ struct QuietSystem : SystemHost {
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
     [[noreturn]] void exit_process(int code) override { std::exit(code); }
-};
-struct QuietSound : Sound {
-    void play_wave(std::string_view) override {}
 };
 struct QuietForms : FormHost {
     void show_modal(Form& form) override {
@@ -98,40 +73,12 @@ struct QuietCanvas : Canvas {
     void draw_image(const Image&, int, int, int, int, bool) override {}
     void copy_to(Canvas&) const override {}
 };
-struct QuietWindow : MainWindow {
+// The painting benchmarks' window, with canvases that draw nothing.
+struct QuietWindow : bench::BenchWindow {
     QuietCanvas surface;
     QuietImages loader;
-    Rect rect{50, 50, 318, 294};
-    void set_caption(const std::string&) override {}
-    std::string caption() const override { return {}; }
-    Rect bounds() const override { return rect; }
-    void set_bounds(const Rect& r) override { rect = r; }
-    bool is_visible() const override { return true; }
-    void set_visible(bool) override {}
-    void set_topmost(bool) override {}
-    void restore_normal() override {}
-    void round_corners(int, int) override {}
-    void add_drop_shadow() override {}
-    int register_hotkey(int, int) override { return 1; }
-    Canvas& drawing_surface() override { return surface; }
-    Rect surface_bounds() const override { return {0, 0, rect.width, rect.height}; }
-    void set_surface_bounds(const Rect&) override {}
-    void focus_surface() override {}
+    QuietWindow() : BenchWindow(surface, loader, 318, 294) {}
     std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<QuietCanvas>(); }
-    ImageLoader& images() override { return loader; }
-    void set_cursor(CursorShape) override {}
-    void start_system_drag(DragZone) override {}
-    Command popup_menu(const Menu&) override { return Command::none; }
-    void show_hint(const std::string&, const Rect&) override {}
-    void hide_hint() override {}
-    bool hint_visible() const override { return false; }
-    int hint_design_height() const override { return 13; }
-    void destroy() override {}
-    bool install_drop_target() override { return true; }
-    void show_preview_list(const std::vector<std::string>&, const Rect&) override {}
-    void hide_preview_list() override {}
-    bool preview_list_visible() const override { return false; }
-    Rect preview_list_bounds() const override { return {}; }
 };
 
 // A fresh folder that goes away with the benchmark.
@@ -151,13 +98,13 @@ struct ScratchFolder {
 struct QuietHost {
     ScratchFolder folder;
     PosixFiles files;
-    QuietClock clock;
+    bench::QuietClock clock;
     QuietTimers timers;
-    QuietDialogs dialogs;
-    QuietRegistry registry;
+    bench::QuietDialogs dialogs;
+    bench::QuietRegistry registry;
     QuietSystem system;
     QuietWindow window;
-    QuietSound sound;
+    bench::QuietSound sound;
     QuietForms forms;
     bench::QuietShell shell;
     QuietHost() { system.run_dir = folder.path.string(); }
