@@ -154,14 +154,26 @@ TEST_F(Win32FileChoosersTest, ACancelledFolderChoiceIsEmptyAndTheDialogShowsTheP
     EXPECT_TRUE(prompt_shown);
 }
 
+// The folder the dialog is to select, and how often it has been asked to so far.
+std::wstring folder_to_select;
+int selections_asked = 0;
+
+// Selects the folder a few times over half a second before confirming: the dialog may still
+// be filling its tree when it first shows, and a selection made then does not hold.
+void CALLBACK select_then_confirm(HWND dialog, UINT, UINT_PTR timer, DWORD) {
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder_to_select.c_str()));
+    if (++selections_asked < 4) return;
+    KillTimer(dialog, timer);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
 // Wine's folder dialog shows its edit box only in the new dialog style; the folder is
 // selected here the way a dialog callback selects one.
 TEST_F(Win32FileChoosersTest, TheSelectedFolderComesAsItsPath) {
     const std::string folder = root_;
-    ChooserDriver::when_shown([&](HWND dialog) {
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(to_wide(folder).c_str()));
-        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
+    folder_to_select = to_wide(folder);
+    selections_asked = 0;
+    ChooserDriver::when_shown([](HWND dialog) { SetTimer(dialog, 1, 150, &select_then_confirm); });
     EXPECT_EQ(dialogs_.choose_folder("请选择保存目录："), folder);
 }
 
