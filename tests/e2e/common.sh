@@ -30,16 +30,28 @@ pointer_to() { # x y
     at=$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x "," y}')
     [ "$at" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
 }
-# Answers a message box with its default button: the box gets the keyboard focus first, and
-# the key is pressed again while the box is still up (up to five tries over five seconds).
-answer_box() { # X window id of the box
-    local i
+# Answers a message box: the box gets the keyboard focus first, then the keys (Return, the
+# default button, unless others are given) are pressed, again while the box is still up (up
+# to five tries over five seconds).
+answer_box() { # X window id of the box, [keys]
+    local box=$1 i
+    shift
+    [ $# -gt 0 ] || set -- Return
     for i in 1 2 3 4 5; do
-        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
-        xdotool windowfocus "$1" 2>/dev/null
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$box" || return 0
+        xdotool windowfocus "$box" 2>/dev/null
         sleep 0.3
-        xdotool key Return
+        xdotool key "$@"
         sleep 0.7
+    done
+    return 1
+}
+# Runs the command until it succeeds, for up to five seconds.
+becomes() { # command
+    local i
+    for i in $(seq 1 50); do
+        "$@" && return 0
+        sleep 0.1
     done
     return 1
 }

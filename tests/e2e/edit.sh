@@ -30,15 +30,6 @@ section_value() { # section key
         on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
 }
 has_section() { category_lines | grep -qx "\[$1\]"; }
-# Waits up to five seconds for a command to succeed.
-becomes() {
-    local i
-    for i in $(seq 1 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Chooses the n-th entry of the item menu of the first item (separators and hidden entries
 # do not count for the arrow keys).
 item_menu() { # n

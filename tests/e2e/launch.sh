@@ -67,8 +67,8 @@ box=$("$wait_window" "项目错误" 10)
 check "a missing target is reported in a box titled 项目错误" test -n "$box"
 check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
 [ -n "$box" ] && answer_box "$box"
-sleep 0.5
-check "the window comes back after the box" test "$(map_state)" = "IsViewable"
+viewable() { test "$(map_state)" = "IsViewable"; }
+check "the window comes back after the box" becomes viewable
 
 # The item menu's simulated run starts the program through a temporary shortcut.
 rm -f marker.txt

@@ -27,6 +27,7 @@ window_origin() {
 }
 window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
+viewable() { test "$(map_state)" = "IsViewable"; }
 # Waits up to two seconds for the window's origin to become the one given.
 origin_becomes() { # x,y
     local i
@@ -107,9 +108,9 @@ click_at 360 60
 box=$("$wait_window" "信息" 5)
 check "the close button asks whether to exit" test -n "$box"
 check "the window hides while the question is up" test "$(map_state)" != "IsViewable"
-xdotool key Tab Return
-sleep 0.5
-check "answered No, the launcher stays and comes back" test "$(map_state)" = "IsViewable"
+# "n" is the No button's mnemonic in either language; pressed again it cannot turn into Yes.
+check "the question can be answered No" answer_box "$box" n
+check "answered No, the launcher stays and comes back" becomes viewable
 check "answered No, the launcher runs on" kill -0 "$launcher_pid"
 
 # Pressing anywhere and dragging moves the borderless window.
@@ -151,7 +152,7 @@ xdotool mousemove --sync 10 250
 origin_becomes "0,100"
 click_at $((318 - 10)) 110
 box=$("$wait_window" "信息" 5)
-xdotool key Return
+answer_box "$box"
 for i in $(seq 1 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
 check "answered Yes, the launcher ends" bash -c "! kill -0 $launcher_pid 2>/dev/null"
 stop_launcher
