@@ -101,7 +101,10 @@ void rename_item(Launcher& app) {
     }
     const std::string new_name = trimmed(*typed);
     if (new_name == *name) return; // nothing changes, nothing to show again
-    tell_rename_outcome(app, rename_in_category_file(app, *name, new_name));
+    const RenameOutcome outcome = rename_in_category_file(app, *name, new_name);
+    // A Ctrl click still swaps with the last offered partner, under its new name.
+    if (outcome == RenameOutcome::done && app.state.drag_item_name == *name) app.state.drag_item_name = new_name;
+    tell_rename_outcome(app, outcome);
     reload_items(app);
 }
 
@@ -145,6 +148,8 @@ void change_item_icon(Launcher& app) {
 void delete_selected_item(Launcher& app) {
     const auto name = selected_item_name(app);
     if (name && !delete_item(app, *name)) modal_message_box(app, item_editing_text::delete_failed);
+    // A deleted item can no longer be the partner of a swap.
+    else if (name && app.state.drag_item_name == *name) app.state.drag_item_name.clear();
     reload_items(app);
 }
 

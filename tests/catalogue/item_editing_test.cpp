@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "catalogue/item_order.h"
 #include "catalogue_fixture.h"
 #include "core/ini.h"
 #include "intake/icon_extraction.h"
@@ -80,6 +81,25 @@ TEST_F(ItemEditingTest, RenameRewritesOnlyTheHeaderLineOfTheItem) {
     EXPECT_EQ(category_text(), "[新名]" + a.substr(3) + b);
     EXPECT_EQ(state().item_names, (Names{"新名", "b"}));
     EXPECT_EQ(reloads(), 1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ItemEditingTest, TheSwapPartnerFollowsItsRename) {
+    start_category(program("a") + program("b"));
+    select("b");
+    state().drag_item_name = "a";
+    fake.dialogs.inputs = {"Tool"};
+    rename_item(*app);
+    EXPECT_EQ(state().drag_item_name, "a") << "another item's rename leaves the partner alone";
+
+    select("a");
+    fake.dialogs.inputs = {"甲"};
+    rename_item(*app);
+    EXPECT_EQ(state().drag_item_name, "甲");
+
+    select("Tool");
+    swap_items(*app);
+    EXPECT_EQ(ini::section_names(category_text()), (Names{"Tool", "甲"}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -248,6 +268,17 @@ TEST_F(ItemEditingTest, DeletingKeepsTheOtherItemsInOrder) {
     delete_selected_item(*app);
     EXPECT_EQ(category_text(), a + c);
     EXPECT_EQ(state().item_names, (Names{"a", "c"}));
+}
+
+TEST_F(ItemEditingTest, ADeletedItemIsNoLongerTheSwapPartner) {
+    for (const char* partner : {"a", "c"}) {
+        SCOPED_TRACE(partner);
+        start_category(program("a") + program("b") + program("c"));
+        select("a");
+        state().drag_item_name = partner;
+        delete_selected_item(*app);
+        EXPECT_EQ(state().drag_item_name, partner == std::string("a") ? "" : partner);
+    }
 }
 
 TEST_F(ItemEditingTest, AFailedDeleteIsToldTheIconFileIsGoneAndTheSectionStays) {
