@@ -91,7 +91,8 @@ void make_category_shortcuts(Launcher& app) {
     std::string target_folder = folder + "\\" + category;
     if (category.empty() || !is_plain_file_name(category) || app.host.files.exists(target_folder) ||
         !app.host.files.make_directory(target_folder)) {
-        modal_message_box(app, app.state.category_path + shortcut_text::folder_failed);
+        // Names the folder that could not be made, the one the user is asked to look for.
+        modal_message_box(app, target_folder + shortcut_text::folder_failed);
         return;
     }
     const ini::IniDocument file = read_open_category(app);

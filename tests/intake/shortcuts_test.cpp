@@ -103,8 +103,7 @@ TEST_F(ShortcutTest, BulkShortcutsGoToAFolderNamedAfterTheCategoryOnlyOnce) {
     EXPECT_EQ(fake.shell.written.size(), 2u);
 
     make_category_shortcuts(*app);
-    EXPECT_EQ(messages(), std::vector<std::string>{state().category_path +
-                                                   "  目录创建失败！\r\n请检查是否存在重名文件夹"});
+    EXPECT_EQ(messages(), std::vector<std::string>{out + "\\c" + "  目录创建失败！\r\n请检查是否存在重名文件夹"});
     EXPECT_EQ(fake.shell.written.size(), 2u);
 }
 
