@@ -1,5 +1,16 @@
-# Checks and the launcher's life, shared by the end-to-end scripts. Sourced by a script that
-# has set `wait_window` (scripts/wait-window) and runs in the folder holding Korvane.exe.
+# Checks, the scratch folders, the launcher's life and what the screen shows, shared by the
+# end-to-end scripts. A script sources this first and then calls enter_work_folder.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wait_window="$here/../../scripts/wait-window"
+# Makes two scratch folders, both removed at exit: `work`, holding a copy of Korvane.exe,
+# which becomes the current folder, and `outside`, for files that lie away from the launcher.
+enter_work_folder() { # Korvane.exe
+    work=$(mktemp -d)
+    outside=$(mktemp -d)
+    trap 'rm -rf "$work" "$outside"' EXIT
+    cp "$1" "$work/Korvane.exe"
+    cd "$work" || exit 1
+}
 passed=0
 failed=0
 check() { # description, then a command that must succeed
@@ -46,15 +57,37 @@ answer_box() { # X window id of the box, [keys]
     done
     return 1
 }
-# Runs the command until it succeeds, for up to five seconds.
-becomes() { # command
-    local i
-    for i in $(seq 1 50); do
+# Runs the command until it succeeds, for up to five seconds (or the seconds given).
+becomes() { # [-t seconds] command
+    local tenths=50 i
+    if [ "$1" = -t ]; then tenths=$(($2 * 10)); shift 2; fi
+    for i in $(seq 1 "$tenths"); do
         "$@" && return 0
         sleep 0.1
     done
     return 1
 }
+# The category file named by `category_file` (GBK, with "\r\n" line ends), as UTF-8 lines.
+category_lines() { iconv -f gbk -t utf-8 "data/$category_file" 2>/dev/null | tr -d '\r'; }
+section_value() { # section key
+    category_lines | awk -v s="[$1]" -v k="$2" '$0 == s {on = 1; next} /^\[/ {on = 0}
+        on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
+}
+# The settings file as UTF-8 text.
+settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
+# The launcher window on the X display: where it is, how big, and whether it is shown.
+window_origin() {
+    xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'
+}
+window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
+viewable() { test "$(map_state)" = "IsViewable"; }
+# A picture of a screen area, for before-and-after comparisons.
+snapshot() { # x y w h file
+    import -window root -crop "$3x$4+$1+$2" "$5" 2>/dev/null
+}
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+different_picture() { ! same_picture "$1" "$2"; }
 # The tally, and the script's result.
 report() {
     echo "$passed passed, $failed failed"

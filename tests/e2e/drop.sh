@@ -10,33 +10,19 @@
 # Runs inside scripts/wine-env (a display and a warm wineserver).
 # Arguments: Korvane.exe, and a small program with an icon to drop.
 set -uo pipefail
-exe=$(realpath "$1")
 program=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../../scripts/wait-window"
-work=$(mktemp -d)
-outside=$(mktemp -d)
-trap 'rm -rf "$work" "$outside"' EXIT
-cp "$exe" "$work/Korvane.exe"
-cd "$work"
+source "$(dirname "$0")/common.sh"
+enter_work_folder "$1"
 bash "$here/make_sample_data.sh" "$work"
 gcc -O2 -o "$work/xdnd_drop" "$here/tools/xdnd_drop.c" -lX11 || exit 1
-source "$here/common.sh"
-snapshot() { import -window root -crop "$3x$4+$1+$2" "$5" 2>/dev/null; }
-different_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != "0" ]; }
 
-# The open category "常用" (its file is GBK, with "\r\n" line ends), as UTF-8 lines.
-category_lines() { iconv -f gbk -t utf-8 "data/常用.ini" 2>/dev/null | tr -d '\r'; }
+category_file=常用.ini  # the open category
 section_names() { category_lines | sed -n 's/^\[\(.*\)\]$/\1/p'; }
 section_count() { section_names | wc -l; }
 # The keys of a section, in file order, on one line.
 section_keys() { # section
     category_lines | awk -v s="[$1]" '$0 == s {on = 1; next} /^\[/ {on = 0} on && /=/ {
         printf "%s%s", sep, substr($0, 1, index($0, "=") - 1); sep = " " }'
-}
-section_value() { # section key
-    category_lines | awk -v s="[$1]" -v k="$2" '$0 == s {on = 1; next} /^\[/ {on = 0}
-        on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
 }
 icon_file_of() { # section: the icon file in the data folder, from the UTF-8 name
     local name

@@ -6,17 +6,11 @@
 # Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
 # a small program with icons of its own.
 set -uo pipefail
-exe=$1
-program=$2
-here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../../scripts/wait-window"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$exe" "$work/Korvane.exe"
-mkdir -p "$work/data"
-cp "$program" "$work/tool.exe"
-cd "$work"
-source "$here/common.sh"
+program=$(realpath "$2")
+source "$(dirname "$0")/common.sh"
+enter_work_folder "$1"
+mkdir -p data
+cp "$program" tool.exe
 to_gbk() { iconv -f utf-8 -t gbk; }
 convert -size 48x48 xc:'#e74c3c' PNG32:data/old.png
 convert -size 32x32 xc:'#27ae60' PNG32:green.png
@@ -24,11 +18,7 @@ convert green.png green.ico
 printf '[工具]\r\n文件位置=##APP##tool.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=old.png\r\n' | to_gbk >"data/编辑.ini"
 printf '[类别数据]\r\n类别=编辑#@#@#\r\n上次打开=编辑\r\n横向图标列数=1\r\n' | to_gbk >data/data.s
 
-category_lines() { iconv -f gbk -t utf-8 "data/编辑.ini" 2>/dev/null | tr -d '\r'; }
-section_value() { # section key
-    category_lines | awk -v s="[$1]" -v k="$2" '$0 == s {on = 1; next} /^\[/ {on = 0}
-        on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
-}
+category_file=编辑.ini
 has_section() { category_lines | grep -qx "\[$1\]"; }
 # Chooses the n-th entry of the item menu of the first item (separators and hidden entries
 # do not count for the arrow keys).

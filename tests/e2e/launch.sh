@@ -7,17 +7,11 @@
 # Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
 # the argument-writing probe program.
 set -uo pipefail
-exe=$1
-probe=$2
-here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../../scripts/wait-window"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$exe" "$work/Korvane.exe"
-mkdir -p "$work/tools" "$work/data"
-cp "$probe" "$work/tools/probe.exe"
-cd "$work"
-source "$here/common.sh"
+probe=$(realpath "$2")
+source "$(dirname "$0")/common.sh"
+enter_work_folder "$1"
+mkdir -p tools data
+cp "$probe" tools/probe.exe
 to_gbk() { iconv -f utf-8 -t gbk; }
 icon() { # name colour: a 48x48 PNG in the cache, named by the hash of its name
     local hash
@@ -38,14 +32,10 @@ printf '[类别数据]\r\n类别=启动#@#@#\r\n上次打开=启动\r\n横向图
 start_launcher 0.8
 check "the window appears" test -n "$window_id"
 
-map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
 marker_text() { iconv -f gbk -t utf-8 marker.txt 2>/dev/null; }
+marker_is() { [ "$(marker_text)" = "$1" ]; }
 marker_becomes() { # text: waits up to ten seconds
-    local i
-    for i in $(seq 1 100); do
-        [ "$(marker_text)" = "$1" ] && return 0
-        sleep 0.1
-    done
+    becomes -t 10 marker_is "$1" && return 0
     echo "marker holds '$(marker_text)', expected '$1'" >&2
     return 1
 }
@@ -67,7 +57,6 @@ box=$("$wait_window" "项目错误" 10)
 check "a missing target is reported in a box titled 项目错误" test -n "$box"
 check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
 [ -n "$box" ] && answer_box "$box"
-viewable() { test "$(map_state)" = "IsViewable"; }
 check "the window comes back after the box" becomes viewable
 
 # The item menu's simulated run starts the program through a temporary shortcut.

@@ -7,34 +7,18 @@
 # the pointer goes away and comes back when the pointer returns.
 # Runs inside scripts/wine-env (a display and a warm wineserver); argument: Korvane.exe.
 set -uo pipefail
-exe=$1
-here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../../scripts/wait-window"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$exe" "$work/Korvane.exe"
-cd "$work"
+source "$(dirname "$0")/common.sh"
+enter_work_folder "$1"
 bash "$here/make_sample_data.sh" "$work"
-source "$here/common.sh"
-settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
 # The sample settings with the window placed at (left, top).
 store_geometry() { # left top
     printf '[类别数据]\r\n类别=常用#@#@#工具#@#@#游戏#@#@#\r\n上次打开=常用\r\n[窗口数据]\r\n左边=%s\r\n顶边=%s\r\n宽=318\r\n高=294\r\n' \
         "$1" "$2" | iconv -f utf-8 -t gbk >data/data.s
 }
-window_origin() {
-    xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'
-}
-window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
-viewable() { test "$(map_state)" = "IsViewable"; }
-# Waits up to two seconds for the window's origin to become the one given.
+# Waits up to five seconds for the window's origin to become the one given.
+origin_is() { [ "$(window_origin)" = "$1" ]; }
 origin_becomes() { # x,y
-    local i
-    for i in $(seq 1 40); do
-        [ "$(window_origin)" = "$1" ] && return 0
-        sleep 0.05
-    done
+    becomes origin_is "$1" && return 0
     echo "window origin $(window_origin), expected $1" >&2
     return 1
 }
@@ -43,12 +27,6 @@ pixel() { # x y
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
-# A picture of a screen area, for before-and-after comparisons.
-snapshot() { # x y w h file
-    import -window root -crop "$3x$4+$1+$2" "$5" 2>/dev/null
-}
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-different_picture() { ! same_picture "$1" "$2"; }
 # Pure red pixels (a selection frame, the close highlight) on a row of the screen.
 red_pixels_on_row() { # y x_from x_to
     import -window root -crop "$(($3 - $2))x1+$2+$1" -depth 8 txt:- 2>/dev/null | grep -c '(255,0,0)'

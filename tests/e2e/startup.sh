@@ -4,17 +4,8 @@
 # window's geometry, and a stored size is restored at the next start.
 # Runs inside scripts/wine-env (a display and a warm wineserver); argument: Korvane.exe.
 set -uo pipefail
-exe=$1
-here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../../scripts/wait-window"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$exe" "$work/Korvane.exe"
-cd "$work"
-source "$here/common.sh"
-settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
-window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-window_origin() { xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'; }
+source "$(dirname "$0")/common.sh"
+enter_work_folder "$1"
 
 # First start in an empty folder
 start_launcher
