@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace korvane::image {
 namespace {
 
@@ -28,36 +30,22 @@ bool close_colours(std::uint32_t a, std::uint32_t b, int tolerance) {
     return within(red_of(a), red_of(b)) && within(green_of(a), green_of(b)) && within(blue_of(a), blue_of(b));
 }
 
-// A fresh folder under the temporary directory, removed with its files.
+// A fresh folder for the pictures a test writes.
 class TemporaryFolder {
   public:
-    TemporaryFolder() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path_ = std::wstring(base) + L"korvane-image-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount());
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~TemporaryFolder() {
-        for (const auto& file : files_)
-            DeleteFileW(file.c_str());
-        RemoveDirectoryW(path_.c_str());
-    }
     std::wstring write(const wchar_t* name, const std::string& bytes) {
-        const std::wstring file = path_ + L"\\" + name;
+        const std::wstring file = folder_.wide() + L"\\" + name;
         HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             DWORD written = 0;
             WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
             CloseHandle(handle);
-            files_.push_back(file);
         }
         return file;
     }
 
   private:
-    std::wstring path_;
-    std::vector<std::wstring> files_;
+    ScratchFolder folder_{L"korvane-image"};
 };
 
 const std::uint32_t corners[4] = {make_argb(220, 20, 20), make_argb(20, 220, 20), make_argb(20, 20, 220),

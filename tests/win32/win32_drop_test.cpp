@@ -15,6 +15,8 @@
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "support/message_pump.h"
+#include "support/quiet_window_events.h"
+#include "support/scratch_folder.h"
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -33,26 +35,12 @@ std::ostream& operator<<(std::ostream& out, const Drop& d) {
     return out << d.index << "/" << d.count << " " << d.path << " | " << d.file_name;
 }
 
-struct DropEvents : MainWindowEvents {
+struct DropEvents : QuietWindowEvents {
     std::vector<Drop> drops;
     std::vector<std::string> opened_entries;
     int left_downs = 0, pointer_moves = 0, preview_focus_losses = 0;
-    void on_created() override {}
-    void on_moved() override {}
-    void on_sized() override {}
-    void on_close_request() override {}
-    void on_destroying() override {}
-    void on_hotkey(int) override {}
     void on_surface_pointer_moved(int, int, int) override { ++pointer_moves; }
     void on_surface_left_down(int, int, int) override { ++left_downs; }
-    void on_surface_left_up(int, int, int) override {}
-    void on_surface_right_down(int, int, int) override {}
-    void on_surface_wheel(int, int) override {}
-    void on_surface_double_click(int, int, int) override {}
-    void on_surface_focus_lost() override {}
-    void on_window_pointer_moved(int, int) override {}
-    void on_window_left_down(int, int) override {}
-    void on_window_left_up(int, int) override {}
     void on_file_dropped(int count, int index, const DroppedFile& file) override {
         drops.push_back({count, index, file.path, file.file_name});
     }
@@ -128,21 +116,13 @@ TEST_F(FileDrops, EachFileReachesTheLauncherInTheOrderOfTheDrop) {
 // keeps every other character.
 class NonGbkDrop : public FileDrops {
   protected:
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        FileDrops::TearDown();
-    }
-    std::wstring folder_;
+    ScratchFolder folder_{L"korvane-drop"};
 };
 
 TEST_F(NonGbkDrop, ArrivesAsAShortPathThatExistsWithTheNameReplaced) {
-    wchar_t temp[MAX_PATH + 1];
-    DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-    folder_ = std::wstring(temp, n) + L"korvane-drop-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(folder_.made());
     // Two Hangul syllables and an emoji (one character in two UTF-16 units); "文" is in GBK.
-    const std::wstring long_path = folder_ + L"\\文memo-\uD55C\uAE00\U0001F600.txt";
+    const std::wstring long_path = folder_.wide() + L"\\文memo-\uD55C\uAE00\U0001F600.txt";
     HANDLE file = CreateFileW(long_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);

@@ -11,6 +11,7 @@
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_dialogs.h"
+#include "support/scratch_folder.h"
 
 namespace korvane::win32 {
 namespace {
@@ -89,14 +90,8 @@ HWND child_with_text(HWND parent, const wchar_t* cls, const std::string& text) {
 class Win32FileChoosersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-        ASSERT_GT(n, 0u);
-        wide_root_ = std::wstring(temp, n) + L"选择 测试-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                     std::to_wstring(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryW(wide_root_.c_str(), nullptr));
-        root_ = to_gbk(wide_root_);
-        HANDLE f = CreateFileW((wide_root_ + L"\\选中 文件.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+        ASSERT_TRUE(folder_.made());
+        HANDLE f = CreateFileW((folder_.wide() + L"\\选中 文件.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         CloseHandle(f);
@@ -104,13 +99,12 @@ class Win32FileChoosersTest : public ::testing::Test {
     }
     void TearDown() override {
         SetCurrentDirectoryW(started_in_.c_str());
-        std::error_code ignored;
-        std::filesystem::remove_all(wide_root_, ignored);
     }
 
     Win32Dialogs dialogs_;
-    std::wstring wide_root_, started_in_;
-    std::string root_;
+    ScratchFolder folder_{L"选择 测试"};
+    const std::string root_ = folder_.gbk();
+    std::wstring started_in_;
 };
 
 TEST_F(Win32FileChoosersTest, ACancelledFileChoiceIsEmptyAndTheDialogShowsTitleAndFilter) {

@@ -8,6 +8,7 @@
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
+#include "support/scratch_folder.h"
 
 namespace korvane::win32 {
 namespace {
@@ -18,19 +19,7 @@ const std::string trail_backslash_char = "誠";
 // A fresh folder under the temporary folder; the launcher's paths into it are GBK.
 class Win32FilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-        ASSERT_GT(n, 0u);
-        wide_root_ = std::wstring(temp, n) + L"korvane-files-" + std::to_wstring(GetCurrentProcessId()) +
-                     L"-" + std::to_wstring(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryW(wide_root_.c_str(), nullptr));
-        root_ = to_gbk(wide_root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(wide_root_, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
     std::string at(const std::string& gbk_name) const { return root_ + "\\" + gbk_name; }
     std::vector<std::string> names_in(const std::string& dir) const {
@@ -42,8 +31,8 @@ class Win32FilesTest : public ::testing::Test {
     }
 
     Win32Files files_;
-    std::wstring wide_root_;
-    std::string root_;
+    ScratchFolder folder_{L"korvane-files"};
+    const std::string root_ = folder_.gbk();
 };
 
 TEST_F(Win32FilesTest, GbkNamesWithBackslashTrailBytesRoundTrip) {
@@ -54,7 +43,7 @@ TEST_F(Win32FilesTest, GbkNamesWithBackslashTrailBytesRoundTrip) {
     ASSERT_TRUE(files_.make_directory(folder));
     ASSERT_TRUE(files_.write_all(file, "内容"));
 
-    EXPECT_NE(GetFileAttributesW((wide_root_ + L"\\数据誠\\誠.s").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW((folder_.wide() + L"\\数据誠\\誠.s").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(files_.read_all(file), "内容");
     EXPECT_TRUE(files_.exists(file));
     EXPECT_TRUE(files_.is_directory(folder));

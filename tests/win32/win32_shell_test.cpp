@@ -20,6 +20,7 @@
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_files.h"
 #include "support/message_pump.h"
+#include "support/scratch_folder.h"
 
 namespace korvane::win32 {
 namespace {
@@ -75,19 +76,7 @@ const auto* const gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusRunni
 // A fresh folder with a Chinese name under the temporary folder; paths into it are GBK.
 class Win32ShellTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-        ASSERT_GT(n, 0u);
-        wide_root_ = std::wstring(temp, n) + L"外壳 测试-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                     std::to_wstring(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryW(wide_root_.c_str(), nullptr));
-        root_ = to_gbk(wide_root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(wide_root_, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
     std::string at(const std::string& name) const { return root_ + "\\" + name; }
     std::string read(const std::string& path) const { return files_.read_all(path).value_or(""); }
@@ -102,8 +91,8 @@ class Win32ShellTest : public ::testing::Test {
 
     Win32Files files_;
     Win32Shell shell_;
-    std::wstring wide_root_;
-    std::string root_;
+    ScratchFolder folder_{L"外壳 测试"};
+    const std::string root_ = folder_.gbk();
 };
 
 // --- icon groups

@@ -10,13 +10,14 @@
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_timers.h"
 #include "support/message_pump.h"
+#include "support/quiet_window_events.h"
 
 using namespace korvane;
 using namespace korvane::win32;
 
 namespace {
 
-struct RecordingEvents : MainWindowEvents {
+struct RecordingEvents : QuietWindowEvents {
     std::function<void()> created;
     int moves = 0, sizes = 0, closes = 0, destroys = 0;
     std::vector<int> hotkeys;
@@ -28,19 +29,6 @@ struct RecordingEvents : MainWindowEvents {
     void on_close_request() override { ++closes; }
     void on_destroying() override { ++destroys; }
     void on_hotkey(int id) override { hotkeys.push_back(id); }
-    void on_surface_pointer_moved(int, int, int) override {}
-    void on_surface_left_down(int, int, int) override {}
-    void on_surface_left_up(int, int, int) override {}
-    void on_surface_right_down(int, int, int) override {}
-    void on_surface_wheel(int, int) override {}
-    void on_surface_double_click(int, int, int) override {}
-    void on_surface_focus_lost() override {}
-    void on_window_pointer_moved(int, int) override {}
-    void on_window_left_down(int, int) override {}
-    void on_window_left_up(int, int) override {}
-    void on_file_dropped(int, int, const DroppedFile&) override {}
-    void on_preview_entry_opened(const std::string&) override {}
-    void on_preview_focus_lost() override {}
 };
 
 
