@@ -11,14 +11,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "clock.h"
 
-double now_ms() {
-    LARGE_INTEGER frequency, ticks;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&ticks);
-    return static_cast<double>(ticks.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+namespace {
 
 HRESULT call(IDispatch* object, const wchar_t* name, WORD kind, VARIANT* args, UINT count, VARIANT* result) {
     DISPID id = 0;

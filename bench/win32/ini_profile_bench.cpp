@@ -11,23 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "clock.h"
+
 namespace {
 
 constexpr int item_count = 1000;
 constexpr int rounds = 7;
 constexpr DWORD read_buffer_size = 10240;
 constexpr DWORD section_names_buffer_size = 204800;
-
-double now_ms() {
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER ticks;
-    QueryPerformanceCounter(&ticks);
-    return static_cast<double>(ticks.QuadPart) / ticks_per_ms;
-}
 
 bool write_file(const std::string& path, const std::string& bytes) {
     HANDLE file =

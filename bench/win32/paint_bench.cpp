@@ -24,23 +24,14 @@
 #include "platform/win32/win32_images.h"
 #include "window/painting.h"
 
+#include "clock.h"
+
 using namespace korvane;
 
 namespace {
 
 constexpr int item_count = 1000;
 constexpr int surface_width = 640, surface_height = 480;
-
-double now_ms() {
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER ticks;
-    QueryPerformanceCounter(&ticks);
-    return static_cast<double>(ticks.QuadPart) / ticks_per_ms;
-}
 
 // Private bytes: Wine leaves PrivateUsage at 0 and reports the commit charge as the page-file
 // usage, which on Windows is the same figure.

@@ -22,23 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "clock.h"
+
 namespace {
 
 constexpr COLORREF frame_colour = 0xD2852C;  // Korvane's default background; the minimal one's brush
 constexpr DWORD poll_interval_ms = 1;
 constexpr double give_up_ms = 30000.0;
 constexpr double clear_screen_limit_ms = 5000.0;
-
-double now_ms() {
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER ticks;
-    QueryPerformanceCounter(&ticks);
-    return static_cast<double>(ticks.QuadPart) / ticks_per_ms;
-}
 
 struct Program {
     const wchar_t* label;
