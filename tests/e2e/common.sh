@@ -4,10 +4,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wait_window="$here/../../scripts/wait-window"
 # Makes two scratch folders, both removed at exit: `work`, holding a copy of Korvane.exe,
 # which becomes the current folder, and `outside`, for files that lie away from the launcher.
+# A launcher still running at exit (a script that stopped early) is ended first.
 enter_work_folder() { # Korvane.exe
     work=$(mktemp -d)
     outside=$(mktemp -d)
-    trap 'rm -rf "$work" "$outside"' EXIT
+    trap 'if [ -n "${launcher_pid:-}" ]; then stop_launcher; fi; rm -rf "$work" "$outside"' EXIT
     cp "$1" "$work/Korvane.exe"
     cd "$work" || exit 1
 }
