@@ -42,6 +42,44 @@ pointer_to() { # x y
     at=$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x "," y}')
     [ "$at" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
 }
+# The X windows shown now, one id a line, sorted.
+shown_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+is_shown() { shown_windows | grep -qx "$1"; }
+is_gone() { ! is_shown "$1"; }
+# Waits up to five seconds for a window that is shown and was not among the ones given;
+# prints its id.
+window_shown_since() { # the shown windows before, as shown_windows printed them
+    local i w
+    for i in $(seq 1 50); do
+        w=$(comm -13 <(echo "$1") <(shown_windows) | head -1)
+        [ -n "$w" ] && echo "$w" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Right-clicks at (x, y), waits for the menu to show, and chooses its n-th entry with the
+# arrow keys (separators and hidden entries do not count). Leaves the windows shown with the
+# menu up in `windows_with_menu`, so that a box the command brings up can be told apart.
+choose_from_menu_at() { # x y n
+    local before keys=() i
+    before=$(shown_windows)
+    pointer_to "$1" "$2"
+    xdotool click 3
+    window_shown_since "$before" >/dev/null || return 1
+    windows_with_menu=$(shown_windows)
+    sleep 0.3
+    for i in $(seq 1 "$3"); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+}
+# Gives a box or chooser the keyboard focus, types the text (a box comes with its text
+# selected, so typing replaces it) and confirms; true once the box has gone.
+type_into_box() { # X window id of the box, text
+    xdotool windowfocus "$1" 2>/dev/null
+    sleep 0.3
+    xdotool type --delay 20 -- "$2"
+    xdotool key Return
+    becomes is_gone "$1"
+}
 # Answers a message box: the box gets the keyboard focus first, then the keys (Return, the
 # default button, unless others are given) are pressed, again while the box is still up (up
 # to five tries over five seconds).
@@ -50,7 +88,7 @@ answer_box() { # X window id of the box, [keys]
     shift
     [ $# -gt 0 ] || set -- Return
     for i in 1 2 3 4 5; do
-        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$box" || return 0
+        is_shown "$box" || return 0
         xdotool windowfocus "$box" 2>/dev/null
         sleep 0.3
         xdotool key "$@"

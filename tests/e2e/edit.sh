@@ -20,29 +20,18 @@ printf '[类别数据]\r\n类别=编辑#@#@#\r\n上次打开=编辑\r\n横向图
 
 category_file=编辑.ini
 has_section() { category_lines | grep -qx "\[$1\]"; }
-# Chooses the n-th entry of the item menu of the first item (separators and hidden entries
-# do not count for the arrow keys).
+# Chooses the n-th entry of the item menu of the first item.
 item_menu() { # n
-    pointer_to 150 $((50 + 26 + 40))
-    xdotool click 3
-    sleep 1
-    local keys=() i
-    for i in $(seq 1 "$1"); do keys+=(Down); done
-    xdotool key "${keys[@]}" Return
-}
-# Types into the box or chooser that has the focus (a box comes with its text selected, so
-# typing replaces it) and confirms.
-type_and_confirm() { # text
-    sleep 0.8
-    xdotool type --delay 20 -- "$1"
-    xdotool key Return
+    choose_from_menu_at 150 $((50 + 26 + 40)) "$1"
 }
 
 start_launcher 0.8
 check "the window appears" test -n "$window_id"
 
 item_menu 8  # 更改项目名称
-type_and_confirm "Renamed Tool"
+box=$(window_shown_since "$windows_with_menu")
+check "the rename box appears" test -n "$box"
+check "the new name is typed into the rename box" type_into_box "$box" "Renamed Tool"
 check "renaming through the input box rewrites the section's header" becomes has_section "Renamed Tool"
 check "the old name is gone" bash -c "! grep -q '^\[工具\]' <(iconv -f gbk -t utf-8 data/编辑.ini)"
 check "the renamed item keeps its icon file" test "$(section_value 'Renamed Tool' 图标hash)" = old.png
@@ -50,14 +39,14 @@ check "the renamed item keeps its icon file" test "$(section_value 'Renamed Tool
 item_menu 9  # 更改项目命令行
 box=$("$wait_window" "修改项目命令行" 10)
 check "the command-line box appears" test -n "$box"
-type_and_confirm '-x "two words"'
+check "the command line is typed into its box" type_into_box "$box" '-x "two words"'
 command_line_is() { [ "$(section_value 'Renamed Tool' 运行参数)" = "$1" ]; }
 check "the typed command line is stored" becomes command_line_is '-x "two words"'
 
 item_menu 10  # 更改/自定义图标
 chooser=$("$wait_window" "选择图标文件" 10)
 check "the icon chooser appears" test -n "$chooser"
-type_and_confirm "$(winepath -w "$work/green.ico")"
+check "the icon's path is typed into the chooser" type_into_box "$chooser" "$(winepath -w "$work/green.ico")"
 new_icon() { local h; h=$(section_value 'Renamed Tool' 图标hash); [ "$h" != old.png ] && [ -s "data/$h" ]; }
 check "a chosen icon becomes a new icon file of the item" becomes new_icon
 check "the icon change keeps the command line" command_line_is '-x "two words"'

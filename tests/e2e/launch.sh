@@ -61,10 +61,7 @@ check "the window comes back after the box" becomes viewable
 
 # The item menu's simulated run starts the program through a temporary shortcut.
 rm -f marker.txt
-pointer_to $item_x $first_item_y
-xdotool click 3
-sleep 1
-xdotool key Down Down Return  # "打开项目", "手动运行(模拟)"
+choose_from_menu_at $item_x $first_item_y 2  # "打开项目", "手动运行(模拟)"
 check "the simulated run starts the item through a shortcut" marker_becomes "甲|乙 丙"
 temp_dir=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
 check "the temporary shortcut is deleted" test -n "$temp_dir" -a ! -e "$temp_dir/ZUBQD.lnk"
@@ -72,10 +69,7 @@ check "the temporary shortcut is deleted" test -n "$temp_dir" -a ! -e "$temp_dir
 # "打开文件位置" starts Explorer with the program selected.
 explorers() { pgrep -f -i 'explorer.*/select' | sort; }
 explorers_before=$(explorers)
-pointer_to $item_x $first_item_y
-xdotool click 3
-sleep 1
-xdotool key Down Down Down Return  # … "打开文件位置"
+choose_from_menu_at $item_x $first_item_y 3  # … "打开文件位置"
 new_explorers=""
 for i in $(seq 1 50); do
     new_explorers=$(comm -13 <(echo "$explorers_before") <(explorers))

@@ -72,14 +72,12 @@ click_at 62 $((50 + 26 + 30))
 check "a tab click opens its category" grep -q '^上次打开=工具'$'\r''$' <<<"$(settings_text)"
 
 # A right click on an item pops up the item menu at the pointer; Escape closes it.
-visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-windows_before=$(visible_windows)
+windows_before=$(shown_windows)
 xdotool mousemove --sync 150 $frame_row click 3
-sleep 0.5
-check "a right click on an item pops up the item menu" test "$(visible_windows)" -gt "$windows_before"
+menu=$(window_shown_since "$windows_before")
+check "a right click on an item pops up the item menu" test -n "$menu"
 xdotool key Escape
-sleep 0.4
-check "Escape closes the menu" test "$(visible_windows)" = "$windows_before"
+check "Escape closes the menu" becomes is_gone "$menu"
 
 # The close button asks first, with the window out of the way; No keeps the launcher.
 click_at 360 60
