@@ -274,6 +274,18 @@ TEST_F(AddingTest, NameConflictsAreToldPerItemAndDoNotStopTheRestOfTheDrop) {
     EXPECT_EQ(fake.sound.played.size(), sounds_before + 1);  // one reload, after the last file
 }
 
+TEST_F(AddingTest, ADropArrivingWhileTheIconMessageOfAnotherIsUpLosesNoItem) {
+    start_category();
+    std::string odd = outside("odd.xyz");  // no registered type: the icon message comes up
+    std::string first = outside("first.exe"), second = outside("second.exe");
+    fake.dialogs.while_next_box_is_up = [&] { drop({second}); };
+    drop({odd, first});
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"second", "odd", "first"}));
+    for (const char* name : {"odd", "first", "second"})
+        icon_file_of(name);
+    EXPECT_EQ(state().item_names, (Names{"second", "odd", "first"}));
+}
+
 TEST_F(AddingTest, ADropWithNoCategoryOpenIsRefusedOnce) {
     start();
     drop({outside("a.txt"), outside("b.txt")});

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace korvane::testing {
 
@@ -84,6 +85,7 @@ void FakeTimers::advance(unsigned ms) {
 
 Answer FakeDialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
     shown.push_back({text, title, buttons, window_visible()});
+    if (auto meanwhile = std::exchange(while_next_box_is_up, nullptr)) meanwhile();
     return answer;
 }
 
