@@ -35,8 +35,7 @@ struct ItemOrderTest : CatalogueFixture {
     void start_category(const std::string& sections) {
         write_data("c.ini", sections);
         fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
-        app = std::make_unique<Launcher>(Host{files, fake.clock, fake.timers, fake.dialogs, fake.registry,
-                                              fake.system, fake.window, fake.sound, fake.forms, fake.shell});
+        app = std::make_unique<Launcher>(fake.host_with(files));
         app->on_created();
     }
     std::string category_text() const { return read_data("c.ini"); }

@@ -359,7 +359,11 @@ struct FakeHost {
     FakeSound sound;
     FakeFormHost forms;
     FakeShell shell{files};
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
+    Host host() { return host_with(files); }
+    // The same parts with another file system in front (one that refuses writes, say).
+    Host host_with(Files& through) {
+        return Host{through, clock, timers, dialogs, registry, system, window, sound, forms, shell};
+    }
     std::string data(const std::string& name) const { return "data/" + name; }
 };
 
