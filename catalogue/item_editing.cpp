@@ -147,9 +147,12 @@ void change_item_icon(Launcher& app) {
 
 void delete_selected_item(Launcher& app) {
     const auto name = selected_item_name(app);
-    if (name && !delete_item(app, *name)) modal_message_box(app, item_editing_text::delete_failed);
-    // A deleted item can no longer be the partner of a swap.
-    else if (name && app.state.drag_item_name == *name) app.state.drag_item_name.clear();
+    if (name) {
+        if (!delete_item(app, *name))
+            modal_message_box(app, item_editing_text::delete_failed);
+        else if (app.state.drag_item_name == *name)
+            app.state.drag_item_name.clear(); // a deleted item can no longer be the partner of a swap
+    }
     reload_items(app);
 }
 
