@@ -13,7 +13,7 @@ set -uo pipefail
 program=$(realpath "$2")
 source "$(dirname "$0")/common.sh"
 enter_work_folder "$1"
-bash "$here/make_sample_data.sh" "$work"
+bash "$here/../../scripts/make-sample-data" "$work"
 gcc -O2 -o "$work/xdnd_drop" "$here/tools/xdnd_drop.c" -lX11 || exit 1
 
 category_file=常用.ini  # the open category

@@ -9,7 +9,7 @@
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 enter_work_folder "$1"
-bash "$here/make_sample_data.sh" "$work"
+bash "$here/../../scripts/make-sample-data" "$work"
 # The sample settings with the window placed at (left, top).
 store_geometry() { # left top
     printf '[类别数据]\r\n类别=常用#@#@#工具#@#@#游戏#@#@#\r\n上次打开=常用\r\n[窗口数据]\r\n左边=%s\r\n顶边=%s\r\n宽=318\r\n高=294\r\n' \
