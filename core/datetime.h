@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "core/values.h"
 
 namespace korvane {
 
@@ -42,4 +42,4 @@ long long minutes_between(const LocalTime& from, const LocalTime& to);
 // or minute is 0).
 std::optional<LocalTime> parse_chinese_date_time(std::string_view gbk_text);
 
-}  // namespace korvane
+} // namespace korvane

@@ -2,25 +2,17 @@
 // Drawing surfaces of the launcher: the visible surface of the main window and the
 // off-screen canvases every frame is built on. A canvas keeps its drawing state (colours,
 // pen, brush, draw mode, font) from call to call, like a device context does.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/values.h"
+
 namespace korvane {
-
-using Color = std::uint32_t;  // COLORREF: red in the low byte
-
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Rect& a, const Rect& b) {
-        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-    }
-};
 
 // A loaded picture (an icon or the background picture).
 class Image {
-public:
+  public:
     virtual ~Image() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -28,7 +20,7 @@ public:
 
 // Turns image file bytes (ICO, PNG, BMP, JPEG) into images the canvases can draw.
 class ImageLoader {
-public:
+  public:
     virtual ~ImageLoader() = default;
     // Nothing when the bytes are no picture (or an absurd one). An icon-sized picture larger
     // than fit_side may be kept reduced to that side (0: the loader's own choice), since it
@@ -40,7 +32,7 @@ public:
 enum class DrawMode { copy_pen, mask_pen, merge_pen };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -55,7 +47,7 @@ public:
     virtual void set_brush_color(Color color) = 0;
     virtual void set_draw_mode(DrawMode mode) = 0;
     virtual void set_text_color(Color color) = 0;
-    virtual void set_font_face(const std::string& face) = 0;  // GBK face name
+    virtual void set_font_face(const std::string& face) = 0; // GBK face name
     virtual void set_font_size(int points) = 0;
     virtual void set_font_bold(bool bold) = 0;
 
@@ -79,4 +71,4 @@ public:
     virtual void copy_to(Canvas& target) const = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -1,27 +1,22 @@
 #pragma once
 #include <string>
 
-namespace korvane {
+#include "core/values.h"
 
-struct Point {
-    int x = 0, y = 0;
-};
-struct Size {
-    int width = 0, height = 0;
-};
+namespace korvane {
 
 // Places, screen, pointer and the message loop.
 class SystemHost {
-public:
+  public:
     virtual ~SystemHost() = default;
-    virtual std::string run_directory() const = 0;  // the executable's folder, no trailing "\"
+    virtual std::string run_directory() const = 0; // the executable's folder, no trailing "\"
     virtual std::string executable_name() const = 0;
-    virtual std::string temp_directory() const = 0;  // ends with "\"
+    virtual std::string temp_directory() const = 0; // ends with "\"
     virtual Size screen_size() const = 0;
     virtual Point pointer_position() const = 0;
-    virtual int random(int below) = 0;  // 0 <= n < below
+    virtual int random(int below) = 0; // 0 <= n < below
     virtual void dispatch_pending_messages() = 0;
     [[noreturn]] virtual void exit_process(int code) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane
