@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/main_window.h"
+#include "platform/drop_target.h"
 
 namespace korvane::win32 {
 
