@@ -15,47 +15,23 @@ int stretch_mode_for_display(HDC screen) {
     return GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) > 16 ? HALFTONE : COLORONCOLOR;
 }
 
-// Selects an object into a DC for one drawing call and puts the previous one back.
-class ScopedSelect {
-public:
-    ScopedSelect(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~ScopedSelect() { SelectObject(dc_, previous_); }
-    ScopedSelect(const ScopedSelect&) = delete;
-    ScopedSelect& operator=(const ScopedSelect&) = delete;
+} // namespace
 
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
-}  // namespace
-
-GdiCanvas::GdiCanvas() : dc_(CreateCompatibleDC(nullptr)), picture_dc_(CreateCompatibleDC(nullptr)) {
-    HDC screen = GetDC(nullptr);
-    if (screen) {
-        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-        stretch_mode_ = stretch_mode_for_display(screen);
-        ReleaseDC(nullptr, screen);
+// Brushes are all solid: the DC brush takes any colour without a new object per colour.
+GdiCanvas::GdiCanvas()
+    : dc_(CreateCompatibleDC(nullptr)), picture_dc_(CreateCompatibleDC(nullptr)),
+      brush_selected_(dc_.get(), GetStockObject(DC_BRUSH)), pen_selected_(dc_.get(), GetStockObject(DC_PEN)),
+      font_selected_(dc_.get(), GetStockObject(DEFAULT_GUI_FONT)) {
+    if (WindowDc screen; screen) {
+        dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        stretch_mode_ = stretch_mode_for_display(screen.get());
     }
     HDC dc = dc_.get();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0x010101);
     SetStretchBltMode(dc, stretch_mode_);
-    SetBrushOrgEx(dc, 0, 0, nullptr);  // halftone stretching needs the brush origin reset after the mode
-    // Brushes are all solid: the DC brush takes any colour without a new object per colour.
-    original_brush_ = SelectObject(dc, GetStockObject(DC_BRUSH));
+    SetBrushOrgEx(dc, 0, 0, nullptr); // halftone stretching needs the brush origin reset after the mode
     SetDCBrushColor(dc, brush_color_);
-    original_pen_ = SelectObject(dc, GetStockObject(DC_PEN));
-    original_font_ = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-}
-
-GdiCanvas::~GdiCanvas() {
-    // Nothing owned may still be selected when it is deleted.
-    HDC dc = dc_.get();
-    SelectObject(dc, original_pen_);
-    SelectObject(dc, original_brush_);
-    SelectObject(dc, original_font_);
-    if (original_bitmap_) SelectObject(dc, original_bitmap_);
 }
 
 void GdiCanvas::resize(int width, int height) {
@@ -65,13 +41,13 @@ void GdiCanvas::resize(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biHeight = -height; // top-down rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    OwnedGdiObject fresh(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!fresh) return;  // out of GDI memory: keep drawing on the old size
+    OwnedBitmap fresh(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!fresh) return; // out of GDI memory: keep drawing on the old size
 
     // Keep what was drawn so far, so a resized surface does not flash empty until repainted.
     {
@@ -82,9 +58,11 @@ void GdiCanvas::resize(int width, int height) {
             BitBlt(copy_dc.get(), 0, 0, std::min(width, width_), std::min(height, height_), dc_.get(), 0, 0,
                    SRCCOPY);
     }
-    HGDIOBJ before = SelectObject(dc_.get(), fresh.get());
-    if (!original_bitmap_) original_bitmap_ = before;
-    bitmap_ = std::move(fresh);  // the old bitmap is no longer selected: safe to delete
+    if (bitmap_selected_)
+        SelectObject(dc_.get(), fresh.get());
+    else
+        bitmap_selected_.emplace(dc_.get(), fresh.get());
+    bitmap_ = std::move(fresh); // the old bitmap is no longer selected: safe to delete
     bits_ = bits;
     width_ = width;
     height_ = height;
@@ -114,7 +92,9 @@ void GdiCanvas::set_draw_mode(DrawMode mode) {
     SetROP2(dc_.get(), rop);
 }
 
-void GdiCanvas::set_text_color(Color color) { SetTextColor(dc_.get(), color); }
+void GdiCanvas::set_text_color(Color color) {
+    SetTextColor(dc_.get(), color);
+}
 
 void GdiCanvas::set_font_face(const std::string& face) {
     std::wstring wide = to_wide(face);
@@ -138,14 +118,14 @@ void GdiCanvas::set_font_bold(bool bold) {
 void GdiCanvas::select_pen() {
     if (!pen_dirty_) return;
     HDC dc = dc_.get();
-    if (pen_width_ <= 1) {  // widths 0 and 1 both draw one pixel
+    if (pen_width_ <= 1) { // widths 0 and 1 both draw one pixel
         SelectObject(dc, GetStockObject(DC_PEN));
         SetDCPenColor(dc, pen_color_);
     } else {
-        OwnedGdiObject fresh(CreatePen(PS_SOLID, pen_width_, pen_color_));
+        OwnedPen fresh(CreatePen(PS_SOLID, pen_width_, pen_color_));
         if (!fresh) return;
         SelectObject(dc, fresh.get());
-        wide_pen_ = std::move(fresh);  // the previous wide pen is deselected by now
+        wide_pen_ = std::move(fresh); // the previous wide pen is deselected by now
     }
     pen_dirty_ = false;
 }
@@ -162,7 +142,7 @@ void GdiCanvas::select_font() {
         lf.lfCharSet = GB2312_CHARSET;
         lf.lfQuality = DEFAULT_QUALITY;
         lstrcpynW(lf.lfFaceName, font_face_.c_str(), LF_FACESIZE);
-        OwnedGdiObject fresh(CreateFontIndirectW(&lf));
+        OwnedFont fresh(CreateFontIndirectW(&lf));
         if (!fresh) return;
         found = fonts_.emplace(std::move(key), std::move(fresh)).first;
     }
@@ -242,4 +222,4 @@ void GdiCanvas::copy_to(Canvas& target) const {
     gdi->changed();
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

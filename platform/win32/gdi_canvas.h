@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -14,26 +15,9 @@
 
 namespace korvane::win32 {
 
-struct GdiObjectTraits {
-    using Handle = HGDIOBJ;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { DeleteObject(h); }
-};
-using OwnedGdiObject = Owned<GdiObjectTraits>;
-
-struct MemoryDcTraits {
-    using Handle = HDC;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { DeleteDC(h); }
-};
-using MemoryDc = Owned<MemoryDcTraits>;
-
 class GdiCanvas : public Canvas {
-public:
+  public:
     GdiCanvas();
-    ~GdiCanvas() override;
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
 
@@ -61,26 +45,28 @@ public:
     void copy_to(Canvas& target) const override;
 
     HDC dc() const { return dc_.get(); }
-    void* bits() const { return bits_; }  // top-down 32-bit pixels, width() per row
+    void* bits() const { return bits_; } // top-down 32-bit pixels, width() per row
     // Called after the pixels changed through copy_to; the visible surface repaints then.
     void set_on_changed(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }
     void changed() const {
         if (on_changed_) on_changed_();
     }
 
-private:
+  private:
     using FontKey = std::tuple<std::wstring, int, bool>;
 
     void select_pen();
     void select_font();
 
     MemoryDc dc_;
-    MemoryDc picture_dc_;  // holds an image's bitmap while it is drawn
-    OwnedGdiObject bitmap_;
-    HGDIOBJ original_bitmap_ = nullptr, original_pen_ = nullptr, original_brush_ = nullptr,
-            original_font_ = nullptr;
-    OwnedGdiObject wide_pen_;  // pens wider than one pixel; one-pixel pens use the DC pen
-    std::map<FontKey, OwnedGdiObject> fonts_;  // a paint switches between three fonts
+    MemoryDc picture_dc_; // holds an image's bitmap while it is drawn
+    OwnedBitmap bitmap_;
+    OwnedPen wide_pen_;                  // pens wider than one pixel; one-pixel pens use the DC pen
+    std::map<FontKey, OwnedFont> fonts_; // a paint switches between three fonts
+    // The DC's original brush, pen, font and bitmap go back in when these end, before the
+    // owners above delete what is selected: nothing owned may be selected when deleted.
+    ScopedSelect brush_selected_, pen_selected_, font_selected_;
+    std::optional<ScopedSelect> bitmap_selected_; // from the first resize on
     void* bits_ = nullptr;
     int width_ = 0, height_ = 0;
     int dpi_ = 96;
@@ -97,4 +83,4 @@ private:
     std::function<void()> on_changed_;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -1,7 +1,10 @@
 #pragma once
 // Owners for the system handles the Win32 layer holds: each closes its handle once, can be
-// moved out of a function, and cannot be copied (a copy would close the handle twice).
+// moved out of a function, and cannot be copied (a copy would close the handle twice). Also
+// the two scoped uses of a device context: borrowing a window's and selecting into one.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <utility>
 
@@ -68,8 +71,98 @@ struct FindHandleTraits {
     static void close(Handle h) { FindClose(h); }
 };
 
+// A library loaded with LoadLibraryExW.
+struct LibraryTraits {
+    using Handle = HMODULE;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { FreeLibrary(h); }
+};
+
+// GDI objects (bitmaps, pens, fonts, brushes, regions), deleted with DeleteObject; one must
+// not be selected into a device context when it is deleted.
+template <class GdiHandle> struct GdiObjectTraits {
+    using Handle = GdiHandle;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DeleteObject(h); }
+};
+
+// A device context made with CreateCompatibleDC.
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DeleteDC(h); }
+};
+
+struct MenuTraits {
+    using Handle = HMENU;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DestroyMenu(h); }
+};
+
+struct IconTraits {
+    using Handle = HICON;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { DestroyIcon(h); }
+};
+
+struct ImageListTraits {
+    using Handle = HIMAGELIST;
+    static Handle empty() { return nullptr; }
+    static bool is_valid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { ImageList_Destroy(h); }
+};
+
 using UniqueHandle = Owned<KernelHandleTraits>;
 using RegistryKey = Owned<RegistryKeyTraits>;
 using FindHandle = Owned<FindHandleTraits>;
+using LoadedLibrary = Owned<LibraryTraits>;
+using OwnedBitmap = Owned<GdiObjectTraits<HBITMAP>>;
+using OwnedPen = Owned<GdiObjectTraits<HPEN>>;
+using OwnedFont = Owned<GdiObjectTraits<HFONT>>;
+using OwnedRegion = Owned<GdiObjectTraits<HRGN>>;
+using MemoryDc = Owned<MemoryDcTraits>;
+using OwnedMenu = Owned<MenuTraits>;
+using OwnedIcon = Owned<IconTraits>;
+using OwnedImageList = Owned<ImageListTraits>;
+
+// A window's device context borrowed with GetDC (the screen's for no window), given back
+// with ReleaseDC when the scope ends.
+class WindowDc {
+  public:
+    explicit WindowDc(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+};
+
+// Selects an object into a device context and puts the one it replaced back when the scope
+// ends, whatever was selected in between.
+class ScopedSelect {
+  public:
+    ScopedSelect(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~ScopedSelect() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+  private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
 
 } // namespace korvane::win32

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_dialogs.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/win32/com.h"
 #include "platform/win32/gbk.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
@@ -24,7 +26,7 @@ constexpr int input_client_width = 360, input_client_height = 112;
 struct InputBoxState {
     std::wstring prompt, title, initial;
     std::wstring typed;
-    HFONT font = nullptr;
+    OwnedFont font;
 };
 
 HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex_style, int id,
@@ -38,12 +40,13 @@ HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style,
 
 void lay_out_input_box(HWND box, InputBoxState& state) {
     SetWindowTextW(box, state.title.c_str());
-    add_control(box, L"STATIC", state.prompt.c_str(), SS_LEFT, 0, -1, 10, 10, 262, 60, state.font);
-    add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, 280, 10, 70, 24, state.font);
+    add_control(box, L"STATIC", state.prompt.c_str(), SS_LEFT, 0, -1, 10, 10, 262, 60, state.font.get());
+    add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, 280, 10, 70, 24,
+                state.font.get());
     add_control(box, L"BUTTON", cancel_text, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL, 280, 40, 70, 24,
-                state.font);
+                state.font.get());
     HWND edit = add_control(box, L"EDIT", state.initial.c_str(), ES_AUTOHSCROLL | WS_TABSTOP,
-                            WS_EX_CLIENTEDGE, input_edit_id, 10, 80, 340, 22, state.font);
+                            WS_EX_CLIENTEDGE, input_edit_id, 10, 80, 340, 22, state.font.get());
     RECT r{0, 0, input_client_width, input_client_height};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
@@ -117,12 +120,11 @@ struct ThreadWindowsDisabled {
     }
 };
 
-HFONT make_input_font() {
-    HDC screen = GetDC(nullptr);
-    int height = -MulDiv(input_font_points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, input_font_face);
+OwnedFont make_input_font() {
+    int height = -MulDiv(input_font_points, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
+    return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, input_font_face));
 }
 
 // Room for the longest path the system takes.
@@ -143,7 +145,7 @@ std::wstring zero_separated_filter(const std::string& filter) {
 
 // The process's current folder, put back when the scope ends.
 class CurrentDirectoryKept {
-public:
+  public:
     CurrentDirectoryKept() {
         DWORD room = GetCurrentDirectoryW(0, nullptr);
         if (room == 0) return;
@@ -157,7 +159,7 @@ public:
     CurrentDirectoryKept(const CurrentDirectoryKept&) = delete;
     CurrentDirectoryKept& operator=(const CurrentDirectoryKept&) = delete;
 
-private:
+  private:
     std::wstring folder_;
 };
 
@@ -186,13 +188,12 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
                                          reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()),
                                          nullptr, &input_box_proc, reinterpret_cast<LPARAM>(&state));
     }
-    if (state.font) DeleteObject(state.font);
     if (result != IDOK) return std::nullopt;
     return to_gbk(state.typed);
 }
 
 std::string Win32Dialogs::open_file(const std::string& initial_folder, const std::string& title,
-                                   const std::string& filter) {
+                                    const std::string& filter) {
     const CurrentDirectoryKept kept; // the dialog may move it
     std::wstring pairs = zero_separated_filter(filter);
     std::wstring folder = to_wide(initial_folder), caption = to_wide(title);

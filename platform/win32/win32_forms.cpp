@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/gbk.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
@@ -17,9 +18,6 @@ constexpr int control_font_points = 9;
 class FormWindow {
   public:
     explicit FormWindow(Form& form) : form_(form) {}
-    ~FormWindow() {
-        if (font_) DeleteObject(font_);
-    }
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
@@ -39,19 +37,18 @@ class FormWindow {
 
     Form& form_;
     HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    OwnedFont font_;
     std::vector<HWND> controls_;
     std::vector<FormControl> on_screen_;
     bool pushing_ = false; // our own SetWindowText raises EN_CHANGE, which is no user input
     bool closed_ = false;
 };
 
-HFONT make_control_font() {
-    HDC screen = GetDC(nullptr);
-    int height = -MulDiv(control_font_points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, control_font_face);
+OwnedFont make_control_font() {
+    int height = -MulDiv(control_font_points, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
+    return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, control_font_face));
 }
 
 struct ControlClass {
@@ -109,7 +106,7 @@ void FormWindow::create_controls(HINSTANCE instance) {
             nullptr);
         controls_[i] = h;
         if (!h) continue;
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         // Everything but text differs from the empty record, so the first push sets it all.
         on_screen_[i].kind = c.kind;
         on_screen_[i].text = c.kind == ControlKind::list_box ? std::string() : c.text;

@@ -12,28 +12,21 @@
 
 namespace korvane::win32 {
 
-struct BitmapTraits {
-    using Handle = HBITMAP;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { DeleteObject(h); }
-};
-using OwnedBitmap = Owned<BitmapTraits>;
-
 // A top-down 32-bit DIB section and its pixels (B, G, R, A per pixel, premultiplied).
 struct PremultipliedBitmap {
     OwnedBitmap handle;
     std::uint32_t* bits = nullptr;
     int width = 0, height = 0;
 
-    static PremultipliedBitmap make(int width, int height);  // empty handle on failure
+    static PremultipliedBitmap make(int width, int height); // empty handle on failure
     explicit operator bool() const { return handle.valid(); }
 };
 
 class Win32Image : public Image {
-public:
+  public:
     // Nothing when the pixels are empty or the system has no memory for the bitmap.
-    static std::shared_ptr<Win32Image> from_pixels(const image::Pixels& pixels, int kept_side = kept_icon_side);
+    static std::shared_ptr<Win32Image> from_pixels(const image::Pixels& pixels,
+                                                   int kept_side = kept_icon_side);
 
     // The picture's own size, as its file gives it.
     int width() const override { return width_; }
@@ -55,7 +48,7 @@ public:
     // asked. Icons are drawn at one size, so the last size asked is kept and reused.
     HBITMAP blend_ready(int width, int height, bool white_transparent) const;
 
-private:
+  private:
     PremultipliedBitmap kept_;
     int width_ = 0, height_ = 0;
     bool has_alpha_ = false;
@@ -65,8 +58,8 @@ private:
 
 // Decodes icon and picture files (ICO, PNG, BMP, JPEG) into images the GDI canvases draw.
 class Win32ImageLoader : public ImageLoader {
-public:
+  public:
     std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) override;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

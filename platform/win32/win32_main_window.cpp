@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "platform/win32/gbk.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_menus.h"
 
 namespace korvane::win32 {
@@ -246,12 +247,9 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 void Win32MainWindow::paint_surface() {
     if (!surface_) return;
     // Draw the finished frame in one block, now: no erase, no partial frame.
-    HDC dc = GetDC(surface_);
-    if (dc) {
-        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
+    if (WindowDc dc(surface_); dc)
+        BitBlt(dc.get(), 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
                SRCCOPY);
-        ReleaseDC(surface_, dc);
-    }
     ValidateRect(surface_, nullptr);
 }
 
@@ -408,9 +406,9 @@ bool Win32MainWindow::hint_visible() const {
 void Win32MainWindow::round_corners(int corner_width, int corner_height) {
     RECT rc{};
     GetClientRect(hwnd_, &rc);
-    HRGN region = CreateRoundRectRgn(0, 0, rc.right, rc.bottom, corner_width, corner_height);
+    OwnedRegion region(CreateRoundRectRgn(0, 0, rc.right, rc.bottom, corner_width, corner_height));
     // On success the region belongs to the window.
-    if (region && !SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
+    if (region && SetWindowRgn(hwnd_, region.get(), TRUE)) region.release();
 }
 
 void Win32MainWindow::add_drop_shadow() {

@@ -7,7 +7,7 @@ namespace korvane::win32 {
 namespace {
 
 constexpr UINT first_command_id = 100;
-constexpr UINT no_command_id = 99;  // an item that does nothing when chosen
+constexpr UINT no_command_id = 99; // an item that does nothing when chosen
 
 // Hidden items can leave separators next to each other or at an end: shown once or not at all.
 bool separator_wanted(const Menu& menu, size_t index, bool any_item_before) {
@@ -20,7 +20,7 @@ bool separator_wanted(const Menu& menu, size_t index, bool any_item_before) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 UINT menu_command_id(Command command) {
     return command == Command::none ? no_command_id : first_command_id + static_cast<UINT>(command);
@@ -33,22 +33,20 @@ Command command_of_menu_id(UINT id) {
 
 PopupMenu::PopupMenu(const Menu& menu) : menu_(CreatePopupMenu()) {
     if (!menu_) return;
+    HMENU handle = menu_.get();
     bool any_item_before = false;
     for (size_t i = 0; i < menu.items.size(); ++i) {
         const MenuItem& item = menu.items[i];
         if (!item.visible) continue;
         if (item.separator) {
-            if (separator_wanted(menu, i, any_item_before)) AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+            if (separator_wanted(menu, i, any_item_before)) AppendMenuW(handle, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.enabled ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu_, flags, menu_command_id(item.command), to_wide(item.text).c_str());
+        UINT flags =
+            MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.enabled ? MF_ENABLED : MF_GRAYED);
+        AppendMenuW(handle, flags, menu_command_id(item.command), to_wide(item.text).c_str());
         any_item_before = true;
     }
-}
-
-PopupMenu::~PopupMenu() {
-    if (menu_) DestroyMenu(menu_);
 }
 
 Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags) {
@@ -59,4 +57,4 @@ Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UI
     return command_of_menu_id(id);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -4,20 +4,18 @@
 #include <windows.h>
 
 #include "core/menus.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
 // Owns a popup menu handle.
 class PopupMenu {
-public:
+  public:
     explicit PopupMenu(const Menu& menu);
-    ~PopupMenu();
-    PopupMenu(const PopupMenu&) = delete;
-    PopupMenu& operator=(const PopupMenu&) = delete;
-    HMENU handle() const { return menu_; }
+    HMENU handle() const { return menu_.get(); }
 
-private:
-    HMENU menu_ = nullptr;
+  private:
+    OwnedMenu menu_;
 };
 
 // The menu's command id for an item; items without a command get one that maps back to none.
@@ -28,4 +26,4 @@ Command command_of_menu_id(UINT id);
 // closes it without choosing.
 Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags = 0);
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/win32/gbk.h"
-#include "platform/win32/gdi_canvas.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_shell.h"
@@ -83,14 +83,6 @@ std::string icon_file_group(const std::string& file, int position) {
     if (!bytes || !icon_file_sound(*bytes)) return {};
     return *bytes;
 }
-
-struct LibraryTraits {
-    using Handle = HMODULE;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { FreeLibrary(h); }
-};
-using LoadedLibrary = Owned<LibraryTraits>;
 
 // A resource name: a number, or a text copied out of the enumeration (whose texts live
 // only during the callback).
@@ -191,21 +183,6 @@ std::string resource_group(const std::string& file, int position) {
     return icon_file_of(group_images(library.get(), group));
 }
 
-struct IconTraits {
-    using Handle = HICON;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { DestroyIcon(h); }
-};
-struct ImageListTraits {
-    using Handle = HIMAGELIST;
-    static Handle empty() { return nullptr; }
-    static bool is_valid(Handle h) { return h != nullptr; }
-    static void close(Handle h) { ImageList_Destroy(h); }
-};
-using OwnedIcon = Owned<IconTraits>;
-using OwnedImageList = Owned<ImageListTraits>;
-
 // The icon ExtractIcon gives for the index. ExtractIcon reads the index -1 as a request
 // for the number of icons, so the resource id 1 is asked for at the same size through the
 // extraction ExtractIcon itself is made of.
@@ -252,9 +229,8 @@ std::optional<image::Pixels> bitmap_pixels(HBITMAP bitmap) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
-    int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    int rows =
+        GetDIBits(WindowDc().get(), bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
     if (rows != height) return std::nullopt;
     return opaque_pixels(bits.data(), width, height);
 }
@@ -282,11 +258,13 @@ std::optional<image::Pixels> Win32Shell::icon_by_index(const std::string& file, 
     PremultipliedBitmap canvas = PremultipliedBitmap::make(drawn_icon_side, drawn_icon_side);
     MemoryDc dc(CreateCompatibleDC(nullptr));
     if (!canvas || !dc) return std::nullopt;
-    HGDIOBJ previous = SelectObject(dc.get(), canvas.handle.get());
-    PatBlt(dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, WHITENESS);
-    BOOL drawn = ImageList_DrawEx(list.get(), 0, dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, white,
-                                  CLR_NONE, ILD_NORMAL);
-    SelectObject(dc.get(), previous);
+    BOOL drawn = FALSE;
+    {
+        ScopedSelect held(dc.get(), canvas.handle.get());
+        PatBlt(dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, WHITENESS);
+        drawn = ImageList_DrawEx(list.get(), 0, dc.get(), 0, 0, drawn_icon_side, drawn_icon_side, white,
+                                 CLR_NONE, ILD_NORMAL);
+    }
     GdiFlush();
     if (!drawn) return std::nullopt;
     return opaque_pixels(canvas.bits, drawn_icon_side, drawn_icon_side);
