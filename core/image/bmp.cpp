@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/image/bytes.h"
+
 namespace korvane::image {
 namespace {
 
@@ -16,19 +18,6 @@ constexpr std::uint32_t largest_header_size = 124;
 constexpr std::uint32_t bi_rgb = 0;
 constexpr std::uint32_t bi_bitfields = 3;
 constexpr std::uint32_t bi_alphabitfields = 6;
-
-// Callers check the offsets against the buffer before reading.
-std::uint32_t u16_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint8_t>(bytes[offset]) | static_cast<std::uint8_t>(bytes[offset + 1]) << 8;
-}
-
-std::uint32_t u32_at(std::string_view bytes, std::size_t offset) {
-    return u16_at(bytes, offset) | u16_at(bytes, offset + 2) << 16;
-}
-
-std::int64_t s32_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(u32_at(bytes, offset));
-}
 
 // One colour channel packed in a pixel value under a mask, widened to 8 bits.
 struct Channel {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/image/bytes.h"
 #include "core/image/png.h"
 
 namespace korvane::image {
@@ -15,25 +16,6 @@ constexpr std::size_t directory_entry_size = 16;
 constexpr std::uint32_t bitmap_header_min = 40;
 constexpr std::uint32_t bi_rgb = 0;
 constexpr std::string_view png_signature("\x89PNG\r\n\x1A\n", 8);
-
-// Callers check the offsets against the buffer before reading.
-std::uint32_t u16_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint8_t>(bytes[offset]) | static_cast<std::uint8_t>(bytes[offset + 1]) << 8;
-}
-
-std::uint32_t u32_at(std::string_view bytes, std::size_t offset) {
-    return u16_at(bytes, offset) | u16_at(bytes, offset + 2) << 16;
-}
-
-std::int64_t s32_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(u32_at(bytes, offset));
-}
-
-std::uint32_t u32_big_endian_at(std::string_view bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
-    return value;
-}
 
 bool is_png(std::string_view data) {
     return data.substr(0, png_signature.size()) == png_signature;
@@ -51,7 +33,8 @@ struct Candidate {
 Candidate describe(std::string_view data) {
     Candidate c{data};
     if (is_png(data)) {
-        if (data.size() >= 24) c.area = std::int64_t{u32_big_endian_at(data, 16)} * u32_big_endian_at(data, 20);
+        if (data.size() >= 24)
+            c.area = std::int64_t{u32_big_endian_at(data, 16)} * u32_big_endian_at(data, 20);
         c.bits = 32;
     } else if (data.size() >= bitmap_header_min) {
         std::int64_t width = s32_at(data, 4), height = s32_at(data, 8) / 2;
@@ -84,7 +67,7 @@ std::size_t row_stride(std::int64_t width, int bits) {
 }
 
 bool mask_bit(std::string_view mask_rows, std::size_t stride, int height, int x, int y) {
-    std::size_t row = static_cast<std::size_t>(height - 1 - y) * stride;  // bottom row first
+    std::size_t row = static_cast<std::size_t>(height - 1 - y) * stride; // bottom row first
     auto byte = static_cast<std::uint8_t>(mask_rows[row + x / 8]);
     return (byte >> (7 - x % 8)) & 1;
 }
@@ -105,7 +88,7 @@ std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
     const int height = static_cast<int>(stacked_height / 2);
 
-    std::array<std::uint32_t, 256> palette{};  // entries past the stored ones give black
+    std::array<std::uint32_t, 256> palette{}; // entries past the stored ones give black
     std::size_t palette_entries = 0;
     if (bits <= 8) {
         const std::size_t most = std::size_t{1} << bits;
@@ -119,7 +102,7 @@ std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
     const std::size_t mask_size = mask_stride * height;
     if (pixel_offset > dib.size() || colour_size > dib.size() - pixel_offset) return std::nullopt;
     const bool has_mask = mask_size <= dib.size() - pixel_offset - colour_size;
-    if (!has_mask && bits != 32) return std::nullopt;  // only alpha can stand in for the mask
+    if (!has_mask && bits != 32) return std::nullopt; // only alpha can stand in for the mask
     for (std::size_t i = 0; i < palette_entries; ++i) {
         const std::size_t at = header_size + i * 4;
         palette[i] = make_argb(static_cast<std::uint8_t>(dib[at + 2]), static_cast<std::uint8_t>(dib[at + 1]),
@@ -127,14 +110,16 @@ std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
     }
 
     const std::string_view colour_rows = dib.substr(pixel_offset, colour_size);
-    const std::string_view mask_rows = has_mask ? dib.substr(pixel_offset + colour_size, mask_size) : std::string_view{};
+    const std::string_view mask_rows =
+        has_mask ? dib.substr(pixel_offset + colour_size, mask_size) : std::string_view{};
     Pixels out;
     out.width = static_cast<int>(width);
     out.height = height;
     out.argb.resize(static_cast<std::size_t>(width) * height);
     bool any_alpha = false;
     for (int y = 0; y < height; ++y) {
-        const std::string_view row = colour_rows.substr(static_cast<std::size_t>(height - 1 - y) * colour_stride);
+        const std::string_view row =
+            colour_rows.substr(static_cast<std::size_t>(height - 1 - y) * colour_stride);
         for (int x = 0; x < out.width; ++x) {
             auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(row[i]); };
             std::uint32_t pixel = 0;
@@ -164,7 +149,7 @@ std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool looks_like_icon_file(std::string_view bytes) {
     return bytes.size() >= icon_header_size && u16_at(bytes, 0) == 0 && u16_at(bytes, 2) == 1 &&
@@ -184,4 +169,4 @@ std::optional<Pixels> decode_ico(std::string_view file_bytes) {
     return std::nullopt;
 }
 
-}  // namespace korvane::image
+} // namespace korvane::image

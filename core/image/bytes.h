@@ -1,0 +1,31 @@
+#pragma once
+// Numbers stored in picture files, read from their bytes. Callers check the offsets against
+// the buffer before reading.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace korvane::image {
+
+// Little-endian, as in icon and bitmap headers.
+inline std::uint32_t u16_at(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::uint8_t>(bytes[offset]) | static_cast<std::uint8_t>(bytes[offset + 1]) << 8;
+}
+
+inline std::uint32_t u32_at(std::string_view bytes, std::size_t offset) {
+    return u16_at(bytes, offset) | u16_at(bytes, offset + 2) << 16;
+}
+
+inline std::int64_t s32_at(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::int32_t>(u32_at(bytes, offset));
+}
+
+// Big-endian, as in PNG chunks.
+inline std::uint32_t u32_big_endian_at(std::string_view bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+} // namespace korvane::image
