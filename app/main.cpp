@@ -3,7 +3,7 @@
 #include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
 #include <gdiplus.h>
 
-#include "core/launcher.h"
+#include "launcher/launcher.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_files.h"
@@ -52,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
 
     Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
-    launcher.state.gdiplus_token = start_gdiplus();
+    [[maybe_unused]] const ULONG_PTR gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();
     run_message_loop();

@@ -4,13 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/launcher.h"
+#include "core/numbers.h"
 
 namespace korvane {
 namespace {
-
-constexpr Color selected_tab_back = 0xFFFFFF;
-constexpr Color unselected_tab_text = 0xFFFFFF;
 
 // The conversions work in single precision and treat reals within 1e-7 of each other as
 // equal, so that the colours they produce (and store) stay the same from run to run.
@@ -106,17 +103,13 @@ Color color_of(const Rgb& rgb) {
            static_cast<Color>(rgb.blue & 255) << 16;
 }
 
-void apply_color_scheme(Launcher& app) {
-    LauncherState& s = app.state;
-    // Colours belong to tab positions; only the positions of the current tabs are recoloured.
-    const std::size_t tabs = std::min({s.tab_cells.size(), s.tab_back_colors.size(), s.tab_text_colors.size()});
-    for (std::size_t i = 0; i < tabs; ++i) {
-        if (s.tab_back_colors[i] == selected_tab_back) continue;
-        s.tab_text_colors[i] = unselected_tab_text;
-        s.tab_back_colors[i] = s.back_color;
-    }
-    s.top_bar_color = derive_theme_color(s.back_color);
+void load_color_scheme(const SettingsFile& settings, ColorScheme& scheme) {
+    std::string color = settings.read(settings_keys::back_color);
+    scheme.back_color = color.empty() ? default_back_color : static_cast<Color>(to_int(color));
+    apply_color_scheme(scheme);
 }
+
+void apply_color_scheme(ColorScheme& scheme) { scheme.top_bar_color = derive_theme_color(scheme.back_color); }
 
 Color derive_theme_color(Color back_color) {
     const Rgb channels = color_channels(back_color);

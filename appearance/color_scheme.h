@@ -1,11 +1,24 @@
 #pragma once
 // The window's colours: the top bar's colour derived from the background colour, through
 // hue, saturation and lightness.
-#include "platform/canvas.h"
+#include "core/values.h"
+#include "settings/settings_file.h"
 
 namespace korvane {
 
-class Launcher;
+inline constexpr Color default_back_color = 13796652;  // 0xD2852C
+// A selected tab is white with an orange name; the others take the background colour with
+// white names.
+inline constexpr Color selected_tab_back_color = 0xFFFFFF;
+inline constexpr Color selected_tab_text_color = 0xFF8800;
+inline constexpr Color tab_text_color = 0xFFFFFF;
+
+// The window's colours.
+struct ColorScheme {
+    Color back_color = 0;     // the tab column, unselected tabs, the hovered top-bar buttons
+    Color top_bar_color = 0;  // derived from back_color
+    Color label_color = 0;    // the item labels
+};
 
 // Hue in degrees 0..360, saturation and lightness in percent 0..100.
 struct Hsl {
@@ -28,8 +41,11 @@ Rgb hsl_to_rgb(const Hsl& hsl);
 Rgb color_channels(Color color);
 Color color_of(const Rgb& rgb);
 
-// Unselected tabs take back_color with white names; the top bar gets derive_theme_color.
-void apply_color_scheme(Launcher& app);
+// The stored background colour (the default when none is stored) and the top bar derived
+// from it.
+void load_color_scheme(const SettingsFile& settings, ColorScheme& scheme);
+// The top bar gets derive_theme_color of back_color.
+void apply_color_scheme(ColorScheme& scheme);
 // back_color with its hue turned by 18 degrees, more saturated, 20 points darker (lighter
 // when very dark).
 Color derive_theme_color(Color back_color);

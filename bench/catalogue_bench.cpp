@@ -10,7 +10,7 @@
 #include "catalogue/items.h"
 #include "bench/paint_bench_host.h"
 #include "bench/quiet_shell.h"
-#include "core/launcher.h"
+#include "launcher/launcher.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -142,23 +142,23 @@ struct LargeCategory {
 
 void reload_large_category(benchmark::State& state) {
     LargeCategory category(static_cast<int>(state.range(0)));
-    if (category.app->state.item_names.size() != static_cast<size_t>(state.range(0))) {
+    if (category.app->catalogue.items.size() != static_cast<size_t>(state.range(0))) {
         state.SkipWithError("the category did not load");
         return;
     }
     for (auto _ : state) {
-        reload_items(*category.app);
-        benchmark::DoNotOptimize(category.app->state.item_cells.data());
+        reload_items(category.app->catalogue_context);
+        benchmark::DoNotOptimize(category.app->catalogue.items.data());
     }
-    state.counters["items"] = static_cast<double>(category.app->state.item_names.size());
+    state.counters["items"] = static_cast<double>(category.app->catalogue.items.size());
 }
 BENCHMARK(reload_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void layout_large_category(benchmark::State& state) {
     LargeCategory category(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        layout_items(*category.app);
-        benchmark::DoNotOptimize(category.app->state.item_cells.data());
+        layout_items(category.app->catalogue_context);
+        benchmark::DoNotOptimize(category.app->catalogue.items.data());
     }
 }
 BENCHMARK(layout_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,10 @@
 // hands out the canvas and image loader the benchmark brings, and a category of 1,000 items.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/quiet_shell.h"
-#include "core/launcher.h"
+#include "launcher/launcher.h"
 
 namespace korvane::bench {
 
@@ -100,7 +101,7 @@ public:
     ImageLoader& images() override { return images_; }
     void set_cursor(CursorShape) override {}
     void start_system_drag(DragZone) override {}
-    Command popup_menu(const Menu&) override { return Command{}; }
+    int popup_menu(const Menu&) override { return 0; }
     void show_hint(const std::string&, const Rect&) override {}
     void hide_hint() override {}
     bool hint_visible() const override { return false; }
@@ -135,28 +136,30 @@ struct BenchHost {
 };
 
 // Ten tabs and `count` items in two columns with long labels, every twentieth target
-// missing; images are left to the caller.
-inline void fill_category(LauncherState& s, int count) {
-    s.back_color = default_back_color;
-    s.top_bar_color = 0x7D3016;
-    s.label_color = 0;
-    s.icon_size = default_icon_size;
-    s.label_length = default_label_length;
-    s.column_count = 2;
-    s.row_count = 10;
-    s.items_left = 56;
-    s.hover_button = 3;
+// missing; the items count as loaded, their pictures are left to the caller.
+inline void fill_category(Launcher& app, int count) {
+    app.colors.back_color = default_back_color;
+    app.colors.top_bar_color = 0x7D3016;
+    app.colors.label_color = 0;
+    app.options.icon_size = default_icon_size;
+    app.options.label_length = default_label_length;
+    Catalogue& c = app.catalogue;
+    c.column_count = 2;
+    c.row_count = 10;
+    c.items_left = 56;
+    app.painter.hover_button = 3;
     for (int t = 0; t < 10; ++t) {
-        s.tab_cells.push_back({2, t * 20, 56, 20});
-        s.tab_back_colors.push_back(t == 1 ? 0xFFFFFF : s.back_color);
-        s.tab_text_colors.push_back(t == 1 ? 0xFF8800 : 0xFFFFFF);
-        s.tab_files.push_back("类别" + std::to_string(t + 1));
+        c.tabs.push_back({"类别" + std::to_string(t + 1), {2, t * 20, 56, 20}});
+        c.tab_colors.push_back({t == 1 ? 0xFFFFFFu : app.colors.back_color, t == 1 ? 0xFF8800u : 0xFFFFFFu});
     }
-    const int w = s.icon_size + s.label_length * 7 + 6, h = s.icon_size + 8;
+    const int w = app.options.icon_size + app.options.label_length * 7 + 6, h = app.options.icon_size + 8;
     for (int p = 0; p < count; ++p) {
-        s.item_cells.push_back({w * (p % s.column_count), h * (p / s.column_count), w, h});
-        s.item_names.push_back("常用程序 Program " + std::to_string(p + 1));
-        s.item_target_exists.push_back(p % 20 == 7 ? 0 : 1);
+        Item item;
+        item.name = "常用程序 Program " + std::to_string(p + 1);
+        item.cell = {w * (p % c.column_count), h * (p / c.column_count), w, h};
+        item.loaded = true;
+        item.target_exists = p % 20 != 7;
+        c.items.push_back(std::move(item));
     }
 }
 

@@ -83,12 +83,12 @@ void BM_PaintThousandItems(benchmark::State& st) {
     NoImages loader;
     bench::BenchHost host(surface, loader, 640, static_cast<int>(st.range(0)));
     Launcher app(host.host());
-    bench::fill_category(app.state, 1000);
+    bench::fill_category(app, 1000);
     auto icon = std::make_shared<Icon>();
-    app.state.item_images.assign(1000, icon);
-    app.state.back_canvas = std::make_unique<RecordingCanvas>();
+    for (Item& item : app.catalogue.items) item.picture = icon;
+    app.painter.back_canvas = std::make_unique<RecordingCanvas>();
     for (auto _ : st) {
-        paint_launcher(app, 5);
+        paint_launcher(app.window_context, 5);
         benchmark::DoNotOptimize(surface.calls.data());
     }
     st.counters["calls"] = static_cast<double>(surface.calls.size());

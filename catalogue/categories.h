@@ -1,19 +1,15 @@
 #pragma once
 // Categories: one category file per tab, their order, and the commands of the "类别" menu.
 #include <string>
+#include <vector>
 
-#include "platform/canvas.h"
+#include "catalogue/catalogue.h"
 
 namespace korvane {
 
-class Launcher;
 
 inline constexpr const char* category_order_separator = "#@#@#";
 inline constexpr const char* category_file_extension = ".ini";
-inline constexpr Color selected_tab_back_color = 0xFFFFFF;
-inline constexpr Color selected_tab_text_color = 0xFF8800;
-inline constexpr Color tab_text_color = 0xFFFFFF;
-inline constexpr int tab_height = 20;
 
 namespace category_text {
 inline constexpr const char* load_failed_prefix = "载入配置文件失败 ";
@@ -30,18 +26,24 @@ inline constexpr const char* bad_name = "类别名称不能包含 \\ / : * ? \" 
 inline constexpr const char* name_taken = "类别已经存在，无法改名！";
 } // namespace category_text
 
+// The stored order of the categories: every name followed by "#@#@#".
+std::string join_category_order(const std::vector<std::string>& names);
+
 // The category name of a category file name: the name without its ".ini" ending.
 std::string category_name_of_file(const std::string& file_name);
 
-void load_category_list(Launcher& app, const std::string& name_to_select);
-void open_category(Launcher& app);
-void open_category_by_name(Launcher& app, const std::string& name);
-std::string selected_category_name(const Launcher& app);
-void refresh_categories(Launcher& app);
+void load_category_list(CatalogueContext& c, const std::string& name_to_select);
+void open_category(CatalogueContext& c);
+void open_category_by_name(CatalogueContext& c, const std::string& name);
+// Selects the tab at a 1-based position: it is painted selected, the others unselected, and
+// its category opens.
+void select_tab(CatalogueContext& c, int tab);
+std::string selected_category_name(const CatalogueContext& c);
+void refresh_categories(CatalogueContext& c);
 
-void new_category(Launcher& app);
-void rename_category(Launcher& app);
-void delete_category(Launcher& app);
-void order_categories(Launcher& app);
+void new_category(CatalogueContext& c);
+void rename_category(CatalogueContext& c);
+void delete_category(CatalogueContext& c);
+void order_categories(CatalogueContext& c);
 
 } // namespace korvane

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "catalogue/categories.h"
-#include "core/launcher.h"
-#include "core/settings_store.h"
 #include "core/text.h"
 
 namespace korvane {
@@ -16,23 +14,16 @@ namespace ui = category_order_form;
 
 constexpr int button_x = 152, button_width = 64, button_height = 24;
 
-std::string order_text(const std::vector<std::string>& order) {
-    std::string text;
-    for (const std::string& name : order)
-        text += name + category_order_separator;
-    return text;
-}
 
 // One button: move the chosen entry, show the new order with the moved entry chosen, and
 // store it.
-void on_move(Launcher& app, Form& form, CategoryMove move) {
+void on_move(CatalogueContext& c, Form& form, CategoryMove move) {
     FormControl* list = form.find(ui::list);
     if (!list || list->selection < 0) return;
-    LauncherState& s = app.state;
+    auto& s = c.catalogue;
     list->selection = move_category(s.category_order, list->selection, move);
     list->rows = s.category_order;
-    s.category_order_text = order_text(s.category_order);
-    settings_write(app, keys::category_section, keys::category_order, s.category_order_text);
+    c.settings.write(keys::category_order, join_category_order(s.category_order));
 }
 
 } // namespace
@@ -74,17 +65,16 @@ Form make_category_order_form() {
     return form;
 }
 
-Form open_category_order_form(Launcher& app) {
-    LauncherState& s = app.state;
-    s.category_order_text = settings_read(app, keys::category_section, keys::category_order);
-    s.category_order = text::split(s.category_order_text, category_order_separator);
+Form open_category_order_form(CatalogueContext& c) {
+    auto& s = c.catalogue;
+    s.category_order = text::split(c.settings.read(keys::category_order), category_order_separator);
     Form form = make_category_order_form();
     form.find(ui::list)->rows = s.category_order;
-    form.on_click[ui::up] = [&app](Form& f) { on_move(app, f, CategoryMove::up); };
-    form.on_click[ui::down] = [&app](Form& f) { on_move(app, f, CategoryMove::down); };
-    form.on_click[ui::first] = [&app](Form& f) { on_move(app, f, CategoryMove::first); };
-    form.on_click[ui::last] = [&app](Form& f) { on_move(app, f, CategoryMove::last); };
-    form.on_close = [&app](Form&) { refresh_categories(app); };
+    form.on_click[ui::up] = [&c](Form& f) { on_move(c, f, CategoryMove::up); };
+    form.on_click[ui::down] = [&c](Form& f) { on_move(c, f, CategoryMove::down); };
+    form.on_click[ui::first] = [&c](Form& f) { on_move(c, f, CategoryMove::first); };
+    form.on_click[ui::last] = [&c](Form& f) { on_move(c, f, CategoryMove::last); };
+    form.on_close = [&c](Form&) { refresh_categories(c); };
     return form;
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "platform/forms.h"
 
 namespace korvane {
 
-class Launcher;
 
 namespace category_order_form {
 inline constexpr const char* title = "排列类别序列";
@@ -30,6 +30,6 @@ int move_category(std::vector<std::string>& order, int selection, CategoryMove m
 Form make_category_order_form();
 // The window as it opens: the stored order in the list, a handler on each button, and the
 // tabs rebuilt when it closes.
-Form open_category_order_form(Launcher& app);
+Form open_category_order_form(CatalogueContext& c);
 
 } // namespace korvane

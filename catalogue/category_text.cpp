@@ -1,8 +1,7 @@
 #include "catalogue/category_text.h"
 
-#include "core/launcher.h"
-#include "core/settings_store.h"
 #include "core/text.h"
+#include "settings/settings_file.h"
 
 namespace korvane {
 
@@ -10,8 +9,8 @@ namespace {
 constexpr std::string_view line_break = "\r\n";
 } // namespace
 
-std::optional<std::string> read_category_text(const Launcher& app) {
-    auto bytes = app.host.files.read_all(app.state.category_path, max_ini_file_bytes);
+std::optional<std::string> read_category_text(const CatalogueContext& c) {
+    auto bytes = c.files.read_all(c.catalogue.category_path, max_ini_file_bytes);
     if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
     return bytes;
 }
@@ -52,10 +51,11 @@ std::string rename_header_lines(const std::string& file, const std::string& from
     return result;
 }
 
-std::optional<std::string> selected_item_name(const Launcher& app) {
-    const LauncherState& s = app.state;
-    if (s.selected_item < 1 || s.selected_item > static_cast<int>(s.item_names.size())) return std::nullopt;
-    return s.item_names[static_cast<size_t>(s.selected_item - 1)];
+std::optional<std::string> selected_item_name(const CatalogueContext& c) {
+    const auto& s = c.catalogue;
+    const Item* item = item_at_index(s, s.selected_item);
+    if (!item) return std::nullopt;
+    return item->name;
 }
 
 } // namespace korvane

@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/catalogue.h"
+
 namespace korvane {
 
-class Launcher;
 
 // The category file as text; nothing when it cannot be read or holds a zero byte, since the
 // bytes after that byte would be lost on writing the text back.
-std::optional<std::string> read_category_text(const Launcher& app);
+std::optional<std::string> read_category_text(const CatalogueContext& c);
 
 // 1-based position of the header "[name]" standing on a line of its own, or -1. A header
 // text that appears inside a value, or glued to the end of a longer name, is not a header.
@@ -23,6 +24,6 @@ std::string rename_header_lines(const std::string& file, const std::string& from
                                 int& renamed);
 
 // The name of the item at selected_item; nothing when it names no item.
-std::optional<std::string> selected_item_name(const Launcher& app);
+std::optional<std::string> selected_item_name(const CatalogueContext& c);
 
 } // namespace korvane

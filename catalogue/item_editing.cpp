@@ -6,18 +6,13 @@
 #include "catalogue/category_text.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
-#include "core/launcher.h"
 #include "core/paths.h"
-#include "core/settings_store.h"
 #include "core/text.h"
-#include "intake/adding.h"
-#include "window/docking.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr const char* no_command_line = "null";
 // Separates the category names in the settings; an item name holding it is refused as well.
 constexpr const char* list_separator = "#@#@#";
 
@@ -49,111 +44,111 @@ bool names_another_item(const std::string& file, const std::string& current, con
 // What a rename did: reported to the user unless it is done.
 enum class RenameOutcome { done, name_refused, name_taken, header_not_found, write_failed };
 
-RenameOutcome rename_in_category_file(Launcher& app, const std::string& name, const std::string& new_name) {
+RenameOutcome rename_in_category_file(CatalogueContext& c, const std::string& name, const std::string& new_name) {
     if (!is_storable_item_name(new_name)) return RenameOutcome::name_refused;
-    std::optional<std::string> file = read_category_text(app);
+    std::optional<std::string> file = read_category_text(c);
     if (!file) return RenameOutcome::write_failed;
     if (names_another_item(*file, name, new_name)) return RenameOutcome::name_taken;
     int renamed = 0;
     const std::string changed = rename_header_lines(*file, name, new_name, renamed);
     if (renamed == 0) return RenameOutcome::header_not_found;
-    return app.host.files.write_all(app.state.category_path, changed) ? RenameOutcome::done
+    return c.files.write_all(c.catalogue.category_path, changed) ? RenameOutcome::done
                                                                       : RenameOutcome::write_failed;
 }
 
-void tell_rename_outcome(Launcher& app, RenameOutcome outcome) {
+void tell_rename_outcome(CatalogueContext& c, RenameOutcome outcome) {
     namespace t = item_editing_text;
     switch (outcome) {
     case RenameOutcome::done:
         return;
     case RenameOutcome::name_refused:
-        modal_message_box(app, t::name_refused);
+        c.boxes.message_box(t::name_refused);
         return;
     case RenameOutcome::name_taken:
-        modal_message_box(app, t::name_taken);
+        c.boxes.message_box(t::name_taken);
         return;
     case RenameOutcome::header_not_found:
-        modal_message_box(app, t::rename_unexpected);
+        c.boxes.message_box(t::rename_unexpected);
         return;
     case RenameOutcome::write_failed:
-        modal_message_box(app, t::rename_failed);
+        c.boxes.message_box(t::rename_failed);
         return;
     }
 }
 
-std::string item_command_line(const Launcher& app, const std::string& name) {
-    std::string arguments = category_read(app, name, item_keys::arguments);
-    return arguments == no_command_line ? "" : arguments;
+std::string item_command_line(const CatalogueContext& c, const std::string& name) {
+    std::string arguments = category_read(c, name, item_keys::arguments);
+    return arguments == stored_none ? "" : arguments;
 }
 
 } // namespace
 
-void rename_item(Launcher& app) {
-    const auto name = selected_item_name(app);
+void rename_item(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
     if (!name) {
-        reload_items(app);
+        reload_items(c);
         return;
     }
-    const auto typed = modal_input_box(app, item_editing_text::rename_prompt, "", *name);
+    const auto typed = c.boxes.input_box(item_editing_text::rename_prompt, "", *name);
     if (!typed) {
-        reload_items(app);
+        reload_items(c);
         return;
     }
     const std::string new_name = trimmed(*typed);
     if (new_name == *name) return; // nothing changes, nothing to show again
-    const RenameOutcome outcome = rename_in_category_file(app, *name, new_name);
+    const RenameOutcome outcome = rename_in_category_file(c, *name, new_name);
     // A Ctrl click still swaps with the last offered partner, under its new name.
-    if (outcome == RenameOutcome::done && app.state.drag_item_name == *name) app.state.drag_item_name = new_name;
-    tell_rename_outcome(app, outcome);
-    reload_items(app);
+    if (outcome == RenameOutcome::done && c.catalogue.drag_item_name == *name) c.catalogue.drag_item_name = new_name;
+    tell_rename_outcome(c, outcome);
+    reload_items(c);
 }
 
-void edit_item_command_line(Launcher& app) {
-    const auto name = selected_item_name(app);
+void edit_item_command_line(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
     if (!name) return;
-    std::string command_line = category_read(app, *name, item_keys::arguments);
+    std::string command_line = category_read(c, *name, item_keys::arguments);
     // Folders, pictures and documents start without parameters: they have no such key.
     if (command_line.empty()) {
-        modal_message_box(app, item_editing_text::command_line_fixed);
+        c.boxes.message_box(item_editing_text::command_line_fixed);
         return;
     }
-    if (command_line == no_command_line) command_line.clear();
-    const auto typed = modal_input_box(app, *name + item_editing_text::command_line_prompt_suffix,
+    if (command_line == stored_none) command_line.clear();
+    const auto typed = c.boxes.input_box(*name + item_editing_text::command_line_prompt_suffix,
                                        item_editing_text::command_line_title, command_line);
     // Read again when the item starts: nothing to reload.
-    if (typed) category_write(app, *name, item_keys::arguments, ini::value_to_store(*typed));
+    if (typed) category_write(c, *name, item_keys::arguments, ini::value_to_store(*typed));
 }
 
-void change_item_icon(Launcher& app) {
-    const auto name = selected_item_name(app);
+void change_item_icon(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
     if (!name) return;
     IconRemake how;
-    how.target = resolve_stored_path(app, category_read(app, *name, item_keys::target));
+    how.target = c.folder.resolve(category_read(c, *name, item_keys::target));
     // The chooser opens in the target's folder; the stored form with "##APP##" names no folder.
     const std::string chosen =
-        modal_open_file(app, directory_of(how.target), item_editing_text::icon_dialog_title,
+        c.boxes.open_file(directory_of(how.target), item_editing_text::icon_dialog_title,
                         item_editing_text::icon_dialog_filter);
     if (chosen.empty()) return;
     // The remake goes through a shortcut to the target as adding would read it: the chosen
     // file as the shortcut's icon, and the item's command line, which would otherwise be lost.
     // The new icon lands in the item's own section even when adding the target would name
     // the item differently; the remembered icon location is emptied afterwards.
-    how.arguments = item_command_line(app, *name);
+    how.arguments = item_command_line(c, *name);
     how.icon_location = chosen + ",0";
     how.forget_icon_location = true;
-    remake_item_icon(app, *name, how);
-    reload_items(app);
+    c.remaker.remake_item_icon(*name, how);
+    reload_items(c);
 }
 
-void delete_selected_item(Launcher& app) {
-    const auto name = selected_item_name(app);
+void delete_selected_item(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
     if (name) {
-        if (!delete_item(app, *name))
-            modal_message_box(app, item_editing_text::delete_failed);
-        else if (app.state.drag_item_name == *name)
-            app.state.drag_item_name.clear(); // a deleted item can no longer be the partner of a swap
+        if (!delete_item(c, *name))
+            c.boxes.message_box(item_editing_text::delete_failed);
+        else if (c.catalogue.drag_item_name == *name)
+            c.catalogue.drag_item_name.clear(); // a deleted item can no longer be the partner of a swap
     }
-    reload_items(app);
+    reload_items(c);
 }
 
 } // namespace korvane

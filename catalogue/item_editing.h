@@ -3,9 +3,10 @@
 // icon, and deleting it.
 #include <string>
 
+#include "catalogue/catalogue.h"
+
 namespace korvane {
 
-class Launcher;
 
 namespace item_editing_text {
 inline constexpr const char* rename_prompt = "新项目名称：";
@@ -21,9 +22,9 @@ inline constexpr const char* icon_dialog_title = "选择图标文件";
 inline constexpr const char* icon_dialog_filter = "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";
 } // namespace item_editing_text
 
-void rename_item(Launcher& app);
-void edit_item_command_line(Launcher& app);
-void change_item_icon(Launcher& app);
-void delete_selected_item(Launcher& app);
+void rename_item(CatalogueContext& c);
+void edit_item_command_line(CatalogueContext& c);
+void change_item_icon(CatalogueContext& c);
+void delete_selected_item(CatalogueContext& c);
 
 } // namespace korvane

@@ -7,10 +7,8 @@
 #include "catalogue/category_text.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
-#include "core/launcher.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "window/docking.h"
 
 namespace korvane {
 
@@ -118,8 +116,8 @@ Outcome swap_in(std::string& file, const std::string& name, const std::string& p
 
 // Reads the category file, lets rewrite change its text and writes it back whole. A move only
 // reorders units, so a text whose length changed met duplicate units and is not written.
-void change_category_file(Launcher& app, const Rewrite& rewrite) {
-    std::optional<std::string> file = read_category_text(app);
+void change_category_file(CatalogueContext& c, const Rewrite& rewrite) {
+    std::optional<std::string> file = read_category_text(c);
     Outcome outcome = Outcome::unexpected;
     if (file) {
         const size_t length_before = file->size();
@@ -127,19 +125,19 @@ void change_category_file(Launcher& app, const Rewrite& rewrite) {
         if (outcome == Outcome::rewritten && file->size() != length_before) outcome = Outcome::unexpected;
     }
     if (outcome == Outcome::unexpected)
-        modal_message_box(app, item_order_text::unexpected_form);
-    else if (outcome == Outcome::rewritten && !app.host.files.write_all(app.state.category_path, *file))
-        modal_message_box(app, item_order_text::write_failed);
-    reload_items(app);
+        c.boxes.message_box(item_order_text::unexpected_form);
+    else if (outcome == Outcome::rewritten && !c.files.write_all(c.catalogue.category_path, *file))
+        c.boxes.message_box(item_order_text::write_failed);
+    reload_items(c);
 }
 
-void move_selected(Launcher& app, Outcome (*move)(std::string&, const std::string&)) {
-    const auto name = selected_item_name(app);
+void move_selected(CatalogueContext& c, Outcome (*move)(std::string&, const std::string&)) {
+    const auto name = selected_item_name(c);
     if (!name) {
-        reload_items(app);
+        reload_items(c);
         return;
     }
-    change_category_file(app, [&](std::string& file) { return move(file, *name); });
+    change_category_file(c, [&](std::string& file) { return move(file, *name); });
 }
 
 } // namespace
@@ -155,19 +153,19 @@ std::string text_between(std::string_view text, std::string_view opening, std::s
     return std::string(text.substr(static_cast<size_t>(after_open - 1), static_cast<size_t>(end - after_open)));
 }
 
-void move_item_up(Launcher& app) { move_selected(app, move_up_in); }
-void move_item_down(Launcher& app) { move_selected(app, move_down_in); }
-void move_item_first(Launcher& app) { move_selected(app, move_first_in); }
-void move_item_last(Launcher& app) { move_selected(app, move_last_in); }
+void move_item_up(CatalogueContext& c) { move_selected(c, move_up_in); }
+void move_item_down(CatalogueContext& c) { move_selected(c, move_down_in); }
+void move_item_first(CatalogueContext& c) { move_selected(c, move_first_in); }
+void move_item_last(CatalogueContext& c) { move_selected(c, move_last_in); }
 
-void swap_items(Launcher& app) {
-    const auto name = selected_item_name(app);
-    const std::string partner = app.state.drag_item_name;
+void swap_items(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
+    const std::string partner = c.catalogue.drag_item_name;
     if (!name || partner.empty()) {
-        reload_items(app);
+        reload_items(c);
         return;
     }
-    change_category_file(app, [&](std::string& file) { return swap_in(file, *name, partner); });
+    change_category_file(c, [&](std::string& file) { return swap_in(file, *name, partner); });
 }
 
 } // namespace korvane

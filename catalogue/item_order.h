@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
+
 namespace korvane {
 
-class Launcher;
 
 namespace item_order_text {
 inline constexpr const char* write_failed = "移动失败！请重试";
@@ -21,13 +22,13 @@ inline constexpr const char* swap_marker = "#ZUB#交换项目#ZUB#";
 std::string text_between(std::string_view text, std::string_view opening, std::string_view closing);
 
 // The four moves of the selected item: one place up or down, to the top, to the end.
-void move_item_up(Launcher& app);
-void move_item_down(Launcher& app);
-void move_item_first(Launcher& app);
-void move_item_last(Launcher& app);
+void move_item_up(CatalogueContext& c);
+void move_item_down(CatalogueContext& c);
+void move_item_first(CatalogueContext& c);
+void move_item_last(CatalogueContext& c);
 
 // Exchanges the selected item with the one named by drag_item_name in the category file and
 // reloads the items.
-void swap_items(Launcher& app);
+void swap_items(CatalogueContext& c);
 
 } // namespace korvane

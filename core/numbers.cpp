@@ -65,4 +65,8 @@ std::uint32_t rgb(int r, int g, int b) {
     return byte(r) | (byte(g) << 8) | (byte(b) << 16);
 }
 
+int clamp_to_int(long long n) {
+    return n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
 }  // namespace korvane

@@ -23,6 +23,9 @@ double real_mod(double a, double b);
 // x truncated toward zero, clamped to the int range; NaN gives 0.
 int truncate_toward_zero(double x);
 
+// n clamped to the int range: geometry is worked out in 64 bits and stored in ints.
+int clamp_to_int(long long n);
+
 // COLORREF of three colour bytes: red in the low byte, then green, then blue. Each argument
 // is reduced to its low 8 bits, as the Windows RGB macro does.
 std::uint32_t rgb(int r, int g, int b);

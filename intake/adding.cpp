@@ -3,16 +3,12 @@
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
-#include "core/launcher.h"
 #include "core/numbers.h"
 #include "core/paths.h"
-#include "core/settings_store.h"
 #include "core/text.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
 #include "intake/shortcuts.h"
-#include "window/docking.h"
-#include "window/painting.h"
 
 namespace korvane {
 
@@ -23,7 +19,6 @@ using Keys = std::vector<std::pair<std::string, std::string>>;
 // While a large drop is being added, the items are shown again this often, so the window
 // shows progress instead of standing still.
 constexpr std::uint32_t drop_progress_interval_ms = 700;
-constexpr const char* null_value = "null";
 constexpr const char* registry_quote = "\"";
 
 std::string trim_blanks(std::string_view s) {
@@ -62,7 +57,7 @@ struct CacheFiles {
 
 // Everything one item being added needs to know.
 struct Adding {
-    Launcher& app;
+    IntakeContext& c;
     std::string path;         // as dropped
     std::string stored_path;  // in the run-directory form when it lies under the run directory
     std::string file_name;    // brackets replaced
@@ -76,24 +71,24 @@ struct Adding {
 
 void tell_icon_failed(Adding& a) {
     // Shown plainly: the window stays where it is while files are being added.
-    a.app.host.dialogs.message_box(std::string(intake_text::icon_failed) + a.path);
+    a.c.dialogs.message_box(std::string(intake_text::icon_failed) + a.path);
 }
 
 bool has_icon(Adding& a) {
-    return file_has_bytes(a.app, a.cache.ico());
+    return file_has_bytes(a.c, a.cache.ico());
 }
 
 // The generic icon when the ".ico" file is missing or empty, with the message.
 void fall_back_to_generic_icon(Adding& a) {
     if (has_icon(a)) return;
     tell_icon_failed(a);
-    save_standby_icon(a.app, standby_icon::generic, a.cache.ico());
+    save_standby_icon(a.c, standby_icon::generic, a.cache.ico());
 }
 
 // The icon file ends as one image: a PNG taken out of it, or the largest image. The last
 // resort, when even the shell's generic icon is not to be had, is the launcher's own.
 void settle_icon(Adding& a, bool with_fallback_check) {
-    Files& files = a.app.host.files;
+    Files& files = a.c.files;
     if (reduce_icon_file(files, a.cache.ico(), a.cache.stem) == "png") {
         files.remove_file(a.cache.ico());
         a.key(item_keys::icon_hash, a.cache.hash + ".png");
@@ -104,35 +99,35 @@ void settle_icon(Adding& a, bool with_fallback_check) {
     a.key(item_keys::icon_hash, a.cache.hash + ".ico");
 }
 
-std::string class_text(Launcher& app, const std::string& key) {
-    return app.host.registry.read_text(RegistryRoot::classes_root, key, "").value_or("");
+std::string class_text(IntakeContext& c, const std::string& key) {
+    return c.registry.read_text(RegistryRoot::classes_root, key, "").value_or("");
 }
 
 // The icon the system shows for files of type e, into the ".ico" file.
 void save_type_icon(Adding& a, const std::string& e) {
-    Launcher& app = a.app;
-    std::string type_class = e.empty() ? std::string() : class_text(app, "." + e);
-    std::string icon_spec = type_class.empty() ? std::string() : class_text(app, type_class + "\\DefaultIcon");
+    IntakeContext& c = a.c;
+    std::string type_class = e.empty() ? std::string() : class_text(c, "." + e);
+    std::string icon_spec = type_class.empty() ? std::string() : class_text(c, type_class + "\\DefaultIcon");
     IconLocation location;
     if (icon_spec.find(',') != std::string::npos) location = split_icon_location(icon_spec);
     location.file = without_enclosing_quotes(location.file);
     if (!location.file.empty()) {
         if (location.index < 0)
-            save_icon_by_index(app, location.file, location.index, a.cache.ico());
+            save_icon_by_index(c, location.file, location.index, a.cache.ico());
         else
-            save_icon_group(app, location.file, location.index, a.cache.ico());
-    } else if (!icon_spec.empty() && app.host.files.exists(without_enclosing_quotes(icon_spec))) {
-        save_icon_group(app, without_enclosing_quotes(icon_spec), 1, a.cache.ico());
+            save_icon_group(c, location.file, location.index, a.cache.ico());
+    } else if (!icon_spec.empty() && c.files.exists(without_enclosing_quotes(icon_spec))) {
+        save_icon_group(c, without_enclosing_quotes(icon_spec), 1, a.cache.ico());
     } else if (!type_class.empty()) {
-        std::string command = class_text(app, type_class + "\\shell\\open\\command");
-        save_icon_group(app, text_between(command, registry_quote, registry_quote), 1, a.cache.ico());
+        std::string command = class_text(c, type_class + "\\shell\\open\\command");
+        save_icon_group(c, text_between(command, registry_quote, registry_quote), 1, a.cache.ico());
     }
     fall_back_to_generic_icon(a);
 }
 
 void add_folder(Adding& a, const std::string& stored_target) {
     a.key(item_keys::target, stored_target);
-    save_standby_icon(a.app, standby_icon::folder, a.cache.ico());
+    save_standby_icon(a.c, standby_icon::folder, a.cache.ico());
     settle_icon(a, false);
 }
 
@@ -142,10 +137,10 @@ void add_picture(Adding& a, const std::string& stored_target) {
 }
 
 void add_program(Adding& a) {
-    save_icon_group(a.app, a.path, 1, a.cache.ico());
-    if (!has_icon(a)) save_standby_icon(a.app, standby_icon::application, a.cache.ico());
+    save_icon_group(a.c, a.path, 1, a.cache.ico());
+    if (!has_icon(a)) save_standby_icon(a.c, standby_icon::application, a.cache.ico());
     a.key(item_keys::target, a.stored_path);
-    a.key(item_keys::arguments, null_value);
+    a.key(item_keys::arguments, stored_none);
     settle_icon(a, true);
 }
 
@@ -158,9 +153,9 @@ void add_other_file(Adding& a) {
 // A shortcut is added as what it points to: folders and documents by the target's own name,
 // programs by the shortcut's name with its arguments and its icon.
 void add_shortcut(Adding& a, const ShortcutLink& link) {
-    Launcher& app = a.app;
+    IntakeContext& c = a.c;
     const std::string& target = link.target;
-    if (app.host.files.is_directory(target)) {
+    if (c.files.is_directory(target)) {
         a.result.section = a.item_name;
         bool under_run_directory = a.stored_path != a.path;
         add_folder(a, under_run_directory ? a.stored_path : target);
@@ -171,12 +166,12 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
     if (target_ext != "exe") {
         std::string target_item = strip_extension(target_name);
         if (!target_item.empty()) a.result.section = target_item;
-        if (save_thumbnail(app, target, a.cache.bmp())) {
-            add_picture(a, to_app_relative(app, target));
+        if (save_thumbnail(c, target, a.cache.bmp())) {
+            add_picture(a, c.folder.to_stored(target));
             return;
         }
         save_type_icon(a, target_ext);
-        a.key(item_keys::target, to_app_relative(app, target));
+        a.key(item_keys::target, c.folder.to_stored(target));
         settle_icon(a, true);
         return;
     }
@@ -185,24 +180,24 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
     bool own_icon = !(link.icon_path.empty() && link.icon_index == 0);
     if (own_icon) {
         IconLocation icon = split_icon_location(location);
-        save_icon_by_index(app, icon.file, icon.index, a.cache.ico());
+        save_icon_by_index(c, icon.file, icon.index, a.cache.ico());
     } else {
-        save_icon_group(app, target, 1, a.cache.ico());
+        save_icon_group(c, target, 1, a.cache.ico());
         fall_back_to_generic_icon(a);
     }
-    a.key(item_keys::target, to_app_relative(app, target));
-    a.key(item_keys::arguments, link.arguments.empty() ? null_value : link.arguments);
-    if (own_icon) a.key(item_keys::icon_source, to_app_relative(app, location));
+    a.key(item_keys::target, c.folder.to_stored(target));
+    a.key(item_keys::arguments, link.arguments.empty() ? stored_none : link.arguments);
+    if (own_icon) a.key(item_keys::icon_source, c.folder.to_stored(location));
     settle_icon(a, true);
 }
 
 // The items as they stand, shown again in the middle of a long drop.
-void show_drop_progress(Launcher& app) {
-    LauncherState& s = app.state;
-    std::uint32_t now = app.host.clock.uptime_ms();
+void show_drop_progress(IntakeContext& c) {
+    auto& s = c.intake;
+    std::uint32_t now = c.clock.uptime_ms();
     if (now - s.drop_progress_shown_ms < drop_progress_interval_ms) return;
     s.drop_progress_shown_ms = now;
-    reload_items_quietly(app);
+    reload_items_quietly(c.catalogue);
 }
 
 } // namespace
@@ -221,63 +216,62 @@ std::string replace_brackets(std::string_view name) {
     return text::replace_all(text::replace_all(name, "[", "【"), "]", "】");
 }
 
-std::string to_app_relative(const Launcher& app, const std::string& text) {
-    return text::replace_all(text, app.host.system.run_directory() + "\\", run_directory_marker);
+void repair_drop_target(IntakeContext& c) {
+    c.drop_target.install_drop_target();
 }
 
-void repair_drop_target(Launcher& app) {
-    app.host.window.install_drop_target();
-}
-
-void on_dropped_file(Launcher& app, int count, int index, const DroppedFile& file) {
-    if (app.state.category_path.empty()) {
+void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file) {
+    if (c.catalogue.catalogue.category_path.empty()) {
         // With no category open there is no file to add to: said once per drop.
-        if (index == 1) modal_message_box(app, intake_text::no_category);
+        if (index == 1) c.boxes.message_box(intake_text::no_category);
         return;
     }
-    if (index == 1) app.state.drop_progress_shown_ms = app.host.clock.uptime_ms();
-    add_dropped_item(app, file);
+    if (index == 1) c.intake.drop_progress_shown_ms = c.clock.uptime_ms();
+    add_dropped_item(c, file);
     if (index >= count)
-        reload_items(app);
+        reload_items(c.catalogue);
     else
-        show_drop_progress(app);
+        show_drop_progress(c);
 }
 
-void add_dropped_item(Launcher& app, const DroppedFile& file) {
+void add_dropped_item(IntakeContext& c, const DroppedFile& file) {
     if (file.path.empty()) {
-        modal_message_box(app, file.file_name + intake_text::unnamable_suffix);
+        c.boxes.message_box(file.file_name + intake_text::unnamable_suffix);
         return;
     }
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
     bool conflict = false;
-    for (const std::string& name : std::vector<std::string>(app.state.item_names)) {
+    // A copy: the items may be loaded again while a message is up.
+    const std::vector<Item> items = c.catalogue.catalogue.items;
+    for (const Item& item : items) {
+        const std::string& name = item.name;
         if (name != base && name != file_name) continue;
         conflict = true;
-        modal_message_box(app, file_name + intake_text::name_conflict_suffix);
+        c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
     }
-    if (!conflict) add_item_from_path(app, file.path, file.file_name);
+    if (!conflict) add_item_from_path(c, file.path, file.file_name);
 }
 
-ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::string& file_name) {
-    Adding a{app, path, to_app_relative(app, path), {}, {}, {}, {}, {}};
+ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
+    Adding a{c, path, c.folder.to_stored(path), {}, {}, {}, {}, {}};
     a.file_name = replace_brackets(file_name.empty() ? file_name_of(path) : file_name);
     a.ext = text::to_lower(extension_of(a.file_name));
     a.item_name = strip_extension(a.file_name);
     // A name that is all extension (".gitignore") would leave the section without a name.
     if (a.item_name.empty()) a.item_name = a.file_name;
-    a.cache.hash = icon_hash(app.host.clock, a.item_name);
-    a.cache.stem = app.state.data_dir + a.cache.hash;
+    a.cache.hash = icon_hash(c.clock, a.item_name);
+    a.cache.stem = c.folder.dir() + a.cache.hash;
     a.result.section = a.item_name;
 
-    Files& files = app.host.files;
+    Files& files = c.files;
     std::optional<ShortcutLink> link;
     if (files.is_directory(path)) {
         a.result.section = a.file_name;  // a folder keeps its whole name: my.games stays my.games
         add_folder(a, a.stored_path);
-    } else if (save_thumbnail(app, path, a.cache.bmp())) {
+    } else if (save_thumbnail(c, path, a.cache.bmp())) {
         add_picture(a, a.stored_path);
-    } else if (a.ext == "lnk" && (link = app.host.shell.read_shortcut(path)) && !link->target.empty()) {
+    } else if (a.ext == "lnk" && (link = c.shell.read_shortcut(path)) && !link->target.empty()) {
         add_shortcut(a, *link);
     } else if (a.ext == "exe") {
         add_program(a);
@@ -289,10 +283,10 @@ ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::
     return a.result;
 }
 
-bool write_item_keys(Launcher& app, const std::string& section, const Keys& keys) {
-    const std::string& path = app.state.category_path;
+bool write_item_keys(IntakeContext& c, const std::string& section, const Keys& keys) {
+    const std::string& path = c.catalogue.catalogue.category_path;
     if (path.empty() || section.empty() || keys.empty()) return false;
-    Files& files = app.host.files;
+    Files& files = c.files;
     auto text = files.read_all(path, max_ini_file_bytes);
     if (!text && files.exists(path)) return false;  // unreadable: left alone
     std::string edited = text.value_or("");
@@ -314,20 +308,20 @@ bool write_item_keys(Launcher& app, const std::string& section, const Keys& keys
     return files.write_all(path, edited);
 }
 
-std::string add_item_from_path(Launcher& app, const std::string& path, const std::string& file_name) {
-    ItemKeys item = make_item_from_path(app, path, file_name);
-    return write_item_keys(app, item.section, item.keys) ? item.section : std::string();
+std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
+    ItemKeys item = make_item_from_path(c, path, file_name);
+    return write_item_keys(c, item.section, item.keys) ? item.section : std::string();
 }
 
-bool remake_item_icon(Launcher& app, const std::string& name, const IconRemake& how) {
-    if (name.empty() || app.state.category_path.empty()) return false;
+bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how) {
+    if (name.empty() || c.catalogue.catalogue.category_path.empty()) return false;
     // The shortcut is named after the item, so that the item keeps its name and hash text;
     // a name that is no plain file name never becomes part of a path.
     std::string link_name = is_plain_file_name(name + ".lnk") ? name + ".lnk" : "ZUBTB.lnk";
-    std::string link = app.host.system.temp_directory() + link_name;
-    if (!write_shortcut(app, link, how.target, how.arguments, how.icon_location)) return false;
-    ItemKeys item = make_item_from_path(app, link, name + ".lnk");
-    app.host.files.remove_file(link);
+    std::string link = c.system.temp_directory() + link_name;
+    if (!write_shortcut(c.files, c.shell, link, how.target, how.arguments, how.icon_location)) return false;
+    ItemKeys item = make_item_from_path(c, link, name + ".lnk");
+    c.files.remove_file(link);
     if (how.forget_icon_location) {
         Keys keys;
         for (auto& key : item.keys) {
@@ -337,11 +331,7 @@ bool remake_item_icon(Launcher& app, const std::string& name, const IconRemake& 
         }
         item.keys = std::move(keys);
     }
-    return write_item_keys(app, name, item.keys);
-}
-
-void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) {
-    on_dropped_file(*this, count, index, file);
+    return write_item_keys(c, name, item.keys);
 }
 
 } // namespace korvane

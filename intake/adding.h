@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "intake/intake.h"
 #include "platform/main_window.h"
 
 namespace korvane {
 
-class Launcher;
 
 namespace intake_text {
 inline constexpr const char* name_conflict_suffix = " 项目名称冲突！请重试。";
@@ -26,15 +26,13 @@ std::string extension_of(std::string_view name);
 std::string strip_extension(std::string_view name);
 // Square brackets cannot stand in a section name: "[" becomes "【" and "]" becomes "】".
 std::string replace_brackets(std::string_view name);
-// Every occurrence of the run directory and its "\" replaced by "##APP##" (case-sensitive).
-std::string to_app_relative(const Launcher& app, const std::string& text);
 
 // Installs the drop reception on the drawing surface, or installs it again (the repair).
-void repair_drop_target(Launcher& app);
+void repair_drop_target(IntakeContext& c);
 // One file of a drop: added unless its name is taken; the items reload after the last one.
-void on_dropped_file(Launcher& app, int count, int index, const DroppedFile& file);
+void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file);
 // The name-conflict check, then add_item_from_path.
-void add_dropped_item(Launcher& app, const DroppedFile& file);
+void add_dropped_item(IntakeContext& c, const DroppedFile& file);
 // An item's section as adding makes it: the keys in the order they are written, "图标hash"
 // always last (moving and deleting items cut sections at that line).
 struct ItemKeys {
@@ -47,29 +45,21 @@ struct ItemKeys {
 // file that exists and is not empty). file_name names the item when the path's own last
 // element is not the name to show (a short path, a temporary shortcut); empty means the
 // path's last element.
-ItemKeys make_item_from_path(Launcher& app, const std::string& path, const std::string& file_name = "");
+ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
 // Writes the keys into the section of the open category file in one write. Keys the section
 // has keep their lines; new ones go before "图标hash", which stays the section's last line.
-bool write_item_keys(Launcher& app, const std::string& section,
+bool write_item_keys(IntakeContext& c, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& keys);
 
 // make_item_from_path and write_item_keys: the item for path in the open category. Returns
 // the section written ("" when nothing was).
-std::string add_item_from_path(Launcher& app, const std::string& path, const std::string& file_name = "");
+std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
-// How an item gets a fresh icon: from its target through a temporary shortcut, as adding
-// the shortcut would make it.
-struct IconRemake {
-    std::string target;         // the resolved target
-    std::string arguments;      // the item's command line ("" = none); kept across the remake
-    std::string icon_location;  // "path,index" of an icon to take; "" = the target's own
-    bool forget_icon_location = false;  // store "图标位置" empty afterwards
-};
 
 // Gives the item `name` a fresh icon file, writing the new keys into its own section (never
 // a second item, whatever name adding the target would give it). True when the section was
 // written. The previous icon file is left in place.
-bool remake_item_icon(Launcher& app, const std::string& name, const IconRemake& how);
+bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how);
 
 } // namespace korvane

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "core/launcher.h"
 #include "intake/icon_files.h"
 
 namespace korvane {
@@ -13,38 +12,38 @@ constexpr int thumbnail_side = 256;
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr const char* shell_library = "shell32.dll";
 
-void write_if_any(Launcher& app, const std::string& target, const std::string& bytes) {
-    if (!bytes.empty()) app.host.files.write_all(target, bytes);
+void write_if_any(IntakeContext& c, const std::string& target, const std::string& bytes) {
+    if (!bytes.empty()) c.files.write_all(target, bytes);
 }
 
 } // namespace
 
-void save_icon_group(Launcher& app, const std::string& file, int position, const std::string& target) {
+void save_icon_group(IntakeContext& c, const std::string& file, int position, const std::string& target) {
     if (file.empty()) return;
-    write_if_any(app, target, app.host.shell.icon_group(file, position));
+    write_if_any(c, target, c.shell.icon_group(file, position));
 }
 
-void save_standby_icon(Launcher& app, int position, const std::string& target) {
-    save_icon_group(app, app.host.shell.system_directory() + shell_library, position, target);
+void save_standby_icon(IntakeContext& c, int position, const std::string& target) {
+    save_icon_group(c, c.shell.system_directory() + shell_library, position, target);
 }
 
-void save_icon_by_index(Launcher& app, const std::string& file, int index, const std::string& target) {
+void save_icon_by_index(IntakeContext& c, const std::string& file, int index, const std::string& target) {
     if (file.empty()) return;
-    auto picture = app.host.shell.icon_by_index(file, index);
+    auto picture = c.shell.icon_by_index(file, index);
     if (!picture) return;
-    write_if_any(app, target, encode_icon_from_pixels(*picture, white));
+    write_if_any(c, target, encode_icon_from_pixels(*picture, white));
 }
 
-bool save_thumbnail(Launcher& app, const std::string& file, const std::string& target) {
-    auto picture = app.host.shell.thumbnail(file, thumbnail_side, thumbnail_side);
+bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target) {
+    auto picture = c.shell.thumbnail(file, thumbnail_side, thumbnail_side);
     if (!picture) return false;
     std::string bytes = bitmap_file_bytes(*picture);
-    return !bytes.empty() && app.host.files.write_all(target, bytes);
+    return !bytes.empty() && c.files.write_all(target, bytes);
 }
 
-bool file_has_bytes(const Launcher& app, const std::string& path) {
-    if (!app.host.files.exists(path) || app.host.files.is_directory(path)) return false;
-    auto bytes = app.host.files.read_all(path, 1u << 24);
+bool file_has_bytes(const IntakeContext& c, const std::string& path) {
+    if (!c.files.exists(path) || c.files.is_directory(path)) return false;
+    auto bytes = c.files.read_all(path, 1u << 24);
     return bytes && !bytes->empty();
 }
 

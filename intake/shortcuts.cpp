@@ -3,11 +3,8 @@
 #include "catalogue/categories.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
-#include "core/launcher.h"
 #include "core/paths.h"
-#include "core/settings_store.h"
 #include "core/text.h"
-#include "window/docking.h"
 
 namespace korvane {
 
@@ -21,19 +18,15 @@ struct ItemLink {
     std::string target, arguments, icon_location;
 };
 
-std::string none_for_null(std::string value) {
-    return value == "null" ? std::string() : value;
-}
-
-ItemLink item_link(const Launcher& app, const ini::IniDocument& file, const std::string& name) {
-    return {resolve_stored_path(app, file.value(name, item_keys::target)),
+ItemLink item_link(const IntakeContext& c, const ini::IniDocument& file, const std::string& name) {
+    return {c.folder.resolve(file.value(name, item_keys::target)),
             none_for_null(file.value(name, item_keys::arguments)),
-            resolve_stored_path(app, none_for_null(file.value(name, item_keys::icon_source)))};
+            c.folder.resolve(none_for_null(file.value(name, item_keys::icon_source)))};
 }
 
-ini::IniDocument read_open_category(const Launcher& app) {
-    const std::string& path = app.state.category_path;
-    auto text = path.empty() ? std::nullopt : app.host.files.read_all(path, max_ini_file_bytes);
+ini::IniDocument read_open_category(const IntakeContext& c) {
+    const std::string& path = c.catalogue.catalogue.category_path;
+    auto text = path.empty() ? std::nullopt : c.files.read_all(path, max_ini_file_bytes);
     return ini::IniDocument(text.value_or(""));
 }
 
@@ -50,10 +43,10 @@ std::string link_file_name(const std::string& item_name) {
     return is_plain_file_name(name) ? name : std::string();
 }
 
-bool write_item_link(Launcher& app, const std::string& folder, const std::string& name, const ItemLink& link) {
+bool write_item_link(IntakeContext& c, const std::string& folder, const std::string& name, const ItemLink& link) {
     std::string file_name = link_file_name(name);
     if (file_name.empty()) return false;
-    return write_shortcut(app, folder + "\\" + file_name, link.target, link.arguments, link.icon_location);
+    return write_shortcut(c.files, c.shell, folder + "\\" + file_name, link.target, link.arguments, link.icon_location);
 }
 
 // A chosen folder may come with its "\" (a drive's root does).
@@ -65,39 +58,42 @@ std::string without_trailing_separator(std::string folder) {
 
 } // namespace
 
-bool write_shortcut(Launcher& app, std::string file, const std::string& target, const std::string& arguments,
+bool write_shortcut(Files& files, Shell& shell, std::string file, const std::string& target, const std::string& arguments,
                     const std::string& icon_location) {
     if (!text::equals_nocase(text::right(file, 4), link_extension)) file += link_extension;
-    if (app.host.files.exists(file)) app.host.files.remove_file(file);
+    if (files.exists(file)) files.remove_file(file);
     std::string folder = directory_of(target);
     if (folder.empty() && file_name_of(target) == target) return false;  // no "\": nothing to point at
     ShortcutSpec spec{target, folder + "\\", arguments, icon_location};
-    return app.host.shell.write_shortcut(file, spec);
+    return shell.write_shortcut(file, spec);
 }
 
-void make_item_shortcut(Launcher& app) {
-    const LauncherState& s = app.state;
-    if (s.selected_item < 1 || s.selected_item > static_cast<int>(s.item_names.size())) return;
-    std::string folder = without_trailing_separator(modal_choose_folder(app, shortcut_text::choose_folder));
+void make_item_shortcut(IntakeContext& c) {
+    const Catalogue& s = c.catalogue.catalogue;
+    if (!item_at_index(s, s.selected_item)) return;
+    std::string folder = without_trailing_separator(c.boxes.choose_folder(shortcut_text::choose_folder));
     if (folder.empty()) return;
-    const std::string name = app.state.item_names[static_cast<size_t>(app.state.selected_item - 1)];
-    write_item_link(app, folder, name, item_link(app, read_open_category(app), name));
+    // Asked again: the items may have been loaded anew while the chooser was up.
+    const Item* item = item_at_index(s, s.selected_item);
+    if (!item) return;
+    const std::string name = item->name;
+    write_item_link(c, folder, name, item_link(c, read_open_category(c), name));
 }
 
-void make_category_shortcuts(Launcher& app) {
-    std::string folder = without_trailing_separator(modal_choose_folder(app, shortcut_text::choose_folder));
+void make_category_shortcuts(IntakeContext& c) {
+    std::string folder = without_trailing_separator(c.boxes.choose_folder(shortcut_text::choose_folder));
     if (folder.empty()) return;
-    std::string category = selected_category_name(app);
+    std::string category = selected_category_name(c.catalogue);
     std::string target_folder = folder + "\\" + category;
-    if (category.empty() || !is_plain_file_name(category) || app.host.files.exists(target_folder) ||
-        !app.host.files.make_directory(target_folder)) {
+    if (category.empty() || !is_plain_file_name(category) || c.files.exists(target_folder) ||
+        !c.files.make_directory(target_folder)) {
         // Names the folder that could not be made, the one the user is asked to look for.
-        modal_message_box(app, target_folder + shortcut_text::folder_failed);
+        c.boxes.message_box(target_folder + shortcut_text::folder_failed);
         return;
     }
-    const ini::IniDocument file = read_open_category(app);
+    const ini::IniDocument file = read_open_category(c);
     for (const std::string& name : file.section_names())
-        if (!name.empty()) write_item_link(app, target_folder, name, item_link(app, file, name));
+        if (!name.empty()) write_item_link(c, target_folder, name, item_link(c, file, name));
 }
 
 } // namespace korvane

@@ -3,9 +3,10 @@
 // launcher: the simulated run, the file's location and the folder preview list.
 #include <string>
 
+#include "launch/launch.h"
+
 namespace korvane {
 
-class Launcher;
 
 namespace launch_text {
 inline constexpr const char* missing_target = " 项目所对应的文件不存在！\r\n";
@@ -15,19 +16,22 @@ inline constexpr const char* simulated_shortcut = "ZUBQD.lnk";
 
 // Starts the item at the 1-based index; an index that names no item does nothing. The
 // start runs on a worker; a missing target is told from the user-interface thread.
-void open_item(Launcher& app, int index);
+void open_item(LaunchContext& c, int index);
 // "打开项目": open_item on the selected item.
-void open_selected_item(Launcher& app);
+void open_selected_item(LaunchContext& c);
 // "手动运行(模拟)": starts the selected item through a temporary shortcut.
-void run_item_simulated(Launcher& app);
+void run_item_simulated(LaunchContext& c);
 // "打开文件位置": Explorer with the item's target selected.
-void open_item_location(Launcher& app);
+void open_item_location(LaunchContext& c);
 // "预览内容(目录)": the files of the folder item in the list "列表框1" at the pointer.
-void preview_item_contents(Launcher& app);
+void preview_item_contents(LaunchContext& c);
+// A right click on a folder item offers to list its contents in the item menu: the folder
+// (without its "\") is remembered for "预览内容(目录)".
+void offer_folder_preview(LaunchContext& c, const std::string& folder);
 // A double click on an entry of the preview list opens it.
-void open_preview_entry(Launcher& app, const std::string& entry);
+void open_preview_entry(LaunchContext& c, const std::string& entry);
 // Hides the preview list and its menu item; the focus goes back to the surface.
-void close_preview(Launcher& app);
+void close_preview(LaunchContext& c);
 // The width of the preview list for the longest name (in bytes).
 int preview_list_width(int longest_name_bytes);
 

@@ -2,10 +2,10 @@
 // The launcher's main window: a borderless window covered by its drawing surface "画板2".
 #include <string>
 
-#include "core/menus.h"
 #include "platform/drawing_surface.h"
 #include "platform/drop_target.h"
 #include "platform/hint_label.h"
+#include "platform/menu.h"
 #include "platform/preview_list.h"
 #include "platform/window.h"
 
@@ -49,11 +49,10 @@ class MainWindow : public Window,
                    public DrawingSurface,
                    public HintLabel,
                    public PreviewList,
-                   public DropTarget {
+                   public DropTarget,
+                   public MenuPopup {
   public:
     ~MainWindow() override = default;
-    // Pops a menu up at the pointer and returns the command chosen (none when dismissed).
-    virtual Command popup_menu(const Menu& menu) = 0;
 };
 
 } // namespace korvane

@@ -3,9 +3,12 @@
 // automatic hides; the size rules and the rounded region follow every size change.
 #include "window/docking.h"
 
+#include <exception>
+
 #include "catalogue/items.h"
-#include "core/launcher.h"
+#include "core/numbers.h"
 #include "launch/launching.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 
@@ -21,21 +24,21 @@ constexpr int hotkey_hide_ticks = 100;     // 10 s after the pointer left a hotk
 constexpr int min_width = 200, min_width_after = 240;
 constexpr int min_height = 160;
 constexpr int width_step = 4;
-constexpr int corner_size = 4;
 constexpr unsigned relayout_delay_ms = 100;
+constexpr unsigned geometry_save_delay_ms = 1000;
 
-int screen_width(const Launcher& app) {
-    return app.host.system.screen_size().width;
+int screen_width(const WindowContext& c) {
+    return c.system.screen_size().width;
 }
 
 // Moves only when a coordinate actually changes: the poll asks for the same place ten times a
 // second, and every real move costs a geometry save.
-void move_window(Launcher& app, int left, int top) {
-    Rect r = app.host.window.bounds();
+void move_window(WindowContext& c, int left, int top) {
+    Rect r = c.window.bounds();
     if (r.x == left && r.y == top) return;
     r.x = left;
     r.y = top;
-    app.host.window.set_bounds(r);
+    c.window.set_bounds(r);
 }
 
 bool pointer_near(const Rect& r, Point p) {
@@ -47,197 +50,217 @@ bool pointer_inside(Point p, int x, int y, int w, int h) {
     return point_in_rect(p.x, p.y, 0, 0, x, y, w, h) == 1;
 }
 
-void bring_out(Launcher& app, const Rect& r) {
-    const int sw = screen_width(app);
+void bring_out(WindowContext& c, const Rect& r) {
+    const int sw = screen_width(c);
     if (r.x <= side_strip)
-        move_window(app, 0, r.y);
+        move_window(c, 0, r.y);
     else if (r.x >= sw - side_strip)
-        move_window(app, sw - r.width, r.y);
+        move_window(c, sw - r.width, r.y);
     else if (r.y <= top_strip)
-        move_window(app, r.x, 0);
+        move_window(c, r.x, 0);
 }
 
 // Takes the window off the screen at the edge it touches, keeping top_visible pixels on screen
 // at the top edge. A window at no edge stays where it is.
-void slide_in(Launcher& app, const Rect& r, int top_visible = top_strip) {
-    const int sw = screen_width(app);
+void slide_in(WindowContext& c, const Rect& r, int top_visible = top_strip) {
+    const int sw = screen_width(c);
     if (r.x <= 0)
-        move_window(app, side_strip - r.width, r.y);
+        move_window(c, side_strip - r.width, r.y);
     else if (r.x + r.width >= sw)
-        move_window(app, sw - side_strip, r.y);
+        move_window(c, sw - side_strip, r.y);
     else if (r.y <= 0)
-        move_window(app, r.x, top_visible - r.height);
+        move_window(c, r.x, top_visible - r.height);
 }
 
-void on_pointer_near(Launcher& app, const Rect& r) {
-    LauncherState& s = app.state;
-    bring_out(app, r);
-    if (s.window_shown == 1) {
-        s.window_shown = 0;
+void on_pointer_near(WindowContext& c, const Rect& r) {
+    Docking& s = c.docking;
+    bring_out(c, r);
+    if (s.window_shown) {
+        s.window_shown = false;
         s.poll_ticks = 0;
     }
-    if (s.hotkey_shown == 1) s.pointer_visited = 1;
+    if (s.hotkey_shown) s.pointer_visited = true;
 }
 
-void on_pointer_away(Launcher& app, const Rect& r) {
-    LauncherState& s = app.state;
-    if (s.pointer_visited == 1 && s.hotkey_shown == 1) {
-        s.hide_countdown_on = 1;
+void on_pointer_away(WindowContext& c, const Rect& r) {
+    Docking& s = c.docking;
+    if (s.pointer_visited && s.hotkey_shown) {
+        s.hide_countdown_on = true;
     } else {
         // while a dialog is up the window stays out of the way
-        bool show = s.dialog_active != 1;
-        app.host.window.set_topmost(show);
-        app.host.window.set_visible(show);
+        bool show = !s.dialog_active;
+        c.window.set_topmost(show);
+        c.window.set_visible(show);
     }
-    slide_in(app, r);
-    if (app.menus.checked(MenuName::settings, menu_text::auto_hide) &&
-        ++s.poll_ticks > background_hide_ticks) {
+    slide_in(c, r);
+    if (c.options.auto_hide && ++s.poll_ticks > background_hide_ticks) {
         s.poll_ticks = 0;
-        app.host.window.set_visible(false);
+        c.window.set_visible(false);
     }
 }
 
-void dock_by_pointer(Launcher& app, Point pointer) {
-    Rect r = app.host.window.bounds();
+void dock_by_pointer(WindowContext& c, Point pointer) {
+    Rect r = c.window.bounds();
     if (pointer_near(r, pointer))
-        on_pointer_near(app, r);
-    else if (app.state.window_shown == 0)
-        on_pointer_away(app, r);
+        on_pointer_near(c, r);
+    else if (!c.docking.window_shown)
+        on_pointer_away(c, r);
     // a window just brought out stays out until the pointer has come near it once
 }
 
-void run_hotkey_countdown(Launcher& app) {
-    LauncherState& s = app.state;
-    if (s.hide_countdown_on != 1 || ++s.poll_ticks <= hotkey_hide_ticks) return;
+void run_hotkey_countdown(WindowContext& c) {
+    Docking& s = c.docking;
+    if (!s.hide_countdown_on || ++s.poll_ticks <= hotkey_hide_ticks) return;
     s.poll_ticks = 0;
-    s.hide_countdown_on = 0;
-    s.pointer_visited = 0;
-    app.host.window.set_visible(false);
-    s.hotkey_shown = 0;
+    s.hide_countdown_on = false;
+    s.pointer_visited = false;
+    c.window.set_visible(false);
+    s.hotkey_shown = false;
 }
 
 // The surface's place is added to the window's, and so are the sizes: the hint survives a
 // pointer that leaves the window only a little.
-void hide_swap_hint_when_pointer_left(Launcher& app, Point pointer) {
-    Rect w = app.host.window.bounds();
-    Rect s = app.host.window.surface_bounds();
+void hide_swap_hint_when_pointer_left(WindowContext& c, Point pointer) {
+    Rect w = c.window.bounds();
+    Rect s = c.surface.surface_bounds();
     if (!pointer_inside(pointer, w.x + s.x, w.y + s.y, w.width + s.width, w.height + s.height))
-        hide_swap_hint(app);
+        hide_swap_hint(c);
 }
 
 // The folder preview list "列表框1" closes when the pointer leaves it. Unlike the hint's, the
 // rectangle is the list's own: with the window's size added, the list would stay open while
 // the pointer wanders far beyond it.
-void close_preview_when_pointer_left(Launcher& app, Point pointer) {
-    if (!app.host.window.preview_list_visible()) return;
-    Rect w = app.host.window.bounds();
-    Rect list = app.host.window.preview_list_bounds();
-    if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height)) close_preview(app);
-}
-
-Answer ask_message_box(Launcher& app, const std::string& text, Buttons buttons, const std::string& title) {
-    return app.host.dialogs.message_box(text, buttons, title);
-}
-
-// Runs a box with the launcher out of the way; auto-hiding keeps away meanwhile.
-template <typename Box> auto with_window_out_of_the_way(Launcher& app, Box box) {
-    app.state.dialog_active = 1;
-    hide_to_edge(app);
-    auto result = box();
-    app.state.dialog_active = 0;
-    show_from_edge(app);
-    return result;
+void close_preview_when_pointer_left(WindowContext& c, Point pointer) {
+    if (!c.preview_list.preview_list_visible()) return;
+    Rect w = c.window.bounds();
+    Rect list = c.preview_list.preview_list_bounds();
+    if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height)) close_preview(c.launch);
 }
 
 } // namespace
 
-void hide_to_edge(Launcher& app) {
-    app.host.system.dispatch_pending_messages();
+void hide_to_edge(WindowContext& c) {
+    c.system.dispatch_pending_messages();
     // Hidden at the top edge, the window leaves two pixels there, as at the sides.
-    slide_in(app, app.host.window.bounds(), side_strip);
-    app.host.window.set_topmost(false);
-    app.host.window.set_visible(false);
-    app.host.system.dispatch_pending_messages();
+    slide_in(c, c.window.bounds(), side_strip);
+    c.window.set_topmost(false);
+    c.window.set_visible(false);
+    c.system.dispatch_pending_messages();
 }
 
-void show_from_edge(Launcher& app) {
-    app.host.system.dispatch_pending_messages();
-    app.state.window_shown = 1;
-    Rect r = app.host.window.bounds();
-    const int sw = screen_width(app);
+void show_from_edge(WindowContext& c) {
+    c.system.dispatch_pending_messages();
+    c.docking.window_shown = true;
+    Rect r = c.window.bounds();
+    const int sw = screen_width(c);
     if (r.x <= 0)
-        move_window(app, 0, r.y);
+        move_window(c, 0, r.y);
     else if (r.x == sw - side_strip)
-        move_window(app, sw - r.width, r.y);
+        move_window(c, sw - r.width, r.y);
     else if (r.y <= 0)
-        move_window(app, r.x, 0);
-    app.host.window.set_visible(true);
-    app.host.window.set_topmost(true);
-    app.host.system.dispatch_pending_messages();
+        move_window(c, r.x, 0);
+    c.window.set_visible(true);
+    c.window.set_topmost(true);
+    c.system.dispatch_pending_messages();
 }
 
-void poll_tick(Launcher& app) {
-    Point pointer = app.host.system.pointer_position();
-    if (app.host.window.is_visible()) dock_by_pointer(app, pointer);
-    run_hotkey_countdown(app);
-    hide_swap_hint_when_pointer_left(app, pointer);
-    close_preview_when_pointer_left(app, pointer);
+void poll_tick(WindowContext& c) {
+    Point pointer = c.system.pointer_position();
+    if (c.window.is_visible()) dock_by_pointer(c, pointer);
+    run_hotkey_countdown(c);
+    hide_swap_hint_when_pointer_left(c, pointer);
+    close_preview_when_pointer_left(c, pointer);
 }
 
-void round_window_corners(Launcher& app, int corner_width, int corner_height) {
-    app.host.window.round_corners(corner_width, corner_height);
+void round_window_corners(WindowContext& c, int corner_width, int corner_height) {
+    c.window.round_corners(corner_width, corner_height);
 }
 
-void on_main_window_size_changed(Launcher& app) {
-    LauncherState& s = app.state;
-    Rect r = app.host.window.bounds();
+void on_main_window_size_changed(WindowContext& c) {
+    Docking& s = c.docking;
+    Rect r = c.window.bounds();
     Rect wanted = r;
     if (wanted.width < min_width) wanted.width = min_width_after;
     if (wanted.height < min_height) wanted.height = min_height;
     wanted.width -= wanted.width % width_step;
     // Too small a size is undone at once; the correction raises a size event of its own.
-    if (!(wanted == r)) app.host.window.set_bounds(wanted);
+    if (!(wanted == r)) c.window.set_bounds(wanted);
 
-    Rect now = app.host.window.bounds();
-    app.host.window.set_surface_bounds({0, 0, now.width, now.height});
-    round_window_corners(app, corner_size, corner_size);
-    if (s.resizing == 1) {
+    Rect now = c.window.bounds();
+    c.surface.set_surface_bounds({0, 0, now.width, now.height});
+    round_window_corners(c, window_corner_size, window_corner_size);
+    if (c.pointer.resizing) {
         // A border drag sends a stream of size events: lay out and paint once, after the last.
         int n = ++s.size_change_count;
-        app.host.timers.run_after(relayout_delay_ms, [&app, n] {
-            LauncherState& st = app.state;
+        c.timers.run_after(relayout_delay_ms, [&c, n] {
+            Docking& st = c.docking;
             if (st.size_change_count != n) return;
             st.size_change_count = 0;
-            relayout_items(app);
-            app.host.system.dispatch_pending_messages();
-            paint_launcher(app, st.selected_item);
+            relayout_items(c.catalogue);
+            c.system.dispatch_pending_messages();
+            paint_launcher(c, c.catalogue.catalogue.selected_item);
         });
     }
-    schedule_geometry_save(app);
+    schedule_geometry_save(c);
 }
 
-void on_main_window_position_changed(Launcher& app) {
-    schedule_geometry_save(app);
+void on_main_window_position_changed(WindowContext& c) {
+    schedule_geometry_save(c);
 }
 
-Answer modal_message_box(Launcher& app, const std::string& text, Buttons buttons, const std::string& title) {
-    return with_window_out_of_the_way(app, [&] { return ask_message_box(app, text, buttons, title); });
+void save_window_geometry(WindowContext& c) {
+    namespace keys = settings_keys;
+    c.docking.geometry_change_count = 0;
+    Rect r = c.window.bounds();
+    c.settings.write(keys::window_section, keys::left, to_text(r.x));
+    c.settings.write(keys::window_section, keys::top, to_text(r.y));
+    c.settings.write(keys::window_section, keys::width, to_text(r.width));
+    c.settings.write(keys::window_section, keys::height, to_text(r.height));
 }
 
-std::optional<std::string> modal_input_box(Launcher& app, const std::string& prompt, const std::string& title,
-                                           const std::string& initial_text) {
-    return with_window_out_of_the_way(
-        app, [&] { return app.host.dialogs.input_box(prompt, title, initial_text); });
+void schedule_geometry_save(WindowContext& c) {
+    int n = ++c.docking.geometry_change_count;
+    c.timers.run_after(geometry_save_delay_ms, [&c, n] {
+        if (c.docking.geometry_change_count == n) save_window_geometry(c);
+    });
 }
 
-std::string modal_open_file(Launcher& app, const std::string& initial_folder, const std::string& title,
-                            const std::string& filter) {
-    return with_window_out_of_the_way(
-        app, [&] { return app.host.dialogs.open_file(initial_folder, title, filter); });
+ModalScope::ModalScope(WindowContext& c) : c_(c), exceptions_at_start_(std::uncaught_exceptions()) {
+    c_.docking.dialog_active = true;
+    hide_to_edge(c_);
 }
 
-std::string modal_choose_folder(Launcher& app, const std::string& prompt) {
-    return with_window_out_of_the_way(app, [&] { return app.host.dialogs.choose_folder(prompt); });
+ModalScope::~ModalScope() {
+    if (std::uncaught_exceptions() > exceptions_at_start_) return;
+    c_.docking.dialog_active = false;
+    show_from_edge(c_);
+}
+
+Answer ModalDialogs::message_box(const std::string& text, Buttons buttons, const std::string& title) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.message_box(text, buttons, title);
+}
+
+std::optional<std::string> ModalDialogs::input_box(const std::string& prompt, const std::string& title,
+                                                   const std::string& initial_text) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.input_box(prompt, title, initial_text);
+}
+
+std::string ModalDialogs::open_file(const std::string& initial_folder, const std::string& title,
+                                    const std::string& filter) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.open_file(initial_folder, title, filter);
+}
+
+std::string ModalDialogs::choose_folder(const std::string& prompt) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.choose_folder(prompt);
+}
+
+void ModalForms::show_modal(Form& form) {
+    ModalScope out_of_the_way(c_);
+    forms_.show_modal(form);
 }
 
 } // namespace korvane

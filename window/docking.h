@@ -1,32 +1,69 @@
 #pragma once
 // Window geometry: the minimum size, the rounded corners, docking at the screen edges and
-// hiding automatically. Also the modal wrap every box and dialog goes through.
+// hiding automatically, saving the window's place. Also the modal wrap every box and
+// secondary window goes through.
 #include <optional>
 #include <string>
 
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "window/window_room.h"
 
 namespace korvane {
 
-class Launcher;
+inline constexpr int window_corner_size = 4;  // the rounded corners' width and height
 
-void hide_to_edge(Launcher& app);
-void show_from_edge(Launcher& app);
-void poll_tick(Launcher& app);
-void round_window_corners(Launcher& app, int corner_width, int corner_height);
+void hide_to_edge(WindowContext& c);
+void show_from_edge(WindowContext& c);
+void poll_tick(WindowContext& c);
+void round_window_corners(WindowContext& c, int corner_width, int corner_height);
 // The main window's size-changed and position-changed handlers.
-void on_main_window_size_changed(Launcher& app);
-void on_main_window_position_changed(Launcher& app);
+void on_main_window_size_changed(WindowContext& c);
+void on_main_window_position_changed(WindowContext& c);
+// The window's place and size into the settings; after a stream of moves, once, a second
+// after the last.
+void save_window_geometry(WindowContext& c);
+void schedule_geometry_save(WindowContext& c);
 
-// A box shown with the window out of the way: dialog_active is 1 meanwhile.
-Answer modal_message_box(Launcher& app, const std::string& text, Buttons buttons = Buttons::ok,
-                         const std::string& title = default_box_title);
-std::optional<std::string> modal_input_box(Launcher& app, const std::string& prompt, const std::string& title,
-                                           const std::string& initial_text);
-// The file chooser in the same manner: the chosen path, or "" when the user cancels.
-std::string modal_open_file(Launcher& app, const std::string& initial_folder,
-                            const std::string& title = default_open_title,
-                            const std::string& filter = default_open_filter);
-std::string modal_choose_folder(Launcher& app, const std::string& prompt);
+// Keeps the window out of the way for as long as it lives: hidden at its edge, auto-hiding
+// held off (dialog_active), and shown again at the end. A scope left by an exception (the
+// process ending while the box was up) leaves the window as it is.
+class ModalScope {
+public:
+    explicit ModalScope(WindowContext& c);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    WindowContext& c_;
+    int exceptions_at_start_;
+};
+
+// The boxes and choosers shown with the window out of the way.
+class ModalDialogs : public Dialogs {
+public:
+    explicit ModalDialogs(WindowContext& c) : c_(c) {}
+    Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& initial_text) override;
+    std::string open_file(const std::string& initial_folder, const std::string& title,
+                          const std::string& filter) override;
+    std::string choose_folder(const std::string& prompt) override;
+
+private:
+    WindowContext& c_;
+};
+
+// The secondary windows shown in the same manner.
+class ModalForms : public FormHost {
+public:
+    ModalForms(WindowContext& c, FormHost& forms) : c_(c), forms_(forms) {}
+    void show_modal(Form& form) override;
+
+private:
+    WindowContext& c_;
+    FormHost& forms_;
+};
 
 }  // namespace korvane

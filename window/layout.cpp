@@ -1,17 +1,11 @@
 #include "window/layout.h"
 
-#include <climits>
+#include <cmath>
 #include <cstdlib>
 
-#include "core/launcher.h"
+#include "core/numbers.h"
 
 namespace korvane {
-
-namespace {
-int clamped(long long v) {
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-}  // namespace
 
 Corners top_bar_button(int button, int surface_width) {
     const int w = surface_width;
@@ -25,26 +19,62 @@ Corners top_bar_button(int button, int surface_width) {
     }
 }
 
-bool vertical_arrangement(const Launcher& app) {
-    return app.menus.checked(MenuName::display, menu_text::auto_vertical);
+Zone top_bar_zone(int button, int surface_width) {
+    const Corners c = top_bar_button(button, surface_width);
+    return {c.left, c.top, c.right, c.bottom};
 }
 
-bool item_origin(const Launcher& app, int i, int& ox, int& oy) {
-    const LauncherState& s = app.state;
-    const ItemCell& c = s.item_cells[static_cast<size_t>(i - 1)];
-    const bool vertical = vertical_arrangement(app);
-    const long long scrolled = std::llabs(static_cast<long long>(s.scroll_offset));
+int tab_column_right(const Catalogue& catalogue) { return catalogue.items_left + items_area_margin; }
+
+Corners tab_painted(const Tab& tab) {
+    const Rect& t = tab.cell;
+    return {t.x + 2, t.y + top_bar_height, t.x + t.width + 10, t.y + t.height + top_bar_height};
+}
+
+Zone tab_click_zone(const Tab& tab) {
+    const Rect& t = tab.cell;
+    return {t.x + 2, t.y + top_bar_height, t.width, t.height};
+}
+
+Zone tab_menu_zone(const Tab& tab) {
+    const Rect& t = tab.cell;
+    return {2, t.y, t.width + 10, t.height + top_bar_height};
+}
+
+Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_height) {
+    return {tab_column_right(catalogue), top_bar_height, surface_width - items_area_margin + catalogue.items_left,
+            surface_height - top_bar_height};
+}
+
+bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox, int& oy) {
+    const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;
+    const long long scrolled = std::llabs(static_cast<long long>(pointer.scroll_offset));
     // Rows (or columns) scrolled out of the grid's start are not drawn at all.
-    if (i <= scrolled * (vertical ? s.row_count : s.column_count)) return false;
-    long long x = static_cast<long long>(s.items_left) + c.x + items_area_margin;
+    if (i <= scrolled * (vertical ? catalogue.row_count : catalogue.column_count)) return false;
+    long long x = static_cast<long long>(catalogue.items_left) + c.x + items_area_margin;
     long long y = static_cast<long long>(c.y) + top_bar_height;
     if (vertical)
         x -= scrolled * c.width;
     else
         y -= scrolled * c.height;
-    ox = clamped(x);
-    oy = clamped(y);
+    ox = clamp_to_int(x);
+    oy = clamp_to_int(y);
     return true;
+}
+
+bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone) {
+    int ox = 0, oy = 0;
+    if (!item_origin(catalogue, pointer, vertical, i, ox, oy)) return false;
+    const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;
+    zone = {ox, oy, c.width, c.height};
+    return true;
+}
+
+int scroll_limit(const Catalogue& catalogue, bool vertical) {
+    int per_line = vertical ? catalogue.row_count : catalogue.column_count;
+    // Before the first layout there is no line length; one item per line keeps the division sane.
+    if (per_line < 1) per_line = 1;
+    return static_cast<int>(std::trunc(static_cast<double>(catalogue.items.size()) / per_line + 1));
 }
 
 }  // namespace korvane

@@ -1,36 +1,51 @@
 #pragma once
-// The window's computed geometry, shared by painting and the pointer's hit tests so both
-// always agree on where the top-bar buttons and the items are.
+// Every rectangle of the window, computed here once: the top-bar buttons, the tab column and
+// its tabs, the items area and each item's place with scrolling. Painting draws at these
+// places and the pointer's hit tests look there, so both always agree.
+#include "appearance/metrics.h"
+#include "catalogue/catalogue.h"
+#include "core/values.h"
+#include "window/window_room.h"
+
 namespace korvane {
-
-class Launcher;
-
-inline constexpr int top_bar_height = 26;     // items and tabs start below the top bar
-inline constexpr int items_area_margin = 12;  // the items area begins this far right of items_left
-
-// The top-bar buttons, numbered as hover_button holds them.
-enum TopBarButton : int {
-    no_button = -1,
-    close_button = 1,
-    hide_button = 2,
-    settings_button = 3,
-    display_button = 4,
-    category_button = 5,
-};
 
 struct Corners {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A zone for the hit tests: its left and top, and two more measures that the tests add to
+// them (a width and height, or for the top-bar buttons the painted right and bottom edges).
+struct Zone {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // A top-bar button's painted highlight on a surface surface_width pixels wide; empty for a
 // number that names no button.
 Corners top_bar_button(int button, int surface_width);
+// A top-bar button's zone: its painted highlight rectangle, whose right edge is passed as the
+// width. With the buttons tested from the right, each one's effective zone ends where the
+// zone of the button right of it begins.
+Zone top_bar_zone(int button, int surface_width);
 
-// Whether the items run down the columns ("自动竖排" ticked) rather than along the rows.
-bool vertical_arrangement(const Launcher& app);
+// The right edge of the tab column's coloured strip.
+int tab_column_right(const Catalogue& catalogue);
+// Where a tab is painted.
+Corners tab_painted(const Tab& tab);
+// Where a left click selects the tab.
+Zone tab_click_zone(const Tab& tab);
+// Where a right click opens the category menu: the whole tab column beside the tab, and up
+// into the top bar, so that the menu opens wherever the column is clicked.
+Zone tab_menu_zone(const Tab& tab);
+// Where a right click opens the item menu.
+Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_height);
 
 // Where item i (1-based) is painted: false when its row or column is scrolled away,
 // otherwise the origin (ox, oy) from which its frame, icon and label are placed.
-bool item_origin(const Launcher& app, int i, int& ox, int& oy);
+bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox, int& oy);
+// The place of item i as a zone, when it is painted at all.
+bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone);
+
+// How far the wheel may scroll: the number of lines the items fill, plus one.
+int scroll_limit(const Catalogue& catalogue, bool vertical);
 
 }  // namespace korvane

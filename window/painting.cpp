@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/launcher.h"
 #include "core/text.h"
 #include "window/layout.h"
 
@@ -12,7 +11,6 @@ namespace {
 
 constexpr Color white = 0xFFFFFF;
 constexpr Color pure_red = 0x0000FF;
-constexpr Color selected_tab_back = 0xFFFFFF;
 constexpr Color marker_fill = 0x9696FF;     // RGB(255, 150, 150)
 constexpr Color marker_outline = 0x1414FF;  // RGB(255, 20, 20)
 constexpr int glyph_y = 6;
@@ -20,6 +18,10 @@ constexpr int title_x = 9, title_y = 2;
 constexpr const char* title_face = "微软雅黑";
 constexpr const char* glyph_face = "宋体";
 constexpr const char* label_face = "微软雅黑";
+// Tab names are painted and measured in this face; the canvas then goes back to the face the
+// rest of the launcher measures with.
+constexpr const char* tab_face = "微软雅黑";
+constexpr const char* plain_face = "宋体";
 
 struct TopBarGlyph {
     int button;
@@ -44,8 +46,8 @@ struct Size2 {
     int width, height;
 };
 
-Size2 surface_size(Launcher& app) {
-    Rect r = app.host.window.surface_bounds();
+Size2 surface_size(const WindowContext& w) {
+    Rect r = w.surface.surface_bounds();
     return {r.width, r.height};
 }
 
@@ -55,35 +57,35 @@ void fill_rectangle(Canvas& c, Color color, const Corners& r) {
     c.rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-void paint_frame(Launcher& app, Canvas& back, Size2 size) {
-    const LauncherState& s = app.state;
+void paint_frame(const WindowContext& wc, Canvas& back, Size2 size) {
     const int w = size.width, h = size.height;
     back.clear();
     back.resize(w, h);
     back.set_pen_width(0);
     fill_rectangle(back, white, {0, 0, w, h});
-    fill_rectangle(back, s.back_color, {0, 0, s.items_left + 12, h});
+    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue.catalogue), h});
     back.set_pen_width(2);
     back.line(w - 1, 0, w - 1, h);
     back.set_pen_width(2);
     back.line(0, h - 1, w, h - 1);
-    fill_rectangle(back, s.top_bar_color, {0, 0, w, top_bar_height});
+    fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_height});
 }
 
-void paint_top_bar(Launcher& app, Canvas& back, int w) {
-    const LauncherState& s = app.state;
+void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
+    const int hover = wc.painter.hover_button;
+    const Color back_color = wc.colors.back_color;
     back.set_text_color(white);
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, app.host.window.caption());
+    back.text_out(title_x, title_y, wc.window.caption());
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    if (s.hover_button == close_button) fill_rectangle(back, pure_red, top_bar_button(close_button, w));
-    back.set_pen_color(s.back_color);
-    back.set_brush_color(s.back_color);
-    if (s.hover_button >= hide_button && s.hover_button <= category_button) {
-        Corners r = top_bar_button(s.hover_button, w);
+    if (hover == close_button) fill_rectangle(back, pure_red, top_bar_button(close_button, w));
+    back.set_pen_color(back_color);
+    back.set_brush_color(back_color);
+    if (hover >= hide_button && hover <= category_button) {
+        Corners r = top_bar_button(hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
     for (const TopBarGlyph& glyph : top_bar_glyphs) back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
@@ -92,9 +94,9 @@ void paint_top_bar(Launcher& app, Canvas& back, int w) {
 // Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
 // scrolled out at the start are skipped before this; the rest start right of the tab column
 // and below the top bar, so only items past the right or bottom edge are out of sight.
-bool item_on_surface(const LauncherState& s, int ox, int oy, Size2 surface) {
-    const int label_y = truncated(oy + s.icon_size / 2.0 - 2);
-    const int left = std::min({ox + 1, ox + 4, ox + s.icon_size + 6});
+bool item_on_surface(int icon_size, int ox, int oy, Size2 surface) {
+    const int label_y = truncated(oy + icon_size / 2.0 - 2);
+    const int left = std::min({ox + 1, ox + 4, ox + icon_size + 6});
     const int top = std::min({oy, oy + 4, label_y});
     return left < surface.width && top < surface.height;
 }
@@ -103,64 +105,67 @@ bool item_on_surface(const LauncherState& s, int ox, int oy, Size2 surface) {
 // finds is the same; only the drawing calls of an item wholly outside the surface are left
 // out (the surface would clip every pixel of them), which keeps a paint of a large category
 // as cheap as the part of it that shows.
-void paint_item(Launcher& app, Canvas& back, std::size_t index, int ox, int oy, int selected, bool visible) {
-    const LauncherState& s = app.state;
-    const ItemCell& c = s.item_cells[index];
+void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox, int oy, int selected,
+                bool visible) {
+    const Item& item = wc.catalogue.catalogue.items[index];
+    const ItemCell& c = item.cell;
+    const int icon_size = wc.options.icon_size;
     const int i = static_cast<int>(index) + 1;
-    const double half_icon = s.icon_size / 2.0;
+    const double half_icon = icon_size / 2.0;
     if (i == selected) {
         back.set_pen_width(2);
         back.set_pen_color(pure_red);
         back.set_brush_color(white);
         if (visible) back.rectangle(ox + 1, oy, ox + c.width, oy + c.height);
     }
-    if (index < s.item_images.size()) {
+    if (item.loaded) {
         // An icon file that held no picture left an empty handle: no icon, but its marker.
-        const auto& image = s.item_images[index];
-        if (image && visible) back.draw_image(*image, ox + 4, oy + 4, s.icon_size, s.icon_size);
-        bool target_exists = index >= s.item_target_exists.size() || s.item_target_exists[index] != 0;
-        if (!target_exists) {
+        const auto& image = item.picture;
+        if (image && visible) back.draw_image(*image, ox + 4, oy + 4, icon_size, icon_size);
+        if (!item.target_exists) {
             back.set_draw_mode(DrawMode::copy_pen);
             back.set_pen_width(2);
             back.set_brush_color(marker_fill);
             back.set_pen_color(marker_outline);
             if (visible)
-                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + s.icon_size,
-                             oy + 4 + s.icon_size);
+                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
+                             oy + 4 + icon_size);
         }
     }
-    if (visible && index < s.item_names.size()) {
-        std::string label = fit_label(s.item_names[index], s.label_length);
-        if (!label.empty()) back.text_out(ox + s.icon_size + 6, truncated(oy + half_icon - 2), label);
+    if (visible) {
+        std::string label = fit_label(item.name, wc.options.label_length);
+        if (!label.empty()) back.text_out(ox + icon_size + 6, truncated(oy + half_icon - 2), label);
     }
 }
 
-void paint_items(Launcher& app, Canvas& back, int selected, Size2 surface) {
-    const LauncherState& s = app.state;
+void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
+    const Catalogue& catalogue = wc.catalogue.catalogue;
     back.set_font_bold(false);
     back.set_font_face(label_face);
-    back.set_text_color(s.label_color);
-    for (std::size_t index = 0; index < s.item_cells.size(); ++index) {
+    back.set_text_color(wc.colors.label_color);
+    for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
         int x = 0, y = 0;
-        if (!item_origin(app, static_cast<int>(index) + 1, x, y)) continue;
-        paint_item(app, back, index, x, y, selected, item_on_surface(s, x, y, surface));
+        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, x, y)) continue;
+        paint_item(wc, back, index, x, y, selected, item_on_surface(wc.options.icon_size, x, y, surface));
     }
 }
 
-void paint_tabs(Launcher& app, Canvas& back) {
-    const LauncherState& s = app.state;
-    for (std::size_t i = 0; i < s.tab_cells.size(); ++i) {
-        const Rect& t = s.tab_cells[i];
-        // The colour arrays are never emptied, so they are at least as long after a build;
-        // a missing entry paints as an unselected tab.
-        Color back_color = i < s.tab_back_colors.size() ? s.tab_back_colors[i] : s.back_color;
-        Color text_color = i < s.tab_text_colors.size() ? s.tab_text_colors[i] : white;
+void paint_tabs(const WindowContext& wc, Canvas& back) {
+    const Catalogue& s = wc.catalogue.catalogue;
+    for (std::size_t i = 0; i < s.tabs.size(); ++i) {
+        const Tab& tab = s.tabs[i];
+        const Rect& t = tab.cell;
+        // The colours are never emptied, so there are at least as many after a build; a
+        // missing entry paints as an unselected tab.
+        Color back_color = i < s.tab_colors.size() ? s.tab_colors[i].back : wc.colors.back_color;
+        Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : white;
         back.set_pen_width(0);
         back.set_pen_color(back_color);
         back.set_brush_color(back_color);
         back.set_text_color(text_color);
-        back.rectangle(t.x + 2, t.y + top_bar_height, t.x + t.width + 10, t.y + t.height + top_bar_height);
-        const std::string& name = i < s.tab_files.size() ? s.tab_files[i] : std::string();
+        const Corners r = tab_painted(tab);
+        back.rectangle(r.left, r.top, r.right, r.bottom);
+        const std::string& name = tab.name;
         int name_width = back.text_width(name);
         back.text_out(truncated(t.x + (s.items_left - name_width) / 2.0 + 6), t.y + 28, name);
     }
@@ -168,27 +173,35 @@ void paint_tabs(Launcher& app, Canvas& back) {
 
 }  // namespace
 
-void paint_launcher(Launcher& app, int selected) {
+void paint_launcher(WindowContext& w, int selected) {
     // The picture painter comes with the background composite; until then a window with a
     // background picture switched on is painted plain, which shows everything but the picture.
-    paint_plain(app, selected);
+    paint_plain(w, selected);
 }
 
 // No pause before painting: the frame is built off-screen and copied in one block, so the
 // window never shows half of it, and a wait here would stall every hover repaint.
-void paint_plain(Launcher& app, int selected) {
-    LauncherState& s = app.state;
-    if (s.loading == 1) return;  // a reload is under way; its own paint shows the result
-    if (!s.back_canvas) return;
-    s.painting = 1;
-    Canvas& back = *s.back_canvas;
-    const Size2 size = surface_size(app);
-    paint_frame(app, back, size);
-    paint_top_bar(app, back, size.width);
-    paint_items(app, back, selected, size);
-    paint_tabs(app, back);
-    back.copy_to(app.host.window.drawing_surface());
-    s.painting = 0;
+void paint_plain(WindowContext& w, int selected) {
+    if (w.gate.loading) return;  // a reload is under way; its own paint shows the result
+    if (!w.painter.back_canvas) return;
+    PaintingScope painting(w.gate);
+    Canvas& back = *w.painter.back_canvas;
+    const Size2 size = surface_size(w);
+    paint_frame(w, back, size);
+    paint_top_bar(w, back, size.width);
+    paint_items(w, back, selected, size);
+    paint_tabs(w, back);
+    back.copy_to(w.surface.drawing_surface());
+}
+
+int Painter::widest_tab_text(const std::vector<std::string>& names) {
+    Canvas* canvas = back_canvas.get();
+    if (!canvas) return 0;
+    canvas->set_font_face(tab_face);
+    int widest = 0;
+    for (const std::string& name : names) widest = std::max(widest, canvas->text_width(name));
+    canvas->set_font_face(plain_face);
+    return widest;
 }
 
 std::string fit_label(const std::string& text, int label_length) {

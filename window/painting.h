@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "window/window_room.h"
+
 namespace korvane {
 
-class Launcher;
-
 // Repaints the window; `selected` (1-based) gets the selection frame, -1 none.
-void paint_launcher(Launcher& app, int selected);
-void paint_plain(Launcher& app, int selected);
+void paint_launcher(WindowContext& w, int selected);
+void paint_plain(WindowContext& w, int selected);
 // A label shortened to label_length bytes, ending in "..." when it was cut.
 std::string fit_label(const std::string& text, int label_length);
 

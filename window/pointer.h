@@ -4,20 +4,10 @@
 #include <string>
 
 #include "window/layout.h"
+#include "window/window_room.h"
 
 namespace korvane {
 
-class Launcher;
-
-// The border zones under the pointer, numbered as resize_edge holds them.
-enum BorderZone : int {
-    no_border = 0,
-    right_border = 1,
-    left_border = 2,
-    top_border = 3,
-    bottom_border = 4,
-    bottom_right_border = 5
-};
 
 namespace pointer_text {
 inline constexpr const char* exit_question = "是否要退出程序？";
@@ -32,10 +22,23 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
 // surface's width.
 int top_bar_button_at(int x, int y, int surface_width);
 // The first item drawn at the surface point (1-based), -1 when none.
-int item_at(const Launcher& app, int x, int y);
+int item_at(const WindowContext& c, int x, int y);
 
-void find_border_zone(Launcher& app, int x, int y);     // window coordinates
-void start_move_or_resize(Launcher& app, int x, int y); // window coordinates
-void hide_swap_hint(Launcher& app);
+void find_border_zone(WindowContext& c, int x, int y);     // window coordinates
+void start_move_or_resize(WindowContext& c, int x, int y); // window coordinates
+void hide_swap_hint(WindowContext& c);
+
+// The pointer events of the drawing surface (surface coordinates) and of the bare window
+// (window coordinates).
+void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys);
+void on_surface_left_down(WindowContext& c, int x, int y, int keys);
+void on_surface_left_up(WindowContext& c, int x, int y);
+void on_surface_right_down(WindowContext& c, int x, int y, int keys);
+void on_surface_wheel(WindowContext& c, int notches);  // up is positive
+void on_surface_double_click(WindowContext& c);
+void on_surface_focus_lost(WindowContext& c);
+void on_window_pointer_moved(WindowContext& c, int x, int y);
+void on_window_left_down(WindowContext& c, int x, int y);
+void on_window_left_up(WindowContext& c, int x, int y);
 
 } // namespace korvane

@@ -373,13 +373,13 @@ void Win32MainWindow::start_system_drag(DragZone zone) {
     SendMessageW(hwnd_, WM_NCLBUTTONDOWN, hit, MAKELPARAM(p.x, p.y));
 }
 
-Command Win32MainWindow::popup_menu(const Menu& menu) {
+int Win32MainWindow::popup_menu(const Menu& menu) {
     POINT p{};
     GetCursorPos(&p);
     // A popup menu of a window that is not in the foreground would not close when the user
     // clicks elsewhere.
     SetForegroundWindow(hwnd_);
-    Command chosen = track_popup(hwnd_, menu, p.x, p.y);
+    int chosen = track_popup(hwnd_, menu, p.x, p.y);
     PostMessageW(hwnd_, WM_NULL, 0, 0);
     return chosen;
 }

@@ -51,7 +51,7 @@ class Win32MainWindow : public MainWindow {
     ImageLoader& images() override { return images_; }
     void set_cursor(CursorShape shape) override;
     void start_system_drag(DragZone zone) override;
-    Command popup_menu(const Menu& menu) override;
+    int popup_menu(const Menu& menu) override;
     void show_hint(const std::string& text, const Rect& r) override;
     void hide_hint() override;
     bool hint_visible() const override;

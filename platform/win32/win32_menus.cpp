@@ -22,13 +22,11 @@ bool separator_wanted(const Menu& menu, size_t index, bool any_item_before) {
 
 } // namespace
 
-UINT menu_command_id(Command command) {
-    return command == Command::none ? no_command_id : first_command_id + static_cast<UINT>(command);
-}
+UINT menu_command_id(int id) { return id <= 0 ? no_command_id : first_command_id + static_cast<UINT>(id); }
 
-Command command_of_menu_id(UINT id) {
-    if (id <= first_command_id) return Command::none;
-    return static_cast<Command>(id - first_command_id);
+int item_id_of_menu_id(UINT id) {
+    if (id <= first_command_id) return 0;
+    return static_cast<int>(id - first_command_id);
 }
 
 PopupMenu::PopupMenu(const Menu& menu) : menu_(CreatePopupMenu()) {
@@ -44,17 +42,17 @@ PopupMenu::PopupMenu(const Menu& menu) : menu_(CreatePopupMenu()) {
         }
         UINT flags =
             MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.enabled ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(handle, flags, menu_command_id(item.command), to_wide(item.text).c_str());
+        AppendMenuW(handle, flags, menu_command_id(item.id), to_wide(item.text).c_str());
         any_item_before = true;
     }
 }
 
-Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags) {
+int track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags) {
     PopupMenu popup(menu);
-    if (!popup.handle()) return Command::none;
+    if (!popup.handle()) return 0;
     UINT id = static_cast<UINT>(TrackPopupMenu(popup.handle(), align_flags | TPM_RETURNCMD | TPM_NONOTIFY,
                                                screen_x, screen_y, 0, owner, nullptr));
-    return command_of_menu_id(id);
+    return item_id_of_menu_id(id);
 }
 
 } // namespace korvane::win32

@@ -3,7 +3,7 @@
 // check marks and hidden items shown are always those of the model.
 #include <windows.h>
 
-#include "core/menus.h"
+#include "platform/menu.h"
 #include "platform/win32/handles.h"
 
 namespace korvane::win32 {
@@ -18,12 +18,12 @@ class PopupMenu {
     OwnedMenu menu_;
 };
 
-// The menu's command id for an item; items without a command get one that maps back to none.
-UINT menu_command_id(Command command);
-Command command_of_menu_id(UINT id);
+// The system's command id for an item's id; items with id 0 get one that maps back to 0.
+UINT menu_command_id(int id);
+int item_id_of_menu_id(UINT id);
 
-// Pops the menu up at a screen point and waits for the choice; Command::none when the user
-// closes it without choosing.
-Command track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags = 0);
+// Pops the menu up at a screen point and waits for the choice; 0 when the user closes it
+// without choosing.
+int track_popup(HWND owner, const Menu& menu, int screen_x, int screen_y, UINT align_flags = 0);
 
 } // namespace korvane::win32

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/launcher.h"
-#include "support/fakes.h"
+#include "catalogue/catalogue.h"
 
 using namespace korvane;
-using namespace korvane::testing;
 
 namespace {
 
@@ -69,17 +67,24 @@ TEST(ColorScheme, DerivedTopBarColour) {
 }
 
 TEST(ColorScheme, ApplyRecoloursUnselectedTabsAndDerivesTheTopBar) {
-    FakeHost fake;
-    Launcher app(fake.host());
-    LauncherState& s = app.state;
-    s.back_color = rgb(0, 255, 0);
-    s.tab_cells = {{2, 0, 40, 20}, {2, 20, 40, 20}, {2, 40, 40, 20}};
-    s.tab_back_colors = {13796652, 0xFFFFFF, 13796652, 0x123456};  // the last from an older build
-    s.tab_text_colors = {0xFFFFFF, 0xFF8800, 0x00FF00, 0x654321};
-    apply_color_scheme(app);
-    EXPECT_EQ(s.tab_back_colors, (std::vector<Color>{rgb(0, 255, 0), 0xFFFFFF, rgb(0, 255, 0), 0x123456}));
-    EXPECT_EQ(s.tab_text_colors, (std::vector<Color>{0xFFFFFF, 0xFF8800, 0xFFFFFF, 0x654321}));
-    EXPECT_EQ(s.top_bar_color, derive_theme_color(rgb(0, 255, 0)));
+    ColorScheme scheme;
+    scheme.back_color = rgb(0, 255, 0);
+    Catalogue catalogue;
+    catalogue.tabs = {{"a", {2, 0, 40, 20}}, {"b", {2, 20, 40, 20}}, {"c", {2, 40, 40, 20}}};
+    catalogue.tab_colors = {{13796652, 0xFFFFFF},
+                            {0xFFFFFF, 0xFF8800},
+                            {13796652, 0x00FF00},
+                            {0x123456, 0x654321}};  // the last from an older build
+    recolor_tabs(catalogue, scheme.back_color);
+    apply_color_scheme(scheme);
+    std::vector<Color> backs, texts;
+    for (const TabColors& colors : catalogue.tab_colors) {
+        backs.push_back(colors.back);
+        texts.push_back(colors.text);
+    }
+    EXPECT_EQ(backs, (std::vector<Color>{rgb(0, 255, 0), 0xFFFFFF, rgb(0, 255, 0), 0x123456}));
+    EXPECT_EQ(texts, (std::vector<Color>{0xFFFFFF, 0xFF8800, 0xFFFFFF, 0x654321}));
+    EXPECT_EQ(scheme.top_bar_color, derive_theme_color(rgb(0, 255, 0)));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/category_order_form.h"
-#include "catalogue_fixture.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -12,7 +12,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-struct CategoryTest : CatalogueFixture {
+struct CategoryTest : LauncherFixture {
     // Categories a, b, c in this stored order, each with one item and its icon; `open` opened.
     void start_with_abc(const std::string& open) {
         for (std::string name : {"a", "b", "c"}) {
@@ -39,22 +39,22 @@ TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastO
     for (const DirEntry& e : fake.files.list_directory(run_dir() + "\\data\\"))
         if (e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".ini")
             folder_order.push_back(e.name.substr(0, e.name.size() - 4));
-    const LauncherState& s = state();
-    EXPECT_EQ(s.tab_files, folder_order);
+    const Catalogue& s = catalogue();
+    EXPECT_EQ(tab_names(), folder_order);
     EXPECT_EQ(stored_order(), folder_order[0] + "#@#@#" + folder_order[1] + "#@#@#");
     EXPECT_EQ(selected_tabs(), Names{"甲"});
     EXPECT_EQ(s.category_path, run_dir() + "\\data\\甲.ini");
     EXPECT_EQ(s.current_category_file, "甲.ini");
     EXPECT_EQ(s.current_category_name, "甲");
-    EXPECT_EQ(s.item_names, Names{"x"});
+    EXPECT_EQ(item_names(), Names{"x"});
     // The widest name, "甲", is two bytes: 12 px on the recording canvas, plus 8.
     EXPECT_EQ(s.items_left, 20);
     for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(s.tab_cells[i], (Rect{2, static_cast<int>(i) * 20, 20, 20}));
+        EXPECT_EQ(s.tabs[i].cell, (Rect{2, static_cast<int>(i) * 20, 20, 20}));
     for (size_t i = 0; i < 2; ++i) {
-        bool selected = s.tab_files[i] == "甲";
-        EXPECT_EQ(s.tab_back_colors[i], selected ? 0xFFFFFFu : s.back_color);
-        EXPECT_EQ(s.tab_text_colors[i], selected ? 0xFF8800u : 0xFFFFFFu);
+        bool selected = s.tabs[i].name == "甲";
+        EXPECT_EQ(s.tab_colors[i].back, selected ? 0xFFFFFFu : app->colors.back_color);
+        EXPECT_EQ(s.tab_colors[i].text, selected ? 0xFF8800u : 0xFFFFFFu);
     }
 }
 
@@ -75,8 +75,8 @@ TEST_F(CategoryTest, TabNamesAreMeasuredInTheTabFaceWhichIsThenSetBack) {
     start_with_abc("a");
     auto spy = std::make_unique<FaceSpyCanvas>();
     FaceSpyCanvas& canvas = *spy;
-    state().back_canvas = std::move(spy);
-    refresh_categories(*app);
+    app->painter.back_canvas = std::move(spy);
+    refresh_categories(catalogue_context());
     Names expected{"set 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑",
                    "set 宋体"};
     ASSERT_GE(canvas.events.size(), expected.size());
@@ -88,8 +88,8 @@ TEST_F(CategoryTest, LastOpenedNamingNoCategorySelectsNothingAndShowsNoItems) {
     write_data("x.png", "IMG");
     start("上次打开=gone\r\n");
     EXPECT_TRUE(selected_tabs().empty());
-    EXPECT_TRUE(state().category_path.empty());
-    EXPECT_TRUE(state().item_names.empty());
+    EXPECT_TRUE(catalogue().category_path.empty());
+    EXPECT_TRUE(item_names().empty());
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(CategoryTest, TheStoredOrderKeepsOnlyNamesOfCategoryFilesInTheDataFolder)
     write_data("b.ini", "");
     fake.folder.write("outside.ini", ""); // beside the data folder, named by "..\outside"
     start("类别=gone#@#@#b#@#@#..\\outside#@#@#b#@#@#a#@#@#\r\n");
-    EXPECT_EQ(state().tab_files, (Names{"b", "a"}));
+    EXPECT_EQ(tab_names(), (Names{"b", "a"}));
     EXPECT_EQ(stored_order(), "b#@#@#a#@#@#");
 }
 
@@ -106,15 +106,15 @@ TEST_F(CategoryTest, ANewCategoryIsAppendedUnselectedAndTheOpenOneIsReloaded) {
     start_with_abc("b");
     fake.dialogs.inputs = {std::string("x")};
     int sounds = static_cast<int>(fake.sound.played.size());
-    new_category(*app);
+    new_category(catalogue_context());
     ASSERT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.asked[0].prompt, "新建类别名称：");
     EXPECT_EQ(fake.dialogs.asked[0].title, "输入项目");
     EXPECT_EQ(fake.dialogs.asked[0].initial, "");
     EXPECT_EQ(read_data("x.ini"), "");
-    EXPECT_EQ(state().tab_files, (Names{"a", "b", "c", "x"}));
+    EXPECT_EQ(tab_names(), (Names{"a", "b", "c", "x"}));
     EXPECT_EQ(selected_tabs(), Names{"b"});
-    EXPECT_EQ(state().current_category_name, "b");
+    EXPECT_EQ(catalogue().current_category_name, "b");
     EXPECT_EQ(static_cast<int>(fake.sound.played.size()), sounds + 1) << "b was loaded again";
     EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#x#@#@#");
 }
@@ -122,10 +122,10 @@ TEST_F(CategoryTest, ANewCategoryIsAppendedUnselectedAndTheOpenOneIsReloaded) {
 TEST_F(CategoryTest, ANewCategoryTypedAsAFileNameIsNamedWithoutItsExtension) {
     start_with_abc("a");
     fake.dialogs.inputs = {std::string("y.ini")};
-    new_category(*app);
+    new_category(catalogue_context());
     EXPECT_TRUE(data_exists("y.ini"));
     EXPECT_FALSE(data_exists("y.ini.ini"));
-    EXPECT_EQ(state().tab_files.back(), "y");
+    EXPECT_EQ(tab_names().back(), "y");
 }
 
 TEST_F(CategoryTest, ANewCategoryNeverReplacesAnExistingFile) {
@@ -136,7 +136,7 @@ TEST_F(CategoryTest, ANewCategoryNeverReplacesAnExistingFile) {
         Launcher launcher(host.host());
         launcher.on_created();
         host.dialogs.inputs = {std::string(typed)};
-        new_category(launcher);
+        new_category(launcher.catalogue_context);
         ASSERT_EQ(host.dialogs.shown.size(), 1u);
         EXPECT_EQ(host.dialogs.shown[0].text, "文件已经存在，无法创建！");
         EXPECT_EQ(host.folder.read("data/a.ini"), "[keep]\r\n");
@@ -147,8 +147,8 @@ TEST_F(CategoryTest, CancelOrAnEmptyNameCreatesNothing) {
     start_with_abc("a");
     Names before = data_files();
     fake.dialogs.inputs = {std::nullopt, std::string("")};
-    new_category(*app);
-    new_category(*app);
+    new_category(catalogue_context());
+    new_category(catalogue_context());
     EXPECT_EQ(data_files(), before);
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
@@ -163,8 +163,8 @@ TEST_F(CategoryTest, NamesThatCannotBeFilesOfTheDataFolderAreRefusedAndTouchNoth
         SCOPED_TRACE(name);
         fake.dialogs.shown.clear();
         fake.dialogs.inputs = {std::string(name), std::string(name)};
-        new_category(*app);
-        rename_category(*app);
+        new_category(catalogue_context());
+        rename_category(catalogue_context());
         EXPECT_EQ(messages(), (Names{category_text::bad_name, category_text::bad_name}));
         EXPECT_EQ(data_files(), before);
         EXPECT_EQ(stored_order(), order);
@@ -178,23 +178,23 @@ TEST_F(CategoryTest, RenameReplacesOnlyTheExactEntryAndKeepsTheTabSelected) {
     write_data("x.png", "IMG");
     start("类别=ab#@#@#b#@#@#\r\n上次打开=b\r\n");
     fake.dialogs.inputs = {std::string("新名")};
-    rename_category(*app);
+    rename_category(catalogue_context());
     EXPECT_EQ(fake.dialogs.asked.at(0).prompt, "类别名称：");
     EXPECT_EQ(fake.dialogs.asked.at(0).initial, "b");
     EXPECT_EQ(stored_order(), "ab#@#@#新名#@#@#");
     EXPECT_FALSE(data_exists("b.ini"));
     EXPECT_EQ(read_data("新名.ini"), item("x", "##APP##targets\\x.exe", "x.png"));
-    EXPECT_EQ(state().tab_files, (Names{"ab", "新名"}));
+    EXPECT_EQ(tab_names(), (Names{"ab", "新名"}));
     EXPECT_EQ(selected_tabs(), Names{"新名"});
-    EXPECT_EQ(state().category_path, run_dir() + "\\data\\新名.ini");
+    EXPECT_EQ(catalogue().category_path, run_dir() + "\\data\\新名.ini");
     EXPECT_EQ(setting(settings_keys::last_opened), "新名");
-    EXPECT_EQ(state().item_names, Names{"x"});
+    EXPECT_EQ(item_names(), Names{"x"});
 }
 
 TEST_F(CategoryTest, RenameOntoAnotherCategoryIsRefused) {
     start_with_abc("b");
     fake.dialogs.inputs = {std::string("c")};
-    rename_category(*app);
+    rename_category(catalogue_context());
     EXPECT_EQ(messages(), Names{category_text::name_taken});
     EXPECT_TRUE(data_exists("b.ini"));
     EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#");
@@ -203,8 +203,8 @@ TEST_F(CategoryTest, RenameOntoAnotherCategoryIsRefused) {
 TEST_F(CategoryTest, RenameAndDeleteWithoutAnOpenCategoryAskForOne) {
     write_data("a.ini", "");
     start();
-    rename_category(*app);
-    delete_category(*app);
+    rename_category(catalogue_context());
+    delete_category(catalogue_context());
     EXPECT_EQ(messages(), (Names{"请先选中一个类别！", "请先选中一个类别！"}));
     EXPECT_TRUE(fake.dialogs.asked.empty());
     EXPECT_TRUE(data_exists("a.ini"));
@@ -214,28 +214,28 @@ TEST_F(CategoryTest, DeletingTheSelectedCategoryOpensTheOneThatMovesIntoItsPlace
     start_with_abc("b");
     write_data("c.ini", item("c1", make_target("c.exe"), "b.png")); // shares b's icon file
     fake.dialogs.answer = Answer::yes;
-    delete_category(*app);
+    delete_category(catalogue_context());
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_EQ(fake.dialogs.shown[0].text, "真的要删除麽？ b");
     EXPECT_EQ(fake.dialogs.shown[0].buttons, Buttons::yes_no);
     EXPECT_FALSE(data_exists("b.ini"));
     EXPECT_FALSE(data_exists("b.png")) << "the shared icon file goes too";
     EXPECT_TRUE(data_exists("a.png"));
-    EXPECT_EQ(state().tab_files, (Names{"a", "c"}));
+    EXPECT_EQ(tab_names(), (Names{"a", "c"}));
     EXPECT_EQ(selected_tabs(), Names{"c"});
-    EXPECT_EQ(state().current_category_name, "c");
-    EXPECT_TRUE(state().item_names.empty()) << "c's item lost its icon; the repair is left to adding items";
-    EXPECT_EQ(state().tab_back_colors.size(), 3u) << "colours are never emptied";
+    EXPECT_EQ(catalogue().current_category_name, "c");
+    EXPECT_TRUE(item_names().empty()) << "c's item lost its icon; the repair is left to adding items";
+    EXPECT_EQ(catalogue().tab_colors.size(), 3u) << "colours are never emptied";
 }
 
 TEST_F(CategoryTest, DeletingTheLastTabLeavesNoTabSelectedAndTheItemsAsTheyWere) {
     start_with_abc("c");
     fake.dialogs.answer = Answer::yes;
-    delete_category(*app);
-    EXPECT_EQ(state().tab_files, (Names{"a", "b"}));
+    delete_category(catalogue_context());
+    EXPECT_EQ(tab_names(), (Names{"a", "b"}));
     EXPECT_TRUE(selected_tabs().empty());
-    EXPECT_TRUE(state().category_path.empty());
-    EXPECT_EQ(state().item_names, Names{"c1"});
+    EXPECT_TRUE(catalogue().category_path.empty());
+    EXPECT_EQ(item_names(), Names{"c1"});
 }
 
 TEST_F(CategoryTest, DeleteAnsweredNoAndIconNamesOutsideTheDataFolderDeleteNothingOutside) {
@@ -245,10 +245,10 @@ TEST_F(CategoryTest, DeleteAnsweredNoAndIconNamesOutsideTheDataFolderDeleteNothi
     write_data("y.png", "IMG");
     start("上次打开=a\r\n");
     fake.dialogs.answer = Answer::no;
-    delete_category(*app);
+    delete_category(catalogue_context());
     EXPECT_TRUE(data_exists("a.ini"));
     fake.dialogs.answer = Answer::yes;
-    delete_category(*app);
+    delete_category(catalogue_context());
     EXPECT_FALSE(data_exists("a.ini"));
     EXPECT_FALSE(data_exists("y.png"));
     EXPECT_EQ(fake.folder.read("precious.png"), "keep");
@@ -258,7 +258,7 @@ TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelec
     start_with_abc("b");
     int active_meanwhile = -1;
     fake.forms.scripts.push_back([&](Form& form) {
-        active_meanwhile = state().dialog_active;
+        active_meanwhile = app->docking.dialog_active ? 1 : 0;
         form.find(category_order_form::list)->selection = 1;
         form.click(category_order_form::up);
         EXPECT_EQ(stored_order(), "b#@#@#a#@#@#c#@#@#") << "written at once";
@@ -267,7 +267,7 @@ TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelec
         form.click(category_order_form::last);
         EXPECT_EQ(form.find(category_order_form::list)->selection, 2);
     });
-    order_categories(*app);
+    order_categories(catalogue_context());
     ASSERT_EQ(fake.forms.shown.size(), 1u);
     const Form& shown = fake.forms.shown[0];
     EXPECT_EQ(shown.title, "排列类别序列");
@@ -275,11 +275,11 @@ TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelec
     EXPECT_EQ(shown.height, 285);
     EXPECT_EQ(shown.find("列表框1")->rows, (Names{"a", "b", "c"}));
     EXPECT_EQ(active_meanwhile, 1);
-    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
     EXPECT_EQ(stored_order(), "a#@#@#c#@#@#b#@#@#");
-    EXPECT_EQ(state().tab_files, (Names{"a", "c", "b"}));
+    EXPECT_EQ(tab_names(), (Names{"a", "c", "b"}));
     EXPECT_EQ(selected_tabs(), Names{"c"}) << "the second position stays selected";
-    EXPECT_EQ(state().current_category_name, "c");
+    EXPECT_EQ(catalogue().current_category_name, "c");
 }
 
 TEST_F(CategoryTest, TheOrderWindowHasTheDesignedControls) {
@@ -329,7 +329,7 @@ TEST(CategoryMoves, EachButtonMovesTheChosenEntryAndChoosesItAgain) {
 TEST_F(CategoryTest, AButtonWithNothingChosenChangesNothing) {
     start_with_abc("a");
     fake.forms.scripts.push_back([](Form& form) { form.click(category_order_form::down); });
-    order_categories(*app);
+    order_categories(catalogue_context());
     EXPECT_EQ(stored_order(), "a#@#@#b#@#@#c#@#@#");
 }
 

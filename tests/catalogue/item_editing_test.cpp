@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalogue/item_order.h"
-#include "catalogue_fixture.h"
+#include "support/launcher_fixture.h"
 #include "core/ini.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
@@ -16,7 +16,7 @@ namespace {
 using Names = std::vector<std::string>;
 namespace t = item_editing_text;
 
-struct ItemEditingTest : CatalogueFixture {
+struct ItemEditingTest : LauncherFixture {
     RefusingFiles files{fake.files};
 
     // An item whose target and icon file exist, so loading it asks nothing.
@@ -33,17 +33,15 @@ struct ItemEditingTest : CatalogueFixture {
     // Category "c" holding `sections`, opened at start; the counters start afresh.
     void start_category(const std::string& sections) {
         write_data("c.ini", sections);
-        fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
-        app = std::make_unique<Launcher>(fake.host_with(files));
-        app->on_created();
+        start("上次打开=c\r\n", &files);
         fake.dialogs.shown.clear();
         fake.sound.played.clear();
     }
     void select(const std::string& name) {
-        const Names& names = state().item_names;
+        const Names names = item_names();
         auto found = std::find(names.begin(), names.end(), name);
         ASSERT_NE(found, names.end()) << name;
-        state().selected_item = static_cast<int>(found - names.begin()) + 1;
+        catalogue().selected_item = static_cast<int>(found - names.begin()) + 1;
     }
     std::string category_text() const { return read_data("c.ini"); }
     std::string value(const std::string& section, const std::string& key) const {
@@ -71,14 +69,14 @@ TEST_F(ItemEditingTest, RenameRewritesOnlyTheHeaderLineOfTheItem) {
     select("a");
     fake.dialogs.inputs = {"新名"};
 
-    rename_item(*app);
+    rename_item(catalogue_context());
 
     ASSERT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.asked[0].prompt, "新项目名称：");
     EXPECT_EQ(fake.dialogs.asked[0].title, "");
     EXPECT_EQ(fake.dialogs.asked[0].initial, "a");
     EXPECT_EQ(category_text(), "[新名]" + a.substr(3) + b);
-    EXPECT_EQ(state().item_names, (Names{"新名", "b"}));
+    EXPECT_EQ(item_names(), (Names{"新名", "b"}));
     EXPECT_EQ(reloads(), 1);
     EXPECT_TRUE(messages().empty());
 }
@@ -86,18 +84,18 @@ TEST_F(ItemEditingTest, RenameRewritesOnlyTheHeaderLineOfTheItem) {
 TEST_F(ItemEditingTest, TheSwapPartnerFollowsItsRename) {
     start_category(program("a") + program("b"));
     select("b");
-    state().drag_item_name = "a";
+    catalogue().drag_item_name = "a";
     fake.dialogs.inputs = {"Tool"};
-    rename_item(*app);
-    EXPECT_EQ(state().drag_item_name, "a") << "another item's rename leaves the partner alone";
+    rename_item(catalogue_context());
+    EXPECT_EQ(catalogue().drag_item_name, "a") << "another item's rename leaves the partner alone";
 
     select("a");
     fake.dialogs.inputs = {"甲"};
-    rename_item(*app);
-    EXPECT_EQ(state().drag_item_name, "甲");
+    rename_item(catalogue_context());
+    EXPECT_EQ(catalogue().drag_item_name, "甲");
 
     select("Tool");
-    swap_items(*app);
+    swap_items(catalogue_context());
     EXPECT_EQ(ini::section_names(category_text()), (Names{"Tool", "甲"}));
     EXPECT_TRUE(messages().empty());
 }
@@ -109,7 +107,7 @@ TEST_F(ItemEditingTest, RenameToTheSameNameChangesNothingAndDoesNotReload) {
         start_category(sections);
         select("a");
         fake.dialogs.inputs = {std::string(typed)};
-        rename_item(*app);
+        rename_item(catalogue_context());
         EXPECT_EQ(category_text(), sections);
         EXPECT_EQ(reloads(), 0);
         EXPECT_TRUE(messages().empty());
@@ -121,8 +119,8 @@ TEST_F(ItemEditingTest, RenameTakesTheNameWithoutSurroundingBlanksAndMayChangeIt
     start_category(a + program("b"));
     select("a");
     fake.dialogs.inputs = {std::string(" A ")};
-    rename_item(*app);
-    EXPECT_EQ(state().item_names, (Names{"A", "b"}));
+    rename_item(catalogue_context());
+    EXPECT_EQ(item_names(), (Names{"A", "b"}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -143,12 +141,12 @@ TEST_F(ItemEditingTest, NamesThatWouldBreakTheFileOrNameAnotherItemAreRefused) {
         fake.dialogs.shown.clear();
         select("a");
         fake.dialogs.inputs = {std::string(c.typed)};
-        rename_item(*app);
+        rename_item(catalogue_context());
         EXPECT_EQ(category_text(), sections);
         // the reload that follows asks about "hidden" again
         EXPECT_EQ(messages().at(0), c.message);
         EXPECT_FALSE(fake.dialogs.shown.at(0).window_visible); // shown in the modal manner
-        EXPECT_EQ(state().dialog_active, 0);
+        EXPECT_FALSE(app->docking.dialog_active);
     }
 }
 
@@ -158,7 +156,7 @@ TEST_F(ItemEditingTest, RenameFailuresAreToldAndTheFileKept) {
     select("b");
     files.refuse_writes = true;
     fake.dialogs.inputs = {std::string("c")};
-    rename_item(*app);
+    rename_item(catalogue_context());
     EXPECT_EQ(category_text(), sections);
     EXPECT_EQ(messages(), (Names{t::rename_failed}));
     EXPECT_EQ(reloads(), 1);
@@ -169,7 +167,7 @@ TEST_F(ItemEditingTest, RenameFailuresAreToldAndTheFileKept) {
     start_category(bare);
     select("a");
     fake.dialogs.inputs = {std::string("c")};
-    rename_item(*app);
+    rename_item(catalogue_context());
     EXPECT_EQ(category_text(), bare);
     EXPECT_EQ(messages(), (Names{t::rename_unexpected}));
 }
@@ -178,11 +176,11 @@ TEST_F(ItemEditingTest, CancelledOrWithoutSelectionRenameOnlyReloads) {
     const std::string sections = program("a");
     start_category(sections);
     select("a");
-    rename_item(*app); // no answer scripted: the box is cancelled
-    state().selected_item = 0;
-    rename_item(*app);
-    state().selected_item = 2;
-    rename_item(*app);
+    rename_item(catalogue_context()); // no answer scripted: the box is cancelled
+    catalogue().selected_item = 0;
+    rename_item(catalogue_context());
+    catalogue().selected_item = 2;
+    rename_item(catalogue_context());
     EXPECT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(category_text(), sections);
     EXPECT_EQ(reloads(), 3);
@@ -195,7 +193,7 @@ TEST_F(ItemEditingTest, ANullCommandLineIsEditedAsEmptyAndAnEmptyOneCannotBeEdit
     select("a");
     fake.dialogs.inputs = {std::string("")};
 
-    edit_item_command_line(*app);
+    edit_item_command_line(catalogue_context());
 
     ASSERT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.asked[0].prompt, "a 的命令行：");
@@ -205,7 +203,7 @@ TEST_F(ItemEditingTest, ANullCommandLineIsEditedAsEmptyAndAnEmptyOneCannotBeEdit
               std::string::npos);
     EXPECT_EQ(reloads(), 0);
 
-    edit_item_command_line(*app);
+    edit_item_command_line(catalogue_context());
     EXPECT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(messages(), (Names{t::command_line_fixed}));
 }
@@ -228,11 +226,11 @@ TEST_F(ItemEditingTest, ACommandLineIsStoredAsTypedAndReadBackWhole) {
         select("a");
         fake.dialogs.asked.clear();
         fake.dialogs.inputs = {c.typed};
-        edit_item_command_line(*app);
+        edit_item_command_line(catalogue_context());
         EXPECT_EQ(value("a", "运行参数"), c.after);
         // and the next edit starts from it
         fake.dialogs.inputs = {std::nullopt};
-        edit_item_command_line(*app);
+        edit_item_command_line(catalogue_context());
         ASSERT_EQ(fake.dialogs.asked.size(), 2u);
         EXPECT_EQ(fake.dialogs.asked[1].initial, c.after);
     }
@@ -242,7 +240,7 @@ TEST_F(ItemEditingTest, AFolderItemHasNoCommandLine) {
     const std::string sections = folder_item("工具");
     start_category(sections);
     select("工具");
-    edit_item_command_line(*app);
+    edit_item_command_line(catalogue_context());
     EXPECT_TRUE(fake.dialogs.asked.empty());
     EXPECT_EQ(messages(), (Names{t::command_line_fixed}));
     EXPECT_EQ(category_text(), sections);
@@ -253,10 +251,10 @@ TEST_F(ItemEditingTest, AFolderItemHasNoCommandLine) {
 TEST_F(ItemEditingTest, DeletingTheOnlyItemLeavesNoSectionsAndNoIconFile) {
     start_category(program("a"));
     select("a");
-    delete_selected_item(*app);
+    delete_selected_item(catalogue_context());
     EXPECT_TRUE(ini::section_names(category_text()).empty());
     EXPECT_FALSE(data_exists("a.png"));
-    EXPECT_TRUE(state().item_names.empty());
+    EXPECT_TRUE(item_names().empty());
     EXPECT_TRUE(messages().empty());
 }
 
@@ -264,9 +262,9 @@ TEST_F(ItemEditingTest, DeletingKeepsTheOtherItemsInOrder) {
     const std::string a = program("a"), b = program("b"), c = program("c");
     start_category(a + b + c);
     select("b");
-    delete_selected_item(*app);
+    delete_selected_item(catalogue_context());
     EXPECT_EQ(category_text(), a + c);
-    EXPECT_EQ(state().item_names, (Names{"a", "c"}));
+    EXPECT_EQ(item_names(), (Names{"a", "c"}));
 }
 
 TEST_F(ItemEditingTest, ADeletedItemIsNoLongerTheSwapPartner) {
@@ -274,9 +272,9 @@ TEST_F(ItemEditingTest, ADeletedItemIsNoLongerTheSwapPartner) {
         SCOPED_TRACE(partner);
         start_category(program("a") + program("b") + program("c"));
         select("a");
-        state().drag_item_name = partner;
-        delete_selected_item(*app);
-        EXPECT_EQ(state().drag_item_name, partner == std::string("a") ? "" : partner);
+        catalogue().drag_item_name = partner;
+        delete_selected_item(catalogue_context());
+        EXPECT_EQ(catalogue().drag_item_name, partner == std::string("a") ? "" : partner);
     }
 }
 
@@ -285,19 +283,19 @@ TEST_F(ItemEditingTest, AFailedDeleteIsToldTheIconFileIsGoneAndTheSectionStays) 
     start_category(sections);
     select("b");
     files.refuse_writes = true;
-    delete_selected_item(*app);
+    delete_selected_item(catalogue_context());
     EXPECT_EQ(messages(), (Names{t::delete_failed}));
     EXPECT_EQ(category_text(), sections);
     EXPECT_FALSE(data_exists("b.png"));
-    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
 }
 
 TEST_F(ItemEditingTest, DeleteWithoutSelectionDeletesNothing) {
     const std::string sections = program("a");
     start_category(sections);
     for (int selected : {0, -1, 2}) {
-        state().selected_item = selected;
-        delete_selected_item(*app);
+        catalogue().selected_item = selected;
+        delete_selected_item(catalogue_context());
     }
     EXPECT_EQ(category_text(), sections);
     EXPECT_TRUE(data_exists("a.png"));
@@ -310,13 +308,13 @@ TEST_F(ItemEditingTest, CancellingTheIconChooserChangesNothingAndDoesNotReload) 
     const std::string sections = program("a", "-x");
     start_category(sections);
     select("a");
-    change_item_icon(*app);
+    change_item_icon(catalogue_context());
     ASSERT_EQ(fake.dialogs.files_asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.files_asked[0].initial_folder, run_dir() + "\\targets");
     EXPECT_EQ(fake.dialogs.files_asked[0].title, "选择图标文件");
     EXPECT_EQ(fake.dialogs.files_asked[0].filter,
               "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico");
-    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(category_text(), sections);
     EXPECT_TRUE(fake.shell.written.empty());
@@ -332,7 +330,7 @@ TEST_F(ItemEditingTest, ANewIconKeepsTheCommandLineAndTheItemsPlace) {
     select("a");
     fake.dialogs.files_chosen = {chosen};
 
-    change_item_icon(*app);
+    change_item_icon(catalogue_context());
 
     ASSERT_EQ(fake.shell.written.size(), 1u);
     EXPECT_EQ(fake.shell.written[0].second.target, run_dir() + "\\targets\\a.exe");
@@ -369,7 +367,7 @@ TEST_F(ItemEditingTest, ARenamedDocumentGetsItsNewIconInItsOwnSection) {
     select("我的笔记");
     fake.dialogs.files_chosen = {run_dir() + "\\new.ico"};
 
-    change_item_icon(*app);
+    change_item_icon(catalogue_context());
 
     EXPECT_EQ(ini::section_names(category_text()), (Names{"我的笔记", "notes"}));
     const std::string icon = value("我的笔记", "图标hash");
@@ -377,7 +375,7 @@ TEST_F(ItemEditingTest, ARenamedDocumentGetsItsNewIconInItsOwnSection) {
     EXPECT_TRUE(data_exists(icon));
     EXPECT_EQ(value("我的笔记", "文件位置"), "##APP##targets\\notes.txt");
     EXPECT_NE(category_text().find(other), std::string::npos);
-    EXPECT_EQ(state().item_names, (Names{"我的笔记", "notes"}));
+    EXPECT_EQ(item_names(), (Names{"我的笔记", "notes"}));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "catalogue_fixture.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -21,7 +21,7 @@ const std::string tricky = "\x81\x5B長";
 const std::string long_name = "長";
 const std::string backslash_name = "運";
 
-struct ItemOrderTest : CatalogueFixture {
+struct ItemOrderTest : LauncherFixture {
     RefusingFiles files{fake.files};
     int next_target = 0;
 
@@ -34,23 +34,25 @@ struct ItemOrderTest : CatalogueFixture {
     // Category "c" holding `sections`, opened at start.
     void start_category(const std::string& sections) {
         write_data("c.ini", sections);
-        fake.folder.write("data/data.s", "[类别数据]\r\n上次打开=c\r\n");
-        app = std::make_unique<Launcher>(fake.host_with(files));
-        app->on_created();
+        start("上次打开=c\r\n", &files);
     }
     std::string category_text() const { return read_data("c.ini"); }
     // Selects the item of that name; one the loading left out is added to the list, as if
     // the file had been edited by hand since loading.
     void select(const std::string& name) {
-        Names& names = state().item_names;
-        auto found = std::find(names.begin(), names.end(), name);
-        if (found == names.end()) found = names.insert(names.end(), name);
-        state().selected_item = static_cast<int>(found - names.begin()) + 1;
+        std::vector<Item>& items = catalogue().items;
+        auto found = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.name == name; });
+        if (found == items.end()) {
+            Item added;
+            added.name = name;
+            found = items.insert(items.end(), added);
+        }
+        catalogue().selected_item = static_cast<int>(found - items.begin()) + 1;
     }
 };
 
 TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
-    using Operation = std::function<void(Launcher&)>;
+    using Operation = std::function<void(CatalogueContext&)>;
     struct Case {
         const char* what;
         Operation operation;
@@ -82,11 +84,11 @@ TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
             units.push_back(unit(name));
         app.reset();
         start_category(units[0] + units[1] + units[2] + units[3]);
-        ASSERT_EQ(state().item_names, names);
-        state().selected_item = c.selected;
-        state().drag_item_name = c.partner;
+        ASSERT_EQ(item_names(), names);
+        catalogue().selected_item = c.selected;
+        catalogue().drag_item_name = c.partner;
 
-        c.operation(*app);
+        c.operation(catalogue_context());
 
         std::string expected;
         Names expected_names;
@@ -95,8 +97,8 @@ TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
             expected_names.push_back(names[static_cast<size_t>(k)]);
         }
         EXPECT_EQ(category_text(), expected);
-        EXPECT_EQ(state().item_names, expected_names);
-        EXPECT_EQ(state().selected_item, c.selected);
+        EXPECT_EQ(item_names(), expected_names);
+        EXPECT_EQ(catalogue().selected_item, c.selected);
         EXPECT_TRUE(messages().empty());
     }
 }
@@ -104,17 +106,17 @@ TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
 TEST_F(ItemOrderTest, TheMenuCommandsCarryOutTheMoves) {
     const std::string a = unit("a"), b = unit("b"), c = unit("c");
     start_category(a + b + c);
-    state().selected_item = 3;
-    run_command(*app, Command::move_item_up);
+    catalogue().selected_item = 3;
+    app->run_command(Command::move_item_up);
     EXPECT_EQ(category_text(), a + c + b);
-    run_command(*app, Command::move_item_first);
+    app->run_command(Command::move_item_first);
     EXPECT_EQ(category_text(), b + a + c);  // the third item is now "b"
-    run_command(*app, Command::move_item_down);
+    app->run_command(Command::move_item_down);
     EXPECT_EQ(category_text(), b + a + c);  // already last
-    state().selected_item = 1;
-    run_command(*app, Command::move_item_last);
+    catalogue().selected_item = 1;
+    app->run_command(Command::move_item_last);
     EXPECT_EQ(category_text(), a + c + b);
-    run_command(*app, Command::move_item_down);
+    app->run_command(Command::move_item_down);
     EXPECT_EQ(category_text(), c + a + b);
 }
 
@@ -122,15 +124,15 @@ TEST_F(ItemOrderTest, WithoutSelectionOrPartnerNothingIsWritten) {
     const std::string sections = unit("a") + unit("b");
     start_category(sections);
     for (auto operation : {move_item_up, move_item_down, move_item_first, move_item_last, swap_items}) {
-        state().selected_item = 0;
-        state().drag_item_name = "b";
-        operation(*app);
-        state().selected_item = 9;  // beyond the items
-        operation(*app);
+        catalogue().selected_item = 0;
+        catalogue().drag_item_name = "b";
+        operation(catalogue_context());
+        catalogue().selected_item = 9;  // beyond the items
+        operation(catalogue_context());
     }
-    state().selected_item = 1;
-    state().drag_item_name = "";
-    swap_items(*app);
+    catalogue().selected_item = 1;
+    catalogue().drag_item_name = "";
+    swap_items(catalogue_context());
     EXPECT_EQ(category_text(), sections);
     EXPECT_TRUE(messages().empty());
 }
@@ -143,7 +145,7 @@ TEST_F(ItemOrderTest, AFileOfAnotherFormIsLeftUnchangedAndTheUserTold) {
         const char* what;
         std::string sections;
         std::string selected;
-        std::function<void(Launcher&)> operation;
+        std::function<void(CatalogueContext&)> operation;
     };
     const std::string a = unit("a"), c = unit("c");
     const Case cases[] = {
@@ -163,8 +165,8 @@ TEST_F(ItemOrderTest, AFileOfAnotherFormIsLeftUnchangedAndTheUserTold) {
         start_category(k.sections);
         fake.dialogs.shown.clear();
         select(k.selected);
-        state().drag_item_name = "b";
-        k.operation(*app);
+        catalogue().drag_item_name = "b";
+        k.operation(catalogue_context());
         EXPECT_EQ(category_text(), k.sections);
         EXPECT_EQ(messages(), (Names{item_order_text::unexpected_form}));
     }
@@ -174,24 +176,24 @@ TEST_F(ItemOrderTest, AnItemGoneFromTheFileSinceLoadingIsReportedNotWritten) {
     const std::string a = unit("a"), b = unit("b");
     start_category(a + b);
     write_data("c.ini", a);
-    state().selected_item = 2;
-    move_item_first(*app);
+    catalogue().selected_item = 2;
+    move_item_first(catalogue_context());
     EXPECT_EQ(category_text(), a);
     EXPECT_EQ(messages(), (Names{item_order_text::unexpected_form}));
-    EXPECT_EQ(state().item_names, (Names{"a"}));
+    EXPECT_EQ(item_names(), (Names{"a"}));
 }
 
 TEST_F(ItemOrderTest, AFailedWriteIsReportedAndTheFileKept) {
     const std::string sections = unit("a") + unit("b");
     start_category(sections);
     files.refuse_writes = true;
-    state().selected_item = 2;
-    move_item_up(*app);
-    state().drag_item_name = "a";
-    swap_items(*app);
+    catalogue().selected_item = 2;
+    move_item_up(catalogue_context());
+    catalogue().drag_item_name = "a";
+    swap_items(catalogue_context());
     EXPECT_EQ(category_text(), sections);
     EXPECT_EQ(messages(), (Names{item_order_text::write_failed, item_order_text::write_failed}));
-    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
 }
 
 TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {

@@ -1,6 +1,6 @@
 #include "catalogue/items.h"
 
-#include "catalogue_fixture.h"
+#include "support/launcher_fixture.h"
 #include "core/sounds.h"
 
 using namespace korvane;
@@ -11,7 +11,7 @@ namespace {
 using Names = std::vector<std::string>;
 using Cells = std::vector<ItemCell>;
 
-struct ItemTest : CatalogueFixture {
+struct ItemTest : LauncherFixture {
     // Category "c" holding `sections`, opened at start with `settings`. Starting again drops
     // the launcher before (and its lock) first.
     void start_category(const std::string& sections, const std::string& settings = "") {
@@ -26,6 +26,23 @@ struct ItemTest : CatalogueFixture {
     }
     std::string three_items() { return good_item("一") + good_item("二") + good_item("三"); }
     std::string vanished_item(const std::string& name) { return item(name, missing_target(), name + ".png"); }
+
+    // The items' cells, whether their targets exist (1 or 0) and their pictures, in order.
+    Cells item_cells() const {
+        Cells cells;
+        for (const Item& i : app->catalogue.items) cells.push_back(i.cell);
+        return cells;
+    }
+    std::vector<int> targets_exist() const {
+        std::vector<int> exist;
+        for (const Item& i : app->catalogue.items) exist.push_back(i.target_exists ? 1 : 0);
+        return exist;
+    }
+    std::vector<std::shared_ptr<Image>> pictures() const {
+        std::vector<std::shared_ptr<Image>> images;
+        for (const Item& i : app->catalogue.items) images.push_back(i.picture);
+        return images;
+    }
 };
 
 TEST_F(ItemTest, ItemsFillRowsOrColumnsByTheArrangement) {
@@ -43,11 +60,11 @@ TEST_F(ItemTest, ItemsFillRowsOrColumnsByTheArrangement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         start_category(three_items(), c.settings);
-        EXPECT_EQ(state().item_names, (Names{"一", "二", "三"}));
-        EXPECT_EQ(state().item_cells, c.cells);
-        EXPECT_EQ(state().item_target_exists, (std::vector<int>{1, 1, 1}));
-        ASSERT_EQ(state().item_images.size(), 3u);
-        for (const auto& image : state().item_images)
+        EXPECT_EQ(item_names(), (Names{"一", "二", "三"}));
+        EXPECT_EQ(item_cells(), c.cells);
+        EXPECT_EQ(targets_exist(), (std::vector<int>{1, 1, 1}));
+        ASSERT_EQ(pictures().size(), 3u);
+        for (const auto& image : pictures())
             EXPECT_NE(image, nullptr);
     }
 }
@@ -57,9 +74,9 @@ TEST_F(ItemTest, TheEleventhSectionOfTenRowsStartsTheSecondColumn) {
     for (int i = 1; i <= 11; ++i)
         sections += good_item("i" + std::to_string(i));
     start_category(sections, "自动竖排=T\r\n");
-    ASSERT_EQ(state().item_cells.size(), 11u);
-    EXPECT_EQ(state().item_cells[10], (ItemCell{182, 0, 182, 72}));
-    EXPECT_EQ(state().row_count, 10);
+    ASSERT_EQ(item_cells().size(), 11u);
+    EXPECT_EQ(item_cells()[10], (ItemCell{182, 0, 182, 72}));
+    EXPECT_EQ(catalogue().row_count, 10);
 }
 
 TEST_F(ItemTest, AVanishedItemKeptAfterNoLeavesItsGridPlaceEmptyAndIsAskedAgain) {
@@ -68,9 +85,9 @@ TEST_F(ItemTest, AVanishedItemKeptAfterNoLeavesItsGridPlaceEmptyAndIsAskedAgain)
     EXPECT_EQ(fake.dialogs.shown[0].text, "二 项目文件不存在！是否删除项目？");
     EXPECT_EQ(fake.dialogs.shown[0].title, "读取错误");
     EXPECT_EQ(fake.dialogs.shown[0].buttons, Buttons::yes_no);
-    EXPECT_EQ(state().item_names, (Names{"一", "三"}));
-    EXPECT_EQ(state().item_cells, (Cells{{0, 0, 182, 72}, {0, 72, 182, 72}}));
-    reload_items(*app);
+    EXPECT_EQ(item_names(), (Names{"一", "三"}));
+    EXPECT_EQ(item_cells(), (Cells{{0, 0, 182, 72}, {0, 72, 182, 72}}));
+    reload_items(catalogue_context());
     EXPECT_EQ(fake.dialogs.shown.size(), 2u);
     EXPECT_NE(read_data("c.ini").find("[二]"), std::string::npos);
 }
@@ -80,17 +97,17 @@ TEST_F(ItemTest, AVanishedItemAnsweredYesIsDeletedAndTheOthersMoveUpAtTheNextRel
     start_category(good_item("一") + vanished_item("二") + good_item("三"), "横向图标列数=2\r\n");
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_EQ(read_data("c.ini"), good_item("一") + good_item("三"));
-    EXPECT_EQ(state().item_names, (Names{"一", "三"}));
-    EXPECT_EQ(state().item_cells[1], (ItemCell{0, 72, 182, 72}))
+    EXPECT_EQ(item_names(), (Names{"一", "三"}));
+    EXPECT_EQ(item_cells()[1], (ItemCell{0, 72, 182, 72}))
         << "this pass keeps the places it started with";
-    reload_items(*app);
-    EXPECT_EQ(state().item_cells[1], (ItemCell{182, 0, 182, 72}));
+    reload_items(catalogue_context());
+    EXPECT_EQ(item_cells()[1], (ItemCell{182, 0, 182, 72}));
     EXPECT_EQ(fake.dialogs.shown.size(), 1u);
 }
 
 TEST_F(ItemTest, AnItemWhoseIconFileIsGoneButWhoseTargetIsThereStaysHiddenWithoutAQuestion) {
     start_category(good_item("一") + item("二", make_target("二.exe"), "gone.png"));
-    EXPECT_EQ(state().item_names, Names{"一"});
+    EXPECT_EQ(item_names(), Names{"一"});
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
 
@@ -98,8 +115,8 @@ TEST_F(ItemTest, TargetsResolveTheRunDirectoryMarkerAndMarkMissingOnes) {
     write_data("i.png", "IMG");
     start_category(item("有", make_target("a.exe"), "i.png") + item("无", missing_target(), "i.png") +
                    item("记", "##APP##targets\\##APP##", "i.png"));
-    EXPECT_EQ(state().item_target_exists, (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(resolve_stored_path(*app, "##APP##a##app##\\##APP##"),
+    EXPECT_EQ(targets_exist(), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(app->folder.resolve("##APP##a##app##\\##APP##"),
               run_dir() + "\\a##app##\\" + run_dir() + "\\");
 }
 
@@ -114,14 +131,14 @@ TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
                            "[]\r\n图标hash=x.png\r\n";                            // an empty name
     fake.dialogs.answer = Answer::yes;
     start_category(sections);
-    EXPECT_EQ(state().item_names, (Names{"双", "双", "坏"}));
-    ASSERT_EQ(state().item_images.size(), 3u);
-    EXPECT_EQ(state().item_images[2], nullptr);
+    EXPECT_EQ(item_names(), (Names{"双", "双", "坏"}));
+    ASSERT_EQ(pictures().size(), 3u);
+    EXPECT_EQ(pictures()[2], nullptr);
     EXPECT_EQ(fake.folder.read("secret.png"), "IMG outside");
-    for (const std::string& cached : state().icon_cache_names)
+    for (const std::string& cached : app->icons.names())
         EXPECT_EQ(cached.find("secret"), std::string::npos);
-    EXPECT_EQ(state().item_names.size(), state().item_target_exists.size());
-    EXPECT_EQ(state().item_names.size(), state().item_cells.size());
+    EXPECT_EQ(item_names().size(), targets_exist().size());
+    EXPECT_EQ(item_names().size(), item_cells().size());
 }
 
 TEST_F(ItemTest, AnOutsideIconNameIsNeverDeletedWithItsItem) {
@@ -135,7 +152,7 @@ TEST_F(ItemTest, AnOutsideIconNameIsNeverDeletedWithItsItem) {
 
 TEST_F(ItemTest, DeleteItemRemovesEverySectionOfTheNameAndItsIconFile) {
     start_category(good_item("一") + good_item("二") + item("一", missing_target(), "x"));
-    EXPECT_TRUE(delete_item(*app, "一"));
+    EXPECT_TRUE(delete_item(catalogue_context(), "一"));
     EXPECT_EQ(read_data("c.ini"), good_item("二"));
     EXPECT_FALSE(data_exists("一.png"));
     EXPECT_TRUE(data_exists("二.png"));
@@ -150,7 +167,7 @@ TEST_F(ItemTest, EveryReloadPlaysTheReloadSoundUnlessSoundIsOffAndFocusesTheSurf
     EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
     EXPECT_GT(wave.size(), 44u);
     int focused = fake.window.surface_focused;
-    reload_items(*app);
+    reload_items(catalogue_context());
     EXPECT_EQ(fake.sound.played.size(), 2u);
     EXPECT_EQ(fake.window.surface_focused, focused + 1);
 
@@ -161,17 +178,17 @@ TEST_F(ItemTest, EveryReloadPlaysTheReloadSoundUnlessSoundIsOffAndFocusesTheSurf
 TEST_F(ItemTest, AReloadDuringAPaintIsDropped) {
     start_category(three_items());
     std::size_t sounds = fake.sound.played.size();
-    state().painting = 1;
-    state().loading = 1;
-    state().item_names.clear();
-    reload_items(*app);
-    EXPECT_TRUE(state().item_names.empty());
-    EXPECT_EQ(state().loading, 0);
+    app->gate.painting = true;
+    app->gate.loading = true;
+    catalogue().items.clear();
+    reload_items(catalogue_context());
+    EXPECT_TRUE(item_names().empty());
+    EXPECT_FALSE(app->gate.loading);
     EXPECT_EQ(fake.sound.played.size(), sounds);
-    state().painting = 0;
-    reload_items(*app);
-    EXPECT_EQ(state().item_names.size(), 3u);
-    EXPECT_EQ(state().loading, 0);
+    app->gate.painting = false;
+    reload_items(catalogue_context());
+    EXPECT_EQ(item_names().size(), 3u);
+    EXPECT_FALSE(app->gate.loading);
 }
 
 TEST_F(ItemTest, AutoHorizontalColumnsFollowTheWindowWidth) {
@@ -181,14 +198,14 @@ TEST_F(ItemTest, AutoHorizontalColumnsFollowTheWindowWidth) {
         int columns;
     } cases[] = {{318, 1}, {390, 2}, {389, 1}, {572, 3}, {10, 1}};
     start_category(three_items(), "自动横排=T\r\n");
-    ASSERT_EQ(state().items_left, 14);
+    ASSERT_EQ(catalogue().items_left, 14);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         fake.window.rect.width = c.width;
-        relayout_items(*app);
-        EXPECT_EQ(state().column_count, c.columns);
-        ASSERT_EQ(state().item_cells.size(), 3u);
-        EXPECT_EQ(state().item_cells[1], item_cell({182, 72}, 1, false, c.columns, 10));
+        relayout_items(catalogue_context());
+        EXPECT_EQ(catalogue().column_count, c.columns);
+        ASSERT_EQ(item_cells().size(), 3u);
+        EXPECT_EQ(item_cells()[1], item_cell({182, 72}, 1, false, c.columns, 10));
     }
 }
 
@@ -202,19 +219,19 @@ TEST_F(ItemTest, AutoVerticalRowsFollowTheWindowHeightAndLayoutKeepsTheImages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         fake.window.rect.height = c.height;
-        relayout_items(*app);
-        EXPECT_EQ(state().row_count, c.rows);
-        EXPECT_EQ(state().item_cells[2], item_cell({182, 72}, 2, true, 2, c.rows));
+        relayout_items(catalogue_context());
+        EXPECT_EQ(catalogue().row_count, c.rows);
+        EXPECT_EQ(item_cells()[2], item_cell({182, 72}, 2, true, 2, c.rows));
     }
     EXPECT_EQ(fake.window.image_loader.loads, loads) << "a layout loads no pictures";
-    EXPECT_EQ(state().item_images.size(), 3u);
+    EXPECT_EQ(pictures().size(), 3u);
 }
 
 TEST_F(ItemTest, WithNeitherAutomaticArrangementTheLayoutStays) {
     start_category(three_items(), "横向图标列数=2\r\n");
     fake.window.rect.width = 2000;
-    relayout_items(*app);
-    EXPECT_EQ(state().column_count, 2);
+    relayout_items(catalogue_context());
+    EXPECT_EQ(catalogue().column_count, 2);
 }
 
 TEST(ItemCells, HugeStoredSizesDoNotOverflow) {
@@ -251,13 +268,13 @@ TEST_F(ItemTest, IconFilesAreDecodedOncePerProcessAndSharedByTheirItems) {
     start_category(good_item("一") + item("二", make_target("二.exe"), "shared.png") +
                    item("三", make_target("三.exe"), "shared.png"));
     EXPECT_EQ(fake.window.image_loader.loads, 2) << "一.png and shared.png";
-    ASSERT_EQ(state().item_images.size(), 3u);
-    EXPECT_EQ(state().item_images[1], state().item_images[2]);
-    reload_items(*app);
-    reload_items(*app);
+    ASSERT_EQ(pictures().size(), 3u);
+    EXPECT_EQ(pictures()[1], pictures()[2]);
+    reload_items(catalogue_context());
+    reload_items(catalogue_context());
     EXPECT_EQ(fake.window.image_loader.loads, 2) << "a reload decodes nothing again";
-    ASSERT_EQ(state().item_images.size(), 3u);
-    EXPECT_NE(state().item_images[0], nullptr);
+    ASSERT_EQ(pictures().size(), 3u);
+    EXPECT_NE(pictures()[0], nullptr);
 }
 
 }  // namespace

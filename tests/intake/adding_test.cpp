@@ -1,6 +1,6 @@
 #include "intake/adding.h"
 
-#include "catalogue/catalogue_fixture.h"
+#include "support/launcher_fixture.h"
 #include "core/ini.h"
 #include "core/sounds.h"
 #include "intake/icon_extraction.h"
@@ -44,7 +44,7 @@ std::string icon_group_with_png() {
     return ico + small + png;
 }
 
-struct AddingTest : CatalogueFixture {
+struct AddingTest : LauncherFixture {
     std::string shell32() const { return fake.shell.system_dir + "shell32.dll"; }
 
     // Category "c" holding `sections`, opened, with the shell's stand-by icons in place.
@@ -133,7 +133,7 @@ TEST_F(AddingTest, EachKindOfDroppedPathBecomesTheItemItsKindMakes) {
 
     EXPECT_EQ(keys_of("README"), target_icon);
     EXPECT_EQ(icon_file_of("README"), hash_of("README") + ".ico");
-    EXPECT_EQ(state().item_names, (Names{"Tools", "my.games", "编辑器", "photo", "README"}));
+    EXPECT_EQ(item_names(), (Names{"Tools", "my.games", "编辑器", "photo", "README"}));
 }
 
 TEST_F(AddingTest, AProgramSectionIsWrittenWithItsKeysInOrderAndTheIconReducedToOneImage) {
@@ -266,7 +266,7 @@ TEST_F(AddingTest, SquareBracketsBecomeFullWidthAndASecondDropOfTheSameFileWrite
 TEST_F(AddingTest, NameConflictsAreToldPerItemAndDoNotStopTheRestOfTheDrop) {
     write_data("n.png", "IMG");
     start_category(item("notes", missing_target(), "n.png") + item("notes.txt", missing_target(), "n.png"));
-    ASSERT_EQ(state().item_names, (Names{"notes", "notes.txt"}));
+    ASSERT_EQ(item_names(), (Names{"notes", "notes.txt"}));
     size_t sounds_before = fake.sound.played.size();
     drop({outside("notes.txt"), outside("other.txt"), outside("third.txt")});
     EXPECT_EQ(messages_starting("notes.txt"), (Names{"notes.txt 项目名称冲突！请重试。", "notes.txt 项目名称冲突！请重试。"}));
@@ -283,7 +283,7 @@ TEST_F(AddingTest, ADropArrivingWhileTheIconMessageOfAnotherIsUpLosesNoItem) {
     EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"second", "odd", "first"}));
     for (const char* name : {"odd", "first", "second"})
         icon_file_of(name);
-    EXPECT_EQ(state().item_names, (Names{"second", "odd", "first"}));
+    EXPECT_EQ(item_names(), (Names{"second", "odd", "first"}));
 }
 
 TEST_F(AddingTest, ADropWithNoCategoryOpenIsRefusedOnce) {
@@ -318,7 +318,7 @@ TEST_F(AddingTest, AnItemWhoseIconFileIsGoneGetsANewOneAndKeepsItsNameAndCommand
     make_target("tool.exe");
     start_category(sections);
     EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"报表", "工具"}));
-    EXPECT_EQ(state().item_names, (Names{"报表", "工具"}));
+    EXPECT_EQ(item_names(), (Names{"报表", "工具"}));
     EXPECT_EQ(value("工具", "运行参数"), "-x");
     EXPECT_EQ(keys_of("工具"), (KeyList{"文件位置", "运行参数", "图标位置", "图标hash"}));
     icon_file_of("报表");
@@ -330,8 +330,8 @@ TEST_F(AddingTest, ARepairWhoseShortcutCannotBeWrittenLeavesTheItemHidden) {
     start_category();
     write_data("c.ini", item("x", make_target("x.exe"), "gone.ico"));
     fake.shell.refuse_shortcuts = true;
-    reload_items(*app);
-    EXPECT_TRUE(state().item_names.empty());
+    reload_items(catalogue_context());
+    EXPECT_TRUE(item_names().empty());
 }
 
 TEST(PixelImage, PixelArraysCountFromOneInColorrefOrder) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "catalogue/catalogue_fixture.h"
-#include "core/menus.h"
+#include "support/launcher_fixture.h"
 #include "window/docking.h"
 
 using namespace korvane;
@@ -14,7 +13,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-struct LaunchingTest : CatalogueFixture {
+struct LaunchingTest : LauncherFixture {
     // Category "c" holding `sections`, opened at start, with the first item selected.
     void start_category(const std::string& sections) {
         app.reset();
@@ -22,7 +21,7 @@ struct LaunchingTest : CatalogueFixture {
         fake.files.make_directory(run_dir() + "\\temp");
         start("上次打开=c\r\n");
         fake.dialogs.shown.clear();
-        state().selected_item = 1;
+        catalogue().selected_item = 1;
     }
     // An item with its icon file; the target need not exist.
     std::string entry(const std::string& name, const std::string& target, const std::string& arguments,
@@ -34,7 +33,7 @@ struct LaunchingTest : CatalogueFixture {
     std::string targets() const { return run_dir() + "\\targets\\"; }
     std::string temp_shortcut() const { return run_dir() + "\\temp\\ZUBQD.lnk"; }
     bool preview_menu_visible() const {
-        return app->menus.visible(MenuName::item, menu_text::preview_contents);
+        return app->launching.preview_offered;
     }
 };
 
@@ -54,7 +53,7 @@ TEST_F(LaunchingTest, OpeningHandsTheResolvedTargetAndItsParametersToTheShell) {
         SCOPED_TRACE(c.arguments);
         start_category(entry("a", make_target("a.exe"), c.arguments));
         fake.shell.opened.clear();
-        open_selected_item(*app);
+        open_selected_item(launch_context());
         EXPECT_EQ(fake.shell.opened,
                   (std::vector<std::pair<std::string, std::string>>{{targets() + "a.exe", c.parameters}}));
         EXPECT_TRUE(messages().empty());
@@ -64,9 +63,9 @@ TEST_F(LaunchingTest, OpeningHandsTheResolvedTargetAndItsParametersToTheShell) {
 TEST_F(LaunchingTest, ADoubleClickOpensTheItemAtItsIndexAndNoOtherIndexOpensAnything) {
     start_category(entry("a", make_target("a.exe"), "null") + entry("b", make_target("b.exe"), "-b"));
     for (int index : {0, -1, 3})
-        open_item(*app, index);
+        open_item(launch_context(), index);
     EXPECT_TRUE(fake.shell.opened.empty());
-    open_item(*app, 2);
+    open_item(launch_context(), 2);
     EXPECT_EQ(fake.shell.opened,
               (std::vector<std::pair<std::string, std::string>>{{targets() + "b.exe", "-b"}}));
 }
@@ -76,8 +75,8 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
     const std::string target = make_target("gone.exe");
     start_category(entry("丢失", target, "null"));
     fake.files.remove_file(targets() + "gone.exe");
-    open_selected_item(*app);
-    open_item_location(*app);
+    open_selected_item(launch_context());
+    open_item_location(launch_context());
     EXPECT_TRUE(fake.shell.opened.empty());
     EXPECT_TRUE(fake.shell.started.empty());
     ASSERT_EQ(fake.dialogs.shown.size(), 2u);
@@ -87,7 +86,7 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
         EXPECT_EQ(shown.buttons, Buttons::ok);
         EXPECT_FALSE(shown.window_visible);
     }
-    EXPECT_EQ(state().dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
     EXPECT_TRUE(fake.window.visible);
 }
 
@@ -95,7 +94,7 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
 
 TEST_F(LaunchingTest, TheSimulatedRunOpensATemporaryShortcutAndDeletesIt) {
     start_category(entry("a", make_target("a.exe"), "-v", "##APP##icons\\a.ico,2"));
-    run_item_simulated(*app);
+    run_item_simulated(launch_context());
     ASSERT_EQ(fake.shell.written.size(), 1u);
     EXPECT_EQ(fake.shell.written[0].first, temp_shortcut());
     const ShortcutSpec& spec = fake.shell.written[0].second;
@@ -109,7 +108,7 @@ TEST_F(LaunchingTest, TheSimulatedRunOpensATemporaryShortcutAndDeletesIt) {
 
 TEST_F(LaunchingTest, TheSimulatedRunPassesNullsAsNothingAndTellsNothingOfAMissingTarget) {
     start_category(entry("a", "C:\\没有\\gone.exe", "null"));
-    run_item_simulated(*app);
+    run_item_simulated(launch_context());
     ASSERT_EQ(fake.shell.written.size(), 1u);
     EXPECT_EQ(fake.shell.written[0].second.arguments, "");
     EXPECT_EQ(fake.shell.written[0].second.icon_location, "");
@@ -121,7 +120,7 @@ TEST_F(LaunchingTest, AnOldShortcutIsNeverOpenedWhenTheNewOneCannotBeWritten) {
     start_category(entry("a", make_target("a.exe"), "null"));
     fake.files.write_all(temp_shortcut(), "left from before");
     fake.shell.refuse_shortcuts = true;
-    run_item_simulated(*app);
+    run_item_simulated(launch_context());
     EXPECT_TRUE(fake.shell.opened.empty());
     EXPECT_FALSE(fake.files.exists(temp_shortcut()));
 }
@@ -143,7 +142,7 @@ TEST_F(LaunchingTest, ExplorerSelectsTheTargetQuotedWhole) {
         SCOPED_TRACE(c.stored);
         start_category(entry("a", c.stored, "null"));
         fake.shell.started.clear();
-        open_item_location(*app);
+        open_item_location(launch_context());
         EXPECT_EQ(fake.shell.started, (Names{"\"C:\\windows\\explorer.exe\" /select, \"" + run_dir() + c.selected + "\""}));
         EXPECT_TRUE(messages().empty());
     }
@@ -153,7 +152,7 @@ TEST_F(LaunchingTest, ATargetHoldingAQuoteIsNotHandedToExplorer) {
     // Such a name cannot be a Windows file; here it is one, and would end the quoting early.
     const std::string stored = make_target("a\" /root,\"C:\\x.exe");
     start_category(entry("a", stored, "null"));
-    open_item_location(*app);
+    open_item_location(launch_context());
     EXPECT_TRUE(fake.shell.started.empty());
     EXPECT_EQ(messages().size(), 1u);
 }
@@ -182,8 +181,8 @@ struct PreviewTest : LaunchingTest {
         for (const auto& f : folders)
             fake.files.make_directory(folder() + "\\" + f);
         start_category(entry("box", "##APP##box", "null"));
-        state().preview_directory = folder() + "\\";
-        app->menus.set_visible(MenuName::item, menu_text::preview_contents, true);
+        app->launching.preview_directory = folder() + "\\";
+        app->launching.preview_offered = true;
         fake.window.rect = {100, 200, 318, 294};
         fake.system.pointer = {300, 260};
     }
@@ -198,7 +197,7 @@ struct PreviewTest : LaunchingTest {
 TEST_F(PreviewTest, ListsTheFilesOfTheFolderButNoFoldersAtThePointer) {
     const std::string long_name = std::string(56, 'n') + ".txt"; // 60 bytes
     start_with_folder({"甲.txt", long_name, "readme"}, {"子目录"});
-    preview_item_contents(*app);
+    preview_item_contents(launch_context());
     ASSERT_TRUE(fake.window.preview_shown);
     EXPECT_EQ(fake.window.preview_entries, files_in_listing_order());
     EXPECT_EQ(fake.window.preview_entries.size(), 3u);
@@ -218,7 +217,7 @@ TEST_F(PreviewTest, ShortNamesAndAnEmptyFolderGiveTheNarrowestList) {
         for (const auto& e : fake.files.list_directory(folder() + "\\"))
             fake.files.remove_file(folder() + "\\" + e.name);
         start_with_folder(files);
-        preview_item_contents(*app);
+        preview_item_contents(launch_context());
         EXPECT_EQ(fake.window.preview_entries, files);
         EXPECT_EQ(fake.window.preview_rect.width, 120);
         EXPECT_EQ(fake.window.preview_rect.x, 300 - 100 - 60);
@@ -227,17 +226,17 @@ TEST_F(PreviewTest, ShortNamesAndAnEmptyFolderGiveTheNarrowestList) {
 
 TEST_F(PreviewTest, WithoutSelectionOrFolderNothingIsShown) {
     start_with_folder({"a.txt"});
-    state().selected_item = 0;
-    preview_item_contents(*app);
-    state().selected_item = 1;
-    state().preview_directory.clear();
-    preview_item_contents(*app);
+    catalogue().selected_item = 0;
+    preview_item_contents(launch_context());
+    catalogue().selected_item = 1;
+    app->launching.preview_directory.clear();
+    preview_item_contents(launch_context());
     EXPECT_FALSE(fake.window.preview_shown);
 }
 
 TEST_F(PreviewTest, OpeningAnEntryOpensTheFileClosesTheListAndForgetsTheFolder) {
     start_with_folder({"a b.txt"});
-    preview_item_contents(*app);
+    preview_item_contents(launch_context());
     const int focused = fake.window.surface_focused;
     app->on_preview_entry_opened("a b.txt");
     EXPECT_EQ(fake.shell.opened,
@@ -245,7 +244,7 @@ TEST_F(PreviewTest, OpeningAnEntryOpensTheFileClosesTheListAndForgetsTheFolder) 
     EXPECT_FALSE(fake.window.preview_shown);
     EXPECT_FALSE(preview_menu_visible());
     EXPECT_EQ(fake.window.surface_focused, focused + 1);
-    EXPECT_EQ(state().preview_directory, "");
+    EXPECT_EQ(app->launching.preview_directory, "");
 
     app->on_preview_entry_opened("a b.txt"); // the folder is forgotten: nothing more opens
     EXPECT_EQ(fake.shell.opened.size(), 1u);
@@ -253,25 +252,25 @@ TEST_F(PreviewTest, OpeningAnEntryOpensTheFileClosesTheListAndForgetsTheFolder) 
 
 TEST_F(PreviewTest, OnlyBareFileNamesOfTheFolderAreOpened) {
     start_with_folder({"a.txt"});
-    preview_item_contents(*app);
+    preview_item_contents(launch_context());
     for (const char* entry : {"", "..\\..\\x.exe", "..", "sub\\a.txt", "C:\\x.exe"})
         app->on_preview_entry_opened(entry);
     EXPECT_TRUE(fake.shell.opened.empty());
-    EXPECT_EQ(state().preview_directory, folder() + "\\");
+    EXPECT_EQ(app->launching.preview_directory, folder() + "\\");
 }
 
 TEST_F(PreviewTest, LosingTheFocusClosesTheListAndKeepsTheFolder) {
     start_with_folder({"a.txt"});
-    preview_item_contents(*app);
+    preview_item_contents(launch_context());
     app->on_preview_focus_lost();
     EXPECT_FALSE(fake.window.preview_shown);
     EXPECT_FALSE(preview_menu_visible());
-    EXPECT_EQ(state().preview_directory, folder() + "\\");
+    EXPECT_EQ(app->launching.preview_directory, folder() + "\\");
 }
 
 TEST_F(PreviewTest, ThePollClosesTheListOnceThePointerLeavesIt) {
     start_with_folder({"a.txt"});
-    preview_item_contents(*app);
+    preview_item_contents(launch_context());
     const Rect r = fake.window.preview_rect;
     const int left = 100 + r.x, top = 200 + r.y; // on the screen
     struct Case {
@@ -285,9 +284,9 @@ TEST_F(PreviewTest, ThePollClosesTheListOnceThePointerLeavesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer.x);
-        preview_item_contents(*app);
+        preview_item_contents(launch_context());
         fake.system.pointer = c.pointer;
-        poll_tick(*app);
+        poll_tick(window_context());
         EXPECT_EQ(fake.window.preview_shown, c.open_after);
         fake.system.pointer = {300, 260};
     }

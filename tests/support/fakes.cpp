@@ -238,12 +238,15 @@ void FakeWindow::set_bounds(const Rect& r) {
     if (events && sized) events->on_sized();
 }
 
-Command FakeWindow::popup_menu(const Menu& menu) {
-    popups.push_back(menu.name);
-    if (popup_answers.empty()) return Command::none;
+int FakeWindow::popup_menu(const Menu& menu) {
+    const MenuModel designed;
+    for (MenuName name :
+         {MenuName::settings, MenuName::display, MenuName::category, MenuName::item, MenuName::tray})
+        if (designed.menu(name).title == menu.title) popups.push_back(name);
+    if (popup_answers.empty()) return 0;
     Command c = popup_answers.front();
     popup_answers.erase(popup_answers.begin());
-    return c;
+    return static_cast<int>(c);
 }
 
 void FakeWindow::show_hint(const std::string& text, const Rect& r) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "launcher/host.h"
+#include "launcher/menus.h"
 #include "platform/posix/posix_files.h"
 
 namespace korvane::testing {
@@ -224,7 +225,7 @@ public:
     ImageLoader& images() override { return image_loader; }
     void set_cursor(CursorShape shape) override { cursor = shape; }
     void start_system_drag(DragZone zone) override { drags.push_back(zone); }
-    Command popup_menu(const Menu& menu) override;
+    int popup_menu(const Menu& menu) override;
     void show_hint(const std::string& text, const Rect& r) override;
     void hide_hint() override { hint_shown = false; }
     bool hint_visible() const override { return hint_shown; }
@@ -262,7 +263,7 @@ public:
     int surface_focused = 0;
     CursorShape cursor = CursorShape::arrow;
     std::vector<DragZone> drags;
-    std::vector<MenuName> popups;          // menus popped up, in order
+    std::vector<MenuName> popups;          // menus popped up, in order (known by their titles)
     std::vector<Command> popup_answers;    // what the user chooses in them, in order
     std::string hint_text;
     Rect hint_rect;

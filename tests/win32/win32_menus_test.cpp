@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launcher/menus.h"
 #include "platform/win32/gbk.h"
 
 using namespace korvane;
@@ -15,6 +16,9 @@ std::string text_at(HMENU menu, int position) {
     return to_gbk(buffer);
 }
 
+// The system's command id of the item that carries the command.
+UINT id_of(Command command) { return menu_command_id(static_cast<int>(command)); }
+
 TEST(Win32Menus, PopupShowsTheModelsTextsChecksAndHiddenItems) {
     MenuModel model;
     model.set_checked(MenuName::settings, menu_text::sound_off, true);
@@ -22,26 +26,26 @@ TEST(Win32Menus, PopupShowsTheModelsTextsChecksAndHiddenItems) {
     const Menu& m = model.menu(MenuName::settings);
     ASSERT_EQ(GetMenuItemCount(settings.handle()), static_cast<int>(m.items.size()));
     EXPECT_EQ(text_at(settings.handle(), 0), menu_text::autostart);
-    UINT sound_id = menu_command_id(Command::toggle_sound_off);
+    UINT sound_id = id_of(Command::toggle_sound_off);
     EXPECT_TRUE(GetMenuState(settings.handle(), sound_id, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_FALSE(GetMenuState(settings.handle(), menu_command_id(Command::toggle_autostart), MF_BYCOMMAND) &
+    EXPECT_FALSE(GetMenuState(settings.handle(), id_of(Command::toggle_autostart), MF_BYCOMMAND) &
                  MF_CHECKED);
 
     PopupMenu items(model.menu(MenuName::item));
-    EXPECT_EQ(GetMenuState(items.handle(), menu_command_id(Command::preview_item_contents), MF_BYCOMMAND),
+    EXPECT_EQ(GetMenuState(items.handle(), id_of(Command::preview_item_contents), MF_BYCOMMAND),
               static_cast<UINT>(-1))
         << "the hidden preview item is not in the popup";
     model.set_visible(MenuName::item, menu_text::preview_contents, true);
     PopupMenu shown(model.menu(MenuName::item));
-    EXPECT_NE(GetMenuState(shown.handle(), menu_command_id(Command::preview_item_contents), MF_BYCOMMAND),
+    EXPECT_NE(GetMenuState(shown.handle(), id_of(Command::preview_item_contents), MF_BYCOMMAND),
               static_cast<UINT>(-1));
 }
 
 TEST(Win32Menus, HiddenItemsLeaveNoDoubleOrEdgeSeparators) {
-    Menu menu{MenuName::item, "项目", {}};
+    Menu menu{"项目", {}};
     auto item = [](Command c, const char* text, bool visible = true) {
         MenuItem i;
-        i.command = c;
+        i.id = static_cast<int>(c);
         i.text = text;
         i.visible = visible;
         return i;
@@ -60,8 +64,8 @@ TEST(Win32Menus, HiddenItemsLeaveNoDoubleOrEdgeSeparators) {
 
 TEST(Win32Menus, CommandIdsMapBack) {
     for (Command c : {Command::none, Command::toggle_autostart, Command::exit_program})
-        EXPECT_EQ(command_of_menu_id(menu_command_id(c)), c);
-    EXPECT_EQ(command_of_menu_id(0), Command::none) << "a menu closed without a choice";
+        EXPECT_EQ(MenuModel::command_of(item_id_of_menu_id(id_of(c))), c);
+    EXPECT_EQ(MenuModel::command_of(item_id_of_menu_id(0)), Command::none) << "a menu closed without a choice";
 }
 
 }  // namespace

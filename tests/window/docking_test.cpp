@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/launcher.h"
-#include "support/fakes.h"
+#include "support/launcher_fixture.h"
 #include "window/docking.h"
 
 using namespace korvane;
@@ -10,23 +9,18 @@ using namespace korvane::testing;
 namespace {
 
 // A 318 x 294 launcher on a 1280 x 800 screen; no real start-up runs.
-struct DockingFixture : ::testing::Test {
-    FakeHost fake;
-    std::unique_ptr<Launcher> app;
-    LauncherState* s = nullptr;
-
+struct DockingFixture : LauncherFixture {
     void SetUp() override {
-        app = std::make_unique<Launcher>(fake.host());
-        s = &app->state;
-        s->back_canvas = fake.window.make_canvas();
-        s->scratch_canvas = fake.window.make_canvas();
+        make();
+        give_canvases();
         fake.window.events = app.get();
     }
+    Docking& docking() { return app->docking; }
     void place(int left, int top) { fake.window.rect = {left, top, 318, 294}; }
     void pointer_at(int x, int y) { fake.system.pointer = {x, y}; }
     void ticks(int n) {
         for (int i = 0; i < n; ++i)
-            poll_tick(*app);
+            poll_tick(window_context());
     }
     Rect& window() { return fake.window.rect; }
     int frames() const { return fake.window.surface.copies_received; }
@@ -63,7 +57,7 @@ TEST_F(DockingFixture, TheWindowDocksAtTheEdgeItTouchesAndComesBackWhenThePointe
     for (const Case& c : cases) {
         place(c.left, c.top);
         pointer_at(c.pointer.x, c.pointer.y);
-        poll_tick(*app);
+        poll_tick(window_context());
         EXPECT_EQ(window().x, c.left_after) << c.what;
         EXPECT_EQ(window().y, c.top_after) << c.what;
         EXPECT_TRUE(fake.window.visible) << c.what;
@@ -81,17 +75,17 @@ TEST_F(DockingFixture, ADockedWindowStaysVisibleAndOnTop) {
 
 TEST_F(DockingFixture, AWindowJustBroughtOutWaitsForThePointerBeforeDocking) {
     place(0, 100);
-    s->window_shown = 1;
-    s->poll_ticks = 42;
+    docking().window_shown = true;
+    docking().poll_ticks = 42;
     pointer_at(600, 400);
     ticks(5);
     EXPECT_EQ(window().x, 0) << "the pointer has not been near yet";
     pointer_at(100, 200);
-    poll_tick(*app);
-    EXPECT_EQ(s->window_shown, 0);
-    EXPECT_EQ(s->poll_ticks, 0);
+    poll_tick(window_context());
+    EXPECT_FALSE(docking().window_shown);
+    EXPECT_EQ(docking().poll_ticks, 0);
     pointer_at(600, 400);
-    poll_tick(*app);
+    poll_tick(window_context());
     EXPECT_EQ(window().x, -316);
 }
 
@@ -106,26 +100,26 @@ TEST_F(DockingFixture, AHiddenWindowIsNeitherDockedNorBroughtOut) {
 
 TEST_F(DockingFixture, WhileADialogIsUpThePollKeepsTheWindowHidden) {
     place(100, 100);
-    s->dialog_active = 1;
+    docking().dialog_active = true;
     pointer_at(900, 700);
-    poll_tick(*app);
+    poll_tick(window_context());
     EXPECT_FALSE(fake.window.visible);
     EXPECT_FALSE(fake.window.topmost);
 }
 
 TEST_F(DockingFixture, TheBackgroundHideComesOnThe301stTickAway) {
-    app->menus.set_checked(MenuName::settings, menu_text::auto_hide, true);
+    app->options.auto_hide = true;
     place(100, 100);
     pointer_at(900, 700);
-    s->poll_timer.start(100, [this] { poll_tick(*app); });
+    docking().poll_timer.start(100, [this] { poll_tick(window_context()); });
     fake.timers.advance(30000);
     EXPECT_TRUE(fake.window.visible) << "300 ticks away";
     fake.timers.advance(100);
     EXPECT_FALSE(fake.window.visible) << "the 301st tick";
-    EXPECT_EQ(s->poll_ticks, 0);
+    EXPECT_EQ(docking().poll_ticks, 0);
 }
 
-TEST_F(DockingFixture, WithoutTheCheckMarkTheWindowStaysOut) {
+TEST_F(DockingFixture, WithoutAutoHideTheWindowStaysOut) {
     place(100, 100);
     pointer_at(900, 700);
     ticks(1000);
@@ -136,42 +130,42 @@ TEST_F(DockingFixture, WithoutTheCheckMarkTheWindowStaysOut) {
 // 101st tick after the pointer left, docked meanwhile or visited again.
 TEST_F(DockingFixture, AfterAHotkeyShowTheWindowHidesTenSecondsAfterThePointerLeft) {
     place(0, 100);
-    s->hotkey_shown = 1;
-    s->window_shown = 1;
+    docking().hotkey_shown = true;
+    docking().window_shown = true;
     pointer_at(100, 200);
-    poll_tick(*app);
-    EXPECT_EQ(s->pointer_visited, 1);
-    EXPECT_EQ(s->hide_countdown_on, 0);
+    poll_tick(window_context());
+    EXPECT_TRUE(docking().pointer_visited);
+    EXPECT_FALSE(docking().hide_countdown_on);
 
     pointer_at(900, 700);
     ticks(50);
-    EXPECT_EQ(s->hide_countdown_on, 1);
+    EXPECT_TRUE(docking().hide_countdown_on);
     EXPECT_EQ(window().x, -316) << "it docks meanwhile";
     pointer_at(10, 200);
     ticks(50);
     EXPECT_TRUE(fake.window.visible) << "100 ticks after the pointer left";
     EXPECT_EQ(window().x, 0) << "the returning pointer brings it out, but does not stop the countdown";
-    poll_tick(*app);
+    poll_tick(window_context());
     EXPECT_FALSE(fake.window.visible);
-    EXPECT_EQ(s->hotkey_shown, 0);
-    EXPECT_EQ(s->pointer_visited, 0);
-    EXPECT_EQ(s->hide_countdown_on, 0);
-    EXPECT_EQ(s->poll_ticks, 0);
+    EXPECT_FALSE(docking().hotkey_shown);
+    EXPECT_FALSE(docking().pointer_visited);
+    EXPECT_FALSE(docking().hide_countdown_on);
+    EXPECT_EQ(docking().poll_ticks, 0);
 }
 
 TEST_F(DockingFixture, TheSwapHintGoesWhenThePointerLeavesTheWindow) {
     place(100, 100);
     fake.window.show_hint("hint", {0, 0, 24, 13});
-    s->swap_hint_on = 1;
-    s->drag_item_name = "item3";
+    app->pointer.swap_hint_on = true;
+    catalogue().drag_item_name = "item3";
     pointer_at(200, 200);
-    poll_tick(*app);
+    poll_tick(window_context());
     EXPECT_TRUE(fake.window.hint_shown);
     pointer_at(900, 200);
-    poll_tick(*app);
+    poll_tick(window_context());
     EXPECT_FALSE(fake.window.hint_shown);
-    EXPECT_EQ(s->swap_hint_on, 0);
-    EXPECT_EQ(s->drag_item_name, "");
+    EXPECT_FALSE(app->pointer.swap_hint_on);
+    EXPECT_EQ(catalogue().drag_item_name, "");
 }
 
 // --- out of the way around boxes ---------------------------------------------------------------------
@@ -190,37 +184,37 @@ TEST_F(DockingFixture, HideToEdgeAndShowFromEdgeReturnTheWindowToItsEdge) {
     for (const Case& c : cases) {
         place(c.left, c.top);
         fake.window.topmost = true;
-        hide_to_edge(*app);
+        hide_to_edge(window_context());
         EXPECT_EQ(window().x, c.hidden_left) << c.what;
         EXPECT_EQ(window().y, c.hidden_top) << c.what;
         EXPECT_FALSE(fake.window.visible) << c.what;
         EXPECT_FALSE(fake.window.topmost) << c.what;
-        show_from_edge(*app);
+        show_from_edge(window_context());
         EXPECT_EQ(window().x, c.left) << c.what;
         EXPECT_EQ(window().y, c.top) << c.what;
         EXPECT_TRUE(fake.window.visible) << c.what;
         EXPECT_TRUE(fake.window.topmost) << c.what;
-        EXPECT_EQ(s->window_shown, 1);
+        EXPECT_TRUE(docking().window_shown);
     }
 }
 
 TEST_F(DockingFixture, BoxesAreShownWithTheWindowOutOfTheWay) {
     place(0, 100);
-    fake.dialogs.window_visible = [this] { return fake.window.visible || s->dialog_active != 1; };
+    fake.dialogs.window_visible = [this] { return fake.window.visible || !docking().dialog_active; };
     fake.dialogs.answer = Answer::yes;
-    EXPECT_EQ(modal_message_box(*app, "text", Buttons::yes_no, "title"), Answer::yes);
+    EXPECT_EQ(app->boxes.message_box("text", Buttons::yes_no, "title"), Answer::yes);
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible) << "hidden, with dialog_active set";
     EXPECT_EQ(fake.dialogs.shown[0].title, "title");
-    EXPECT_EQ(s->dialog_active, 0);
+    EXPECT_FALSE(docking().dialog_active);
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(window().x, 0);
 
     fake.dialogs.inputs = {std::string("typed")};
-    EXPECT_EQ(modal_input_box(*app, "prompt", "title", "initial"), std::optional<std::string>("typed"));
+    EXPECT_EQ(app->boxes.input_box("prompt", "title", "initial"), std::optional<std::string>("typed"));
     ASSERT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.asked[0].initial, "initial");
-    EXPECT_EQ(s->dialog_active, 0);
+    EXPECT_FALSE(docking().dialog_active);
     EXPECT_TRUE(fake.window.visible);
 }
 
@@ -250,7 +244,7 @@ TEST_F(DockingFixture, EverySizeChangeRoundsTheCorners) {
 }
 
 TEST_F(DockingFixture, ABorderResizeLaysOutAndPaintsOnceAfterTheLastSizeEvent) {
-    s->resizing = 1;
+    app->pointer.resizing = true;
     int before = frames();
     for (int i = 0; i < 6; ++i) {
         fake.window.set_bounds({50, 50, 320 + 4 * i, 300});
@@ -261,7 +255,7 @@ TEST_F(DockingFixture, ABorderResizeLaysOutAndPaintsOnceAfterTheLastSizeEvent) {
     EXPECT_EQ(frames(), before);
     fake.timers.advance(1);
     EXPECT_EQ(frames(), before + 1) << "100 ms after the last size event";
-    EXPECT_EQ(s->size_change_count, 0);
+    EXPECT_EQ(docking().size_change_count, 0);
     fake.timers.advance(2000);
     EXPECT_EQ(frames(), before + 1);
 }
@@ -271,12 +265,12 @@ TEST_F(DockingFixture, SizeChangesOutsideABorderResizeDoNotRelayout) {
     fake.window.set_bounds({50, 50, 400, 300});
     fake.timers.advance(500);
     EXPECT_EQ(frames(), before);
-    EXPECT_EQ(s->size_change_count, 0);
+    EXPECT_EQ(docking().size_change_count, 0);
 }
 
 TEST_F(DockingFixture, MovesAndSizesAreSavedOnceTheyHaveSettled) {
     fake.folder.write("data/data.s", "");
-    s->settings_path = fake.folder.native() + "\\data\\data.s";
+    ASSERT_EQ(app->folder.settings_path(), fake.folder.native() + "\\data\\data.s");
     fake.window.set_bounds({70, 50, 318, 294});
     fake.window.set_bounds({70, 50, 400, 300});
     fake.timers.advance(999);

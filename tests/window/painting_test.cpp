@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "core/launcher.h"
-#include "support/fakes.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -20,40 +19,38 @@ constexpr Color label = 0x000000;
 constexpr int W = 318, H = 294;
 
 // A launcher on fakes with two tabs (the second selected) and a back canvas that records.
-struct PaintFixture : ::testing::Test {
-    FakeHost fake;
-    Launcher app{fake.host()};
-    LauncherState& s = app.state;
-
-    PaintFixture() {
+struct PaintFixture : LauncherFixture {
+    void SetUp() override {
         fake.window.caption_text = "Korvane V3.5";
-        s.back_canvas = std::make_unique<RecordingCanvas>();
-        s.back_color = back;
-        s.top_bar_color = bar;
-        s.label_color = label;
-        s.icon_size = 64;
-        s.label_length = 16;
-        s.column_count = 2;
-        s.row_count = 10;
-        s.items_left = 44;
-        s.tab_cells = {{2, 0, 44, 20}, {2, 20, 44, 20}};
-        s.tab_back_colors = {back, 0xFFFFFF};
-        s.tab_text_colors = {0xFFFFFF, 0xFF8800};
-        s.tab_files = {"工具", "游戏"};
+        make();
+        give_canvases();
+        app->colors.back_color = back;
+        app->colors.top_bar_color = bar;
+        app->colors.label_color = label;
+        app->options.icon_size = 64;
+        app->options.label_length = 16;
+        Catalogue& c = catalogue();
+        c.column_count = 2;
+        c.row_count = 10;
+        c.items_left = 44;
+        c.tabs = {{"工具", {2, 0, 44, 20}}, {"游戏", {2, 20, 44, 20}}};
+        c.tab_colors = {{back, 0xFFFFFF}, {0xFFFFFF, 0xFF8800}};
     }
 
     // n items in the grid of the current arrangement, each with an image and its target.
     void add_items(int n, bool vertical = false) {
-        app.menus.set_checked(MenuName::display, menu_text::auto_vertical, vertical);
+        app->options.arrangement = vertical ? Arrangement::auto_vertical : Arrangement::fixed_columns;
+        Catalogue& c = catalogue();
         for (int p = 0; p < n; ++p) {
-            int x = vertical ? 182 * (p / s.row_count) : 182 * (p % s.column_count);
-            int y = vertical ? 72 * (p % s.row_count) : 72 * (p / s.column_count);
-            s.item_cells.push_back({x, y, 182, 72});
-            s.item_names.push_back("item" + std::to_string(p + 1));
-            s.item_images.push_back(std::make_shared<FakeImage>(32, 32, "IMG"));
-            s.item_target_exists.push_back(1);
+            int x = vertical ? 182 * (p / c.row_count) : 182 * (p % c.column_count);
+            int y = vertical ? 72 * (p % c.row_count) : 72 * (p / c.column_count);
+            c.items.push_back(Item{"item" + std::to_string(p + 1), {x, y, 182, 72}, true, true,
+                                   std::make_shared<FakeImage>(32, 32, "IMG")});
         }
     }
+    Item& nth_item(int index) { return catalogue().items.at(static_cast<size_t>(index)); }
+    size_t tab_count() { return catalogue().tabs.size(); }
+    RecordingCanvas& back_canvas() { return static_cast<RecordingCanvas&>(*app->painter.back_canvas); }
 
     // The calls of the last frame copied to the visible surface.
     const std::vector<Call>& frame() {
@@ -79,7 +76,7 @@ struct PaintFixture : ::testing::Test {
 bool at(const Call& c, int a, int b, int cc, int d) { return c.a == a && c.b == b && c.c == cc && c.d == d; }
 
 TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     ASSERT_EQ(fake.window.surface.copies_received, 1);
     const auto& f = frame();
     ASSERT_GE(f.size(), 6u);
@@ -110,11 +107,11 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     EXPECT_EQ(title->font_face, "微软雅黑");
     EXPECT_EQ(title->font_size, 12);
     EXPECT_TRUE(title->bold);
-    EXPECT_EQ(static_cast<RecordingCanvas&>(*s.back_canvas).w, W) << "the back canvas takes the surface's size";
+    EXPECT_EQ(back_canvas().w, W) << "the back canvas takes the surface's size";
 }
 
 TEST_F(PaintFixture, TheFiveGlyphsStandAtTheirPlacesInSimSunBold) {
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     struct Glyph {
         const char* text;
         int x;
@@ -146,25 +143,25 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
                  {5, W - 136, W - 110, back}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hover);
-        s.hover_button = c.hover;
-        paint_launcher(app, -1);
+        app->painter.hover_button = c.hover;
+        paint_launcher(window_context(), -1);
         std::vector<Call> rects = ops("rectangle");
         ASSERT_GE(rects.size(), 4u);
         const Call& highlight = rects[3];  // after the white ground, tab column and top bar
         EXPECT_TRUE(at(highlight, c.left, 0, c.right, 25));
         EXPECT_EQ(highlight.pen, c.colour);
         EXPECT_EQ(highlight.brush, c.colour);
-        EXPECT_EQ(rects.size(), 4u + s.tab_cells.size());
+        EXPECT_EQ(rects.size(), 4u + tab_count());
     }
     for (int hover : {0, 6, -1}) {
-        s.hover_button = hover;
-        paint_launcher(app, -1);
-        EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << hover;
+        app->painter.hover_button = hover;
+        paint_launcher(window_context(), -1);
+        EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << hover;
     }
 }
 
 TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     const auto& f = frame();
     const Call& first_name = f[f.size() - 3];
     const Call& selected = f[f.size() - 2];
@@ -186,16 +183,16 @@ TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
 }
 
 TEST_F(PaintFixture, TabNamePlaceIsComputedInRealsAndTruncated) {
-    s.tab_files = {"abc", "游戏"};  // 18 px in a 45 px column: 2 + 13.5 + 6 = 21.5
-    s.items_left = 45;
-    paint_launcher(app, -1);
+    catalogue().tabs[0].name = "abc";  // 18 px in a 45 px column: 2 + 13.5 + 6 = 21.5
+    catalogue().items_left = 45;
+    paint_launcher(window_context(), -1);
     ASSERT_NE(text("abc"), nullptr);
     EXPECT_EQ(text("abc")->a, 21);
 }
 
 TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
     add_items(3);
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     std::vector<Call> images = ops("image");
     ASSERT_EQ(images.size(), 3u);
     // origin = (items_left + x + 12, y + 26)
@@ -217,8 +214,8 @@ TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
 TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLeft) {
     add_items(25, true);
     fake.window.surface_rect = {0, 0, 800, 600};
-    s.scroll_offset = -2;  // the magnitude counts
-    paint_launcher(app, -1);
+    app->pointer.scroll_offset = -2;  // the magnitude counts
+    paint_launcher(window_context(), -1);
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
     std::vector<Call> images = ops("image");
     ASSERT_EQ(images.size(), 5u);
@@ -229,9 +226,9 @@ TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLef
 
 TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
     add_items(5);
-    s.scroll_offset = 1;
-    s.icon_size = 33;  // odd: half an icon is a real number
-    paint_launcher(app, -1);
+    app->pointer.scroll_offset = 1;
+    app->options.icon_size = 33;  // odd: half an icon is a real number
+    paint_launcher(window_context(), -1);
     EXPECT_EQ(text("item1"), nullptr);
     EXPECT_EQ(text("item2"), nullptr);
     const Call* third = text("item3");
@@ -243,17 +240,17 @@ TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
 TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTheEdgeAreDrawn) {
     add_items(10);  // rows at y 26, 98, 170, 242, 314: the fifth row starts below the surface (294)
     fake.window.surface_rect = {0, 0, 300, 294};  // the second column starts at x 238 + 1, inside
-    s.item_target_exists[9] = 0;
-    paint_launcher(app, 10);
+    nth_item(9).target_exists = false;
+    paint_launcher(window_context(), 10);
     EXPECT_NE(text("item8"), nullptr) << "a row cut by the bottom edge is drawn";
     EXPECT_EQ(text("item9"), nullptr);
     EXPECT_EQ(text("item10"), nullptr);
     EXPECT_EQ(ops("image").size(), 8u);
     EXPECT_TRUE(ops("ellipse").empty());
-    EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << "no frame for a selected item out of sight";
+    EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << "no frame for a selected item out of sight";
 
     fake.window.surface_rect = {0, 0, 238, 600};  // now the second column is wholly right of the edge
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     EXPECT_NE(text("item9"), nullptr);
     EXPECT_EQ(text("item10"), nullptr);
     EXPECT_EQ(ops("image").size(), 5u);
@@ -261,26 +258,26 @@ TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTh
 
 TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrame) {
     add_items(3);
-    paint_launcher(app, 2);
+    paint_launcher(window_context(), 2);
     std::vector<Call> rects = ops("rectangle");
     auto frame_rect = std::find_if(rects.begin(), rects.end(), [](const Call& c) { return c.pen == 0x0000FF; });
     ASSERT_NE(frame_rect, rects.end());
     EXPECT_TRUE(at(*frame_rect, 56 + 182 + 1, 26, 56 + 182 + 182, 26 + 72));
     EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
     EXPECT_EQ(frame_rect->pen_width, 2);
-    EXPECT_EQ(rects.size(), 3u + 1 + s.tab_cells.size());
+    EXPECT_EQ(rects.size(), 3u + 1 + tab_count());
 
     for (int none : {-1, 0, 4}) {
-        paint_launcher(app, none);
-        EXPECT_EQ(ops("rectangle").size(), 3u + s.tab_cells.size()) << none;
+        paint_launcher(window_context(), none);
+        EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << none;
     }
 }
 
 TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
     add_items(2);
-    s.item_target_exists[1] = 0;
-    s.icon_size = 33;
-    paint_launcher(app, -1);
+    nth_item(1).target_exists = false;
+    app->options.icon_size = 33;
+    paint_launcher(window_context(), -1);
     std::vector<Call> marks = ops("ellipse");
     ASSERT_EQ(marks.size(), 1u);
     const int ox = 56 + 182, oy = 26;
@@ -304,9 +301,9 @@ TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
 
 TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
     add_items(1);
-    s.item_target_exists[0] = 0;
-    s.back_canvas->set_draw_mode(DrawMode::merge_pen);  // what a picture paint may leave behind
-    paint_launcher(app, -1);
+    nth_item(0).target_exists = false;
+    app->painter.back_canvas->set_draw_mode(DrawMode::merge_pen);  // what a picture paint may leave behind
+    paint_launcher(window_context(), -1);
     ASSERT_EQ(ops("ellipse").size(), 1u);
     EXPECT_EQ(ops("ellipse")[0].mode, DrawMode::copy_pen);
     EXPECT_EQ(frame().back().mode, DrawMode::copy_pen);
@@ -314,46 +311,46 @@ TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
 
 TEST_F(PaintFixture, AnItemWithoutAnImageGetsFrameAndLabelOnly) {
     add_items(2);
-    s.item_images.pop_back();
-    s.item_target_exists[1] = 0;
-    s.item_names[0] = "";
-    paint_launcher(app, 2);
+    nth_item(1).loaded = false;  // no full load gave it a picture
+    nth_item(1).target_exists = false;
+    nth_item(0).name = "";
+    paint_launcher(window_context(), 2);
     EXPECT_EQ(ops("image").size(), 1u);
     EXPECT_TRUE(ops("ellipse").empty()) << "no image, no marker";
     EXPECT_NE(text("item2"), nullptr);
-    EXPECT_EQ(ops("rectangle").size(), 3u + 1 + s.tab_cells.size());
-    EXPECT_EQ(ops("text").size(), 6u + 1 + s.tab_cells.size()) << "an empty name draws no label";
+    EXPECT_EQ(ops("rectangle").size(), 3u + 1 + tab_count());
+    EXPECT_EQ(ops("text").size(), 6u + 1 + tab_count()) << "an empty name draws no label";
 }
 
 TEST_F(PaintFixture, AnEmptyHandleDrawsNoIconButKeepsItsMarker) {
     add_items(1);
-    s.item_images[0] = nullptr;
-    s.item_target_exists[0] = 0;
-    paint_launcher(app, -1);
+    nth_item(0).picture = nullptr;
+    nth_item(0).target_exists = false;
+    paint_launcher(window_context(), -1);
     EXPECT_TRUE(ops("image").empty());
     EXPECT_EQ(ops("ellipse").size(), 1u);
 }
 
 TEST_F(PaintFixture, AnEmptyCategoryPaintsFrameTopBarAndTabs) {
-    paint_launcher(app, -1);
+    paint_launcher(window_context(), -1);
     EXPECT_TRUE(ops("image").empty());
     EXPECT_TRUE(ops("ellipse").empty());
     EXPECT_EQ(ops("rectangle").size(), 3u + 2);
     EXPECT_EQ(ops("text").size(), 6u + 2);
-    EXPECT_EQ(s.painting, 0);
+    EXPECT_FALSE(app->gate.painting);
 }
 
 TEST_F(PaintFixture, APaintDuringLoadingIsDroppedAndTheSurfaceKeepsItsFrame) {
-    s.loading = 1;
-    paint_launcher(app, -1);
+    app->gate.loading = true;
+    paint_launcher(window_context(), -1);
     EXPECT_EQ(fake.window.surface.copies_received, 0);
-    EXPECT_TRUE(static_cast<RecordingCanvas&>(*s.back_canvas).calls.empty());
-    EXPECT_EQ(s.painting, 0);
+    EXPECT_TRUE(back_canvas().calls.empty());
+    EXPECT_FALSE(app->gate.painting);
 }
 
 TEST_F(PaintFixture, WithABackgroundPictureSwitchedOnTheWindowIsStillPainted) {
-    s.background_on = 1;
-    paint_launcher(app, -1);
+    app->run_command(Command::load_background_image);
+    paint_launcher(window_context(), -1);
     EXPECT_EQ(fake.window.surface.copies_received, 1);
 }
 

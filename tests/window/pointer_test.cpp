@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/launcher.h"
 #include "core/sounds.h"
-#include "support/fakes.h"
+#include "support/launcher_fixture.h"
 #include "window/pointer.h"
 
 using namespace korvane;
@@ -12,48 +11,51 @@ namespace {
 
 // A launcher on a 318 x 294 window with three tabs and a grid of items, as the catalogue
 // leaves it after loading a category; no real start-up runs.
-struct PointerFixture : ::testing::Test {
+struct PointerFixture : LauncherFixture {
     static constexpr int cell_w = 182, cell_h = 72; // icon size 64, label length 16
-    FakeHost fake;
-    std::unique_ptr<Launcher> app;
-    LauncherState* s = nullptr;
 
     void SetUp() override {
-        app = std::make_unique<Launcher>(fake.host());
-        s = &app->state;
-        s->back_canvas = fake.window.make_canvas();
-        s->scratch_canvas = fake.window.make_canvas();
-        s->icon_size = 64;
-        s->label_length = 16;
-        s->back_color = 0xD2852C;
-        s->items_left = 40;
-        s->column_count = 1;
-        s->row_count = 10;
-        s->hover_item = -1;
+        make();
+        give_canvases();
+        app->options.icon_size = 64;
+        app->options.label_length = 16;
+        app->colors.back_color = 0xD2852C;
+        app->pointer.hover_item = -1;
+        Catalogue& c = catalogue();
+        c.items_left = 40;
+        c.column_count = 1;
+        c.row_count = 10;
+        const char* names[] = {"常用", "工具", "游戏"};
         for (int i = 0; i < 3; ++i) {
-            s->tab_cells.push_back({0, i * 24, 40, 22});
-            s->tab_back_colors.push_back(i == 0 ? 0xFFFFFF : s->back_color);
-            s->tab_text_colors.push_back(i == 0 ? 0xFF8800 : 0xFFFFFF);
+            c.tabs.push_back({names[i], {0, i * 24, 40, 22}});
+            c.tab_colors.push_back(i == 0 ? TabColors{0xFFFFFF, 0xFF8800}
+                                          : TabColors{app->colors.back_color, 0xFFFFFF});
         }
-        s->tab_files = {"常用", "工具", "游戏"};
         add_items(3);
     }
 
     // Items in one column, as the horizontal arrangement with one column lays them out.
     void add_items(int n) {
-        s->item_names.clear();
-        s->item_cells.clear();
-        for (int i = 0; i < n; ++i) {
-            s->item_names.push_back("item" + std::to_string(i + 1));
-            s->item_cells.push_back({0, i * cell_h, cell_w, cell_h});
-        }
+        catalogue().items.clear();
+        for (int i = 0; i < n; ++i)
+            catalogue().items.push_back({"item" + std::to_string(i + 1), {0, i * cell_h, cell_w, cell_h}});
     }
     // The surface point inside item i (1-based), unscrolled.
-    int item_x(int) const { return s->items_left + 12 + 20; }
+    int item_x(int) const { return app->catalogue.items_left + 12 + 20; }
     int item_y(int i) const { return 26 + (i - 1) * cell_h + 20; }
 
     int frames() const { return fake.window.surface.copies_received; }
-    void check_settings(const char* text) { app->menus.set_checked(MenuName::settings, text, true); }
+    PointerState& pointer() { return app->pointer; }
+    std::vector<Color> tab_back_colors() const {
+        std::vector<Color> colors;
+        for (const TabColors& c : app->catalogue.tab_colors) colors.push_back(c.back);
+        return colors;
+    }
+    std::vector<Color> tab_text_colors() const {
+        std::vector<Color> colors;
+        for (const TabColors& c : app->catalogue.tab_colors) colors.push_back(c.text);
+        return colors;
+    }
 };
 
 // --- hit zones ---------------------------------------------------------------------------------
@@ -85,15 +87,15 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
 TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
     int before = frames();
     app->on_surface_pointer_moved(300, 10, 0);
-    EXPECT_EQ(s->hover_button, close_button);
+    EXPECT_EQ(app->painter.hover_button, close_button);
     EXPECT_EQ(frames(), before + 1);
     app->on_surface_pointer_moved(310, 12, 0);
     EXPECT_EQ(frames(), before + 1) << "still over the same button: no repaint";
     app->on_surface_pointer_moved(280, 12, 0);
-    EXPECT_EQ(s->hover_button, hide_button);
+    EXPECT_EQ(app->painter.hover_button, hide_button);
     EXPECT_EQ(frames(), before + 2);
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(s->hover_button, no_button);
+    EXPECT_EQ(app->painter.hover_button, no_button);
     EXPECT_EQ(frames(), before + 3);
     app->on_surface_pointer_moved(110, 160, 0);
     app->on_surface_pointer_moved(120, 170, 0);
@@ -101,10 +103,10 @@ TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
 }
 
 TEST_F(PointerFixture, FirstMoveOutsideTheButtonsTurnsTheStartingHoverIntoNone) {
-    ASSERT_EQ(s->hover_button, 0);
+    ASSERT_EQ(app->painter.hover_button, 0);
     int before = frames();
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(s->hover_button, -1);
+    EXPECT_EQ(app->painter.hover_button, -1);
     EXPECT_EQ(frames(), before + 1);
 }
 
@@ -114,7 +116,7 @@ TEST_F(PointerFixture, EveryPressLetsTheSystemMoveTheWindowFirst) {
     app->on_surface_left_down(item_x(1), item_y(1), 0);
     ASSERT_EQ(fake.window.drags.size(), 1u);
     EXPECT_EQ(fake.window.drags[0], DragZone::move);
-    EXPECT_EQ(s->resizing, 0);
+    EXPECT_FALSE(pointer().resizing);
     EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294})) << "a press without movement leaves the window";
 }
 
@@ -127,7 +129,7 @@ TEST_F(PointerFixture, CloseAsksWhetherToExitWithTheWindowOutOfTheWay) {
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible) << "the window hides while the question is up";
     EXPECT_TRUE(fake.window.visible);
     EXPECT_TRUE(fake.window.topmost);
-    EXPECT_EQ(s->dialog_active, 0);
+    EXPECT_FALSE(app->docking.dialog_active);
 
     fake.dialogs.answer = Answer::yes;
     EXPECT_THROW(app->on_surface_left_down(305, 10, 0), ProcessExit);
@@ -135,7 +137,7 @@ TEST_F(PointerFixture, CloseAsksWhetherToExitWithTheWindowOutOfTheWay) {
 }
 
 TEST_F(PointerFixture, CloseOnlyHidesWhenHideOnCloseIsChecked) {
-    check_settings(menu_text::hide_on_close);
+    app->options.hide_on_close = true;
     app->on_surface_left_down(305, 10, 0);
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_FALSE(fake.window.visible);
@@ -161,35 +163,35 @@ TEST_F(PointerFixture, MenuButtonsPopTheirMenusAndRunTheChosenCommand) {
 }
 
 TEST_F(PointerFixture, TabClickRecoloursTheTabsAndResetsTheScroll) {
-    s->scroll_offset = -1;
-    s->tab_back_colors.push_back(0x123456);        // an entry left from an earlier build of the tabs
+    pointer().scroll_offset = -1;
+    catalogue().tab_colors.push_back({0x123456, 0x654321}); // an entry left from an earlier build of the tabs
     app->on_surface_left_down(10, 24 + 26 + 5, 0); // tab 2
-    EXPECT_EQ(s->selected_tab, 2);
-    EXPECT_EQ(s->scroll_offset, 0);
-    EXPECT_EQ(s->tab_back_colors, (std::vector<Color>{0xD2852C, 0xFFFFFF, 0xD2852C, 0x123456}));
-    EXPECT_EQ(s->tab_text_colors, (std::vector<Color>{0xFFFFFF, 0xFF8800, 0xFFFFFF}));
+    EXPECT_EQ(catalogue().selected_tab, 2);
+    EXPECT_EQ(pointer().scroll_offset, 0);
+    EXPECT_EQ(tab_back_colors(), (std::vector<Color>{0xD2852C, 0xFFFFFF, 0xD2852C, 0x123456}));
+    EXPECT_EQ(tab_text_colors(), (std::vector<Color>{0xFFFFFF, 0xFF8800, 0xFFFFFF, 0x654321}));
     EXPECT_TRUE(fake.sound.played.empty());
 }
 
 TEST_F(PointerFixture, ItemClickSelectsWithOneClickSound) {
     int before = frames();
     app->on_surface_left_down(item_x(2), item_y(2), 0);
-    EXPECT_EQ(s->selected_item, 2);
+    EXPECT_EQ(catalogue().selected_item, 2);
     EXPECT_GT(frames(), before);
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(click_sound_wave()));
 
-    check_settings(menu_text::sound_off);
+    app->options.sound_off = true;
     app->on_surface_left_down(item_x(3), item_y(3), 0);
-    EXPECT_EQ(s->selected_item, 3);
+    EXPECT_EQ(catalogue().selected_item, 3);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "silent with the sound switched off";
 }
 
 TEST_F(PointerFixture, ClickOutsideEveryItemClearsTheSelectionOnce) {
-    s->selected_item = 2;
+    catalogue().selected_item = 2;
     int before = frames();
     app->on_surface_left_down(item_x(1), item_y(3) + cell_h + 20, 0); // below the last item
-    EXPECT_EQ(s->selected_item, -1);
+    EXPECT_EQ(catalogue().selected_item, -1);
     EXPECT_EQ(frames(), before + 1);
     app->on_surface_left_down(item_x(1), item_y(3) + cell_h + 20, 0);
     EXPECT_EQ(frames(), before + 1) << "nothing selected: nothing to repaint";
@@ -198,19 +200,19 @@ TEST_F(PointerFixture, ClickOutsideEveryItemClearsTheSelectionOnce) {
 
 TEST_F(PointerFixture, ScrolledAwayItemsCannotBeClicked) {
     add_items(6);
-    s->scroll_offset = -2; // horizontal, one column: items 1 and 2 are scrolled away
+    pointer().scroll_offset = -2; // horizontal, one column: items 1 and 2 are scrolled away
     app->on_surface_left_down(item_x(1), item_y(1), 0);
-    EXPECT_EQ(s->selected_item, 3) << "the first row on view is item 3";
+    EXPECT_EQ(catalogue().selected_item, 3) << "the first row on view is item 3";
 }
 
 TEST_F(PointerFixture, RightClickOnTheTabColumnPopsTheCategoryMenu) {
     app->on_surface_right_down(10, 24 + 26 + 5, 0); // tab 2, in its left-button zone too
-    EXPECT_EQ(s->selected_tab, 2);
+    EXPECT_EQ(catalogue().selected_tab, 2);
     EXPECT_EQ(fake.window.popups, std::vector<MenuName>{MenuName::category});
 
     // Up in the top bar the right zone of tab 1 still holds, its left zone does not.
     app->on_surface_right_down(10, 5, 0);
-    EXPECT_EQ(s->selected_tab, 2) << "tab 1 is not selected from the top bar";
+    EXPECT_EQ(catalogue().selected_tab, 2) << "tab 1 is not selected from the top bar";
     EXPECT_EQ(fake.window.popups, (std::vector<MenuName>{MenuName::category, MenuName::category}));
 }
 
@@ -229,28 +231,32 @@ struct FolderPreviewFixture : PointerFixture {
             "data/items.ini",
             "[item1]\r\n文件位置=##APP##tools\r\n[item2]\r\n文件位置=##APP##tools\\readme.txt\r\n"
             "[item3]\r\n文件位置=##APP##gone\r\n");
-        s->category_path = fake.folder.native() + "\\data\\items.ini";
+        catalogue().category_path = fake.folder.native() + "\\data\\items.ini";
     }
-    bool preview_offered() const { return app->menus.visible(MenuName::item, menu_text::preview_contents); }
+    bool preview_offered() const { return app->launching.preview_offered; }
 };
 
 TEST_F(FolderPreviewFixture, RightClickOnAFolderItemOffersThePreview) {
     ASSERT_FALSE(preview_offered());
     app->on_surface_right_down(item_x(1), item_y(1), 0);
-    EXPECT_EQ(s->selected_item, 1) << "the right click selects like a left click";
+    EXPECT_EQ(catalogue().selected_item, 1) << "the right click selects like a left click";
     EXPECT_TRUE(preview_offered());
-    EXPECT_EQ(s->preview_directory, fake.folder.native() + "\\tools\\");
+    app->sync_menus();
+    EXPECT_TRUE(app->menus.visible(MenuName::item, menu_text::preview_contents));
+    EXPECT_EQ(app->launching.preview_directory, fake.folder.native() + "\\tools\\");
     EXPECT_EQ(fake.window.popups, std::vector<MenuName>{MenuName::item});
 }
 
 TEST_F(FolderPreviewFixture, RightClickOnAFileOrMissingTargetLeavesThePreviewAlone) {
-    s->preview_directory = "kept";
+    app->launching.preview_directory = "kept";
     for (int item : {2, 3}) {
         app->on_surface_right_down(item_x(item), item_y(item), 0);
-        EXPECT_EQ(s->selected_item, item);
+        EXPECT_EQ(catalogue().selected_item, item);
         EXPECT_FALSE(preview_offered());
-        EXPECT_EQ(s->preview_directory, "kept");
+        EXPECT_EQ(app->launching.preview_directory, "kept");
     }
+    app->sync_menus();
+    EXPECT_FALSE(app->menus.visible(MenuName::item, menu_text::preview_contents));
     EXPECT_EQ(fake.window.popups, (std::vector<MenuName>{MenuName::item, MenuName::item}));
 }
 
@@ -261,7 +267,7 @@ TEST_F(FolderPreviewFixture, RightClickOnAFileOrMissingTargetLeavesThePreviewAlo
 // the wheel asks for changes nothing.
 TEST_F(PointerFixture, WheelIsClampedBetweenTheFirstAndTheLastColumn) {
     fake.window.rect.height = fake.window.surface_rect.height = 26 + 10 * cell_h;
-    app->menus.set_checked(MenuName::display, menu_text::auto_vertical, true);
+    app->options.arrangement = Arrangement::auto_vertical;
     add_items(20);
     struct Step {
         int notches, offset;
@@ -273,26 +279,26 @@ TEST_F(PointerFixture, WheelIsClampedBetweenTheFirstAndTheLastColumn) {
     for (const Step& step : steps) {
         int before = frames();
         app->on_surface_wheel(step.notches, 0);
-        EXPECT_EQ(s->scroll_offset, step.offset) << "after " << step.notches;
-        EXPECT_EQ(s->last_scroll_offset, step.offset);
+        EXPECT_EQ(pointer().scroll_offset, step.offset) << "after " << step.notches;
+        EXPECT_EQ(pointer().last_scroll_offset, step.offset);
         EXPECT_EQ(frames() > before, step.repaints) << "after " << step.notches << " to " << step.offset;
     }
 }
 
 TEST_F(PointerFixture, WheelUpAtTheTopRepaintsOnlyAfterATabClickResetTheOffset) {
-    s->last_scroll_offset = -1; // a tab click has set scroll_offset to 0 behind the wheel's back
+    pointer().last_scroll_offset = -1; // a tab click has set scroll_offset to 0 behind the wheel's back
     int before = frames();
     app->on_surface_wheel(1, 0);
-    EXPECT_EQ(s->scroll_offset, 0);
+    EXPECT_EQ(pointer().scroll_offset, 0);
     EXPECT_GT(frames(), before);
 }
 
 TEST_F(PointerFixture, WheelBeforeTheFirstLayoutStaysAtTheTop) {
-    s->item_cells.clear();
-    s->row_count = 0;
-    s->column_count = 0;
+    catalogue().items.clear(); // no layout has made the items yet
+    catalogue().row_count = 0;
+    catalogue().column_count = 0;
     app->on_surface_wheel(-3, 0);
-    EXPECT_EQ(s->scroll_offset, 0);
+    EXPECT_EQ(pointer().scroll_offset, 0);
 }
 
 // --- the swap hint ----------------------------------------------------------------------------------
@@ -301,8 +307,8 @@ TEST_F(PointerFixture, SwapHintAsksForASelectionFirstAndSitsAboveThePointer) {
     fake.window.surface_rect = {0, 0, 318, 294};
     app->on_surface_pointer_moved(100, 150, 0); // leave the starting hover behind
     app->on_surface_pointer_moved(item_x(2), item_y(2), key_ctrl);
-    EXPECT_EQ(s->swap_hint_on, 1);
-    EXPECT_EQ(s->hover_item, 2);
+    EXPECT_TRUE(pointer().swap_hint_on);
+    EXPECT_EQ(pointer().hover_item, 2);
     ASSERT_TRUE(fake.window.hint_shown);
     EXPECT_EQ(fake.window.hint_text, "先选择项目！");
     const int width = 12 * 6; // twelve GBK bytes
@@ -310,24 +316,24 @@ TEST_F(PointerFixture, SwapHintAsksForASelectionFirstAndSitsAboveThePointer) {
 
     app->on_surface_pointer_moved(item_x(2), item_y(2), 0);
     EXPECT_FALSE(fake.window.hint_shown) << "Ctrl let go";
-    EXPECT_EQ(s->swap_hint_on, 0);
+    EXPECT_FALSE(pointer().swap_hint_on);
 }
 
 TEST_F(PointerFixture, SwapHintNamesThePartnerUnderThePointer) {
-    s->selected_item = 1;
+    catalogue().selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);
     app->on_surface_pointer_moved(item_x(3), item_y(3), key_ctrl);
     EXPECT_EQ(fake.window.hint_text, "交换：item3");
     EXPECT_EQ(fake.window.hint_rect.width, 11 * 6);
-    EXPECT_EQ(s->drag_item_name, "item3");
+    EXPECT_EQ(catalogue().drag_item_name, "item3");
 
     app->on_surface_pointer_moved(item_x(1), item_y(3) + cell_h + 20, key_ctrl); // empty space
     EXPECT_EQ(fake.window.hint_text, "");
-    EXPECT_EQ(s->drag_item_name, "item3") << "a Ctrl click on empty space still swaps with it";
+    EXPECT_EQ(catalogue().drag_item_name, "item3") << "a Ctrl click on empty space still swaps with it";
 
     app->on_surface_pointer_moved(item_x(1), item_y(1), key_ctrl); // the selected item itself
     EXPECT_EQ(fake.window.hint_text, "item1");
-    EXPECT_EQ(s->drag_item_name, "");
+    EXPECT_EQ(catalogue().drag_item_name, "");
 
     app->on_surface_pointer_moved(item_x(3), item_y(3), key_ctrl | key_shift);
     EXPECT_FALSE(fake.window.hint_shown) << "only Ctrl alone shows the hint";
@@ -345,26 +351,26 @@ TEST_F(PointerFixture, CtrlClickEndsTheHintAndThenSelectsTheItemUnderThePointer)
                     n + ".png\r\n";
     }
     fake.files.write_all(data + "常用.ini", sections);
-    s->data_dir = data;
-    s->category_path = data + "常用.ini";
-    s->selected_item = 1;
+    ASSERT_EQ(app->folder.dir(), data);
+    catalogue().category_path = data + "常用.ini";
+    catalogue().selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);
     app->on_surface_pointer_moved(item_x(3), item_y(3), key_ctrl);
     app->on_surface_left_down(item_x(3), item_y(3), key_ctrl);
     EXPECT_FALSE(fake.window.hint_shown);
-    EXPECT_EQ(s->swap_hint_on, 0);
-    EXPECT_EQ(s->drag_item_name, "");
-    EXPECT_EQ(s->selected_item, 3);
-    EXPECT_EQ(s->item_names, (std::vector<std::string>{"item3", "item2", "item1"})) << "swapped in the file";
+    EXPECT_FALSE(pointer().swap_hint_on);
+    EXPECT_EQ(catalogue().drag_item_name, "");
+    EXPECT_EQ(catalogue().selected_item, 3);
+    EXPECT_EQ(item_names(), (std::vector<std::string>{"item3", "item2", "item1"})) << "swapped in the file";
 }
 
 TEST_F(PointerFixture, LosingTheFocusHidesTheHint) {
-    s->selected_item = 1;
+    catalogue().selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);
     app->on_surface_pointer_moved(item_x(3), item_y(3), key_ctrl);
     app->on_surface_focus_lost();
     EXPECT_FALSE(fake.window.hint_shown);
-    EXPECT_EQ(s->swap_hint_on, 0);
+    EXPECT_FALSE(pointer().swap_hint_on);
 }
 
 // --- moving and resizing ---------------------------------------------------------------------------
@@ -395,10 +401,10 @@ TEST_F(PointerFixture, BorderZonesChooseTheEdgeAndTheCursor) {
     for (const Case& c : cases) {
         fake.window.cursor = CursorShape::arrow;
         app->on_window_pointer_moved(c.x, c.y);
-        EXPECT_EQ(s->resize_edge, c.zone) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(pointer().resize_edge, c.zone) << "at " << c.x << "," << c.y;
         EXPECT_EQ(fake.window.cursor, c.cursor) << "at " << c.x << "," << c.y;
-        EXPECT_EQ(s->pointer_x, c.x);
-        EXPECT_EQ(s->pointer_y, c.y);
+        EXPECT_EQ(pointer().pointer_x, c.x);
+        EXPECT_EQ(pointer().pointer_y, c.y);
     }
 }
 
@@ -408,7 +414,7 @@ TEST_F(PointerFixture, PressInABorderZoneResizesFromThatEdge) {
     app->on_surface_left_down(315, 150, 0);
     ASSERT_EQ(fake.window.drags.size(), 1u);
     EXPECT_EQ(fake.window.drags[0], DragZone::right);
-    EXPECT_EQ(s->resizing, 1);
+    EXPECT_TRUE(pointer().resizing);
 
     app->on_window_pointer_moved(315, 290);
     app->on_window_left_down(315, 290);
@@ -421,13 +427,13 @@ TEST_F(PointerFixture, PressInABorderZoneResizesFromThatEdge) {
 TEST_F(PointerFixture, SurfaceEventsMeasureTheBorderInWindowCoordinates) {
     fake.window.surface_rect = {4, 0, 310, 294}; // a surface not at the window's origin
     app->on_surface_pointer_moved(1, 150, 0);
-    EXPECT_EQ(s->resize_edge, left_border) << "x 1 on the surface is x 5 in the window";
+    EXPECT_EQ(pointer().resize_edge, left_border) << "x 1 on the surface is x 5 in the window";
     app->on_surface_pointer_moved(2, 150, 0);
-    EXPECT_EQ(s->resize_edge, no_border);
-    EXPECT_EQ(s->pointer_x, 6);
+    EXPECT_EQ(pointer().resize_edge, no_border);
+    EXPECT_EQ(pointer().pointer_x, 6);
     app->on_surface_left_up(20, 30, 0);
-    EXPECT_EQ(s->pointer_x, 24);
-    EXPECT_EQ(s->pointer_y, 30);
+    EXPECT_EQ(pointer().pointer_x, 24);
+    EXPECT_EQ(pointer().pointer_y, 30);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/interval_timer.h"
+#include "platform/interval_timer.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "core/menus.h"
+#include "launcher/menus.h"
 
 #include <cstddef>
 
@@ -9,7 +9,7 @@ namespace {
 MenuItem item(Command command, const char* text)
 {
     MenuItem result;
-    result.command = command;
+    result.id = static_cast<int>(command);
     result.text = text;
     return result;
 }
@@ -46,8 +46,7 @@ std::size_t index_of(MenuName name)
 Menu settings_menu()
 {
     namespace t = menu_text;
-    return Menu{MenuName::settings,
-                t::settings_menu,
+    return Menu{t::settings_menu,
                 {
                     item(Command::toggle_autostart, t::autostart),
                     item(Command::toggle_sound_off, t::sound_off),
@@ -77,8 +76,7 @@ Menu settings_menu()
 Menu display_menu()
 {
     namespace t = menu_text;
-    return Menu{MenuName::display,
-                t::display_menu,
+    return Menu{t::display_menu,
                 {
                     item(Command::custom_label_length, t::custom_label_length),
                     separator(),
@@ -109,8 +107,7 @@ Menu display_menu()
 Menu category_menu()
 {
     namespace t = menu_text;
-    return Menu{MenuName::category,
-                t::category_menu,
+    return Menu{t::category_menu,
                 {
                     item(Command::new_category, t::new_category),
                     item(Command::rename_category, t::rename_category),
@@ -130,8 +127,7 @@ Menu category_menu()
 Menu item_menu()
 {
     namespace t = menu_text;
-    return Menu{MenuName::item,
-                t::item_menu,
+    return Menu{t::item_menu,
                 {
                     item(Command::open_item, t::open_item),
                     item(Command::run_item_simulated, t::run_item_simulated),
@@ -157,8 +153,7 @@ Menu item_menu()
 Menu tray_menu()
 {
     namespace t = menu_text;
-    return Menu{MenuName::tray,
-                t::tray_menu,
+    return Menu{t::tray_menu,
                 {
                     item(Command::show_window, t::show_window),
                     item(Command::show_window_centred, t::show_window_centred),
@@ -207,7 +202,7 @@ const MenuItem* MenuModel::find(Command command) const
         return nullptr;
     for (const Menu& each : menus_) {
         for (const MenuItem& entry : each.items) {
-            if (entry.command == command)
+            if (entry.id == static_cast<int>(command))
                 return &entry;
         }
     }
@@ -247,6 +242,11 @@ void MenuModel::set_enabled(MenuName name, std::string_view text, bool on)
 {
     if (MenuItem* entry = find(name, text))
         entry->enabled = on;
+}
+
+Command MenuModel::command_of(int id)
+{
+    return static_cast<Command>(id);
 }
 
 }  // namespace korvane

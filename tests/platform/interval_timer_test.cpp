@@ -1,4 +1,4 @@
-#include "core/interval_timer.h"
+#include "platform/interval_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,17 @@
-#include "core/settings_store.h"
+#include "launcher/launcher.h"
 
-#include <gtest/gtest.h>
-
-#include "core/launcher.h"
-#include "support/fakes.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
 
 namespace {
 
-struct SettingsFixture : ::testing::Test {
-    FakeHost fake;
-    std::unique_ptr<Launcher> app;
-
+struct SettingsFixture : LauncherFixture {
+    // Starts on a settings file of exactly these bytes.
     void start_with(const std::string& settings) {
         fake.folder.write("data/data.s", settings);
-        app = std::make_unique<Launcher>(fake.host());
-        app->on_created();
+        start();
     }
     bool display_checked(const char* item) const { return app->menus.checked(MenuName::display, item); }
     bool settings_checked(const char* item) const { return app->menus.checked(MenuName::settings, item); }
@@ -27,21 +21,20 @@ TEST_F(SettingsFixture, StoredDisplaySettingsSetStateAndCheckMarks) {
     start_with("[类别数据]\r\n图片大小=32\r\n横向图标列数=1\r\n项目显示长度=10\r\n声音=T\r\n"
                "关闭窗口时隐藏=T\r\n自动后台隐藏=T\r\n热键呼出在鼠标位置=T\r\n标题=我的工具\r\n"
                "提醒音=3\r\n背景颜色=255\r\n");
-    const LauncherState& s = app->state;
-    EXPECT_EQ(s.icon_size, 32);
+    EXPECT_EQ(app->options.icon_size, 32);
     EXPECT_TRUE(display_checked(menu_text::icon_size_32));
     EXPECT_FALSE(display_checked(menu_text::icon_size_64));
-    EXPECT_EQ(s.column_count, 1);
+    EXPECT_EQ(app->catalogue.column_count, 1);
     EXPECT_TRUE(display_checked(menu_text::one_column));
     EXPECT_FALSE(display_checked(menu_text::two_columns));
-    EXPECT_EQ(s.label_length, 10);
+    EXPECT_EQ(app->options.label_length, 10);
     EXPECT_TRUE(settings_checked(menu_text::sound_off));
     EXPECT_TRUE(settings_checked(menu_text::hide_on_close));
     EXPECT_TRUE(settings_checked(menu_text::auto_hide));
     EXPECT_TRUE(settings_checked(menu_text::hotkey_at_pointer));
     EXPECT_EQ(fake.window.caption_text, "我的工具");
-    EXPECT_EQ(s.reminder_sound, 3);
-    EXPECT_EQ(s.back_color, 255u);
+    EXPECT_EQ(app->options.reminder_sound, 3);
+    EXPECT_EQ(app->colors.back_color, 255u);
 }
 
 TEST_F(SettingsFixture, ColumnCountsAndArrangementsCheckTheirItems) {
@@ -59,35 +52,31 @@ TEST_F(SettingsFixture, ColumnCountsAndArrangementsCheckTheirItems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        FakeHost host;
-        host.folder.write("data/data.s", std::string("[类别数据]\r\n") + c.settings);
-        Launcher launcher(host.host());
-        launcher.on_created();
-        EXPECT_TRUE(launcher.menus.checked(MenuName::display, c.checked));
-        EXPECT_FALSE(launcher.menus.checked(MenuName::display, c.unchecked));
+        start(c.settings);
+        EXPECT_TRUE(display_checked(c.checked));
+        EXPECT_FALSE(display_checked(c.unchecked));
     }
 }
 
 TEST_F(SettingsFixture, GarbageSettingsFallBackToTheDefaults) {
     start_with("\x01\xff garbage\n[类别数据]\n图片大小=abc\n项目显示长度=0\n声音=t\n自动后台隐藏=1\n"
                "背景颜色=\n横向图标列数=99999999999999\n[窗口数据]\n宽=xyz");
-    const LauncherState& s = app->state;
-    EXPECT_EQ(s.icon_size, 0) << "a non-number icon size reads as 0, as stored";
+    EXPECT_EQ(app->options.icon_size, 0) << "a non-number icon size reads as 0, as stored";
     EXPECT_FALSE(display_checked(menu_text::icon_size_64));
-    EXPECT_EQ(s.label_length, 16);
+    EXPECT_EQ(app->options.label_length, 16);
     EXPECT_FALSE(settings_checked(menu_text::sound_off)) << "only an exact T or F counts";
     EXPECT_FALSE(settings_checked(menu_text::auto_hide));
-    EXPECT_EQ(s.back_color, 13796652u);
+    EXPECT_EQ(app->colors.back_color, 13796652u);
     EXPECT_TRUE(display_checked(menu_text::custom_column_count));
     EXPECT_EQ(fake.window.caption_text, "Korvane V3.5");
 }
 
 TEST_F(SettingsFixture, WritesCreateTheFileAndLeaveOtherKeysAlone) {
     start_with("[类别数据]\r\n图片大小=48\r\n");
-    settings_write(*app, "类别数据", "声音", "T");
+    app->settings.write("类别数据", "声音", "T");
     EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n图片大小=48\r\n声音=T\r\n");
-    EXPECT_EQ(settings_read(*app, "类别数据", "图片大小"), "48");
-    EXPECT_EQ(settings_read(*app, "类别数据", "missing"), "");
+    EXPECT_EQ(app->settings.read("类别数据", "图片大小"), "48");
+    EXPECT_EQ(app->settings.read("类别数据", "missing"), "");
 }
 
 TEST_F(SettingsFixture, IconCacheIsPreloadedFromTheDataFolderAndItsSubfolders) {
@@ -97,35 +86,35 @@ TEST_F(SettingsFixture, IconCacheIsPreloadedFromTheDataFolderAndItsSubfolders) {
     fake.folder.write("data/.hidden/d.ico", "ico-d");
     fake.folder.write("data/e.bmp", "bmp-e");
     start_with("");
-    const auto& names = app->state.icon_cache_names;
+    const auto& names = app->icons.names();
     ASSERT_EQ(names, (std::vector<std::string>{"aa.ico", "c.ico", "b.png"}));
-    EXPECT_EQ(icon_bytes_lookup(*app, "Aa.Ico"), "ico-a");
-    EXPECT_EQ(icon_bytes_lookup(*app, "d.ico"), "") << "a folder starting with a dot is not searched";
-    EXPECT_EQ(icon_bytes_lookup(*app, "e.bmp"), "bmp-e") << "other files are loaded on demand";
-    EXPECT_EQ(app->state.icon_cache_names.back(), "e.bmp");
+    EXPECT_EQ(app->icons.bytes("Aa.Ico"), "ico-a");
+    EXPECT_EQ(app->icons.bytes("d.ico"), "") << "a folder starting with a dot is not searched";
+    EXPECT_EQ(app->icons.bytes("e.bmp"), "bmp-e") << "other files are loaded on demand";
+    EXPECT_EQ(app->icons.names().back(), "e.bmp");
 }
 
 TEST_F(SettingsFixture, IconLookupNeverReadsOutsideTheDataFolder) {
     fake.folder.write("secret.ico", "outside");
     start_with("");
-    EXPECT_EQ(icon_bytes_lookup(*app, "..\\secret.ico"), "");
-    EXPECT_EQ(icon_bytes_lookup(*app, "../secret.ico"), "");
-    EXPECT_EQ(icon_bytes_lookup(*app, "missing.ico"), "");
+    EXPECT_EQ(app->icons.bytes("..\\secret.ico"), "");
+    EXPECT_EQ(app->icons.bytes("../secret.ico"), "");
+    EXPECT_EQ(app->icons.bytes("missing.ico"), "");
 }
 
 TEST_F(SettingsFixture, AnOversizedIconFileIsSkippedAndTheStartGoesOn) {
     fake.folder.write("data/huge.ico", std::string(9u << 20, 'x'));
     fake.folder.write("data/small.ico", "ok");
     start_with("");
-    EXPECT_EQ(app->state.icon_cache_names, std::vector<std::string>{"small.ico"});
-    EXPECT_EQ(icon_bytes_lookup(*app, "huge.ico"), "");
+    EXPECT_EQ(app->icons.names(), std::vector<std::string>{"small.ico"});
+    EXPECT_EQ(app->icons.bytes("huge.ico"), "");
 }
 
 TEST_F(SettingsFixture, TheCacheKeepsTheFirstContentsOfAFile) {
     fake.folder.write("data/x.ico", "old");
     start_with("");
     fake.folder.write("data/x.ico", "new");
-    EXPECT_EQ(icon_bytes_lookup(*app, "x.ico"), "old");
+    EXPECT_EQ(app->icons.bytes("x.ico"), "old");
 }
 
 }  // namespace

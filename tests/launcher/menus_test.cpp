@@ -1,4 +1,4 @@
-#include "core/menus.h"
+#include "launcher/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,6 @@ TEST(MenuModel, MenusCarryTheirTitles)
                                                     {MenuName::item, "项目"},
                                                     {MenuName::tray, "托盘右键"}};
     for (const auto& [name, title] : titles) {
-        EXPECT_EQ(model.menu(name).name, name);
         EXPECT_EQ(model.menu(name).title, title);
     }
 }
@@ -87,7 +86,7 @@ TEST(MenuModel, ItemsThatStartUpChecksLiveInTheirMenus)
     for (const auto& [name, text] : expected) {
         const MenuItem* entry = model.find(name, text);
         ASSERT_NE(entry, nullptr) << text;
-        EXPECT_NE(entry->command, Command::none) << text;
+        EXPECT_NE(MenuModel::command_of(entry->id), Command::none) << text;
     }
     // The stored toggles belong to "设置" alone: a look-up in "显示" must not find them.
     EXPECT_EQ(model.find(MenuName::display, t::sound_off), nullptr);
@@ -101,8 +100,8 @@ TEST(MenuModel, TheTwoStartWithWindowsItemsAreIndependent)
     const MenuItem* in_item_menu = model.find(MenuName::item, t::autostart);
     ASSERT_NE(in_settings, nullptr);
     ASSERT_NE(in_item_menu, nullptr);
-    EXPECT_EQ(in_settings->command, Command::toggle_autostart);
-    EXPECT_EQ(in_item_menu->command, Command::autostart_placeholder);
+    EXPECT_EQ(MenuModel::command_of(in_settings->id), Command::toggle_autostart);
+    EXPECT_EQ(MenuModel::command_of(in_item_menu->id), Command::autostart_placeholder);
 
     model.set_checked(MenuName::settings, t::autostart, true);
     EXPECT_TRUE(model.checked(MenuName::settings, t::autostart));
@@ -146,8 +145,9 @@ TEST(MenuModel, EveryCommandIsBehindExactlyOneItem)
     std::map<Command, int> uses;
     for (MenuName name : all_menus) {
         for (const MenuItem& entry : model.menu(name).items) {
-            if (entry.command != Command::none)
-                ++uses[entry.command];
+            const Command command = MenuModel::command_of(entry.id);
+            if (command != Command::none)
+                ++uses[command];
         }
     }
     for (int c = static_cast<int>(Command::none) + 1; c <= static_cast<int>(Command::exit_program); ++c) {

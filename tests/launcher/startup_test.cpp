@@ -1,21 +1,17 @@
-#include <gtest/gtest.h>
+#include "launcher/launcher.h"
 
-#include "core/launcher.h"
-#include "core/settings_store.h"
-#include "support/fakes.h"
+#include "support/launcher_fixture.h"
+#include "window/docking.h"
 
 using namespace korvane;
 using namespace korvane::testing;
 
 namespace {
 
-struct StartupFixture : ::testing::Test {
-    FakeHost fake;
-    std::unique_ptr<Launcher> app;
-
-    void start() {
-        app = std::make_unique<Launcher>(fake.host());
-        app->on_created();
+struct StartupFixture : LauncherFixture {
+    void start(const std::string& settings = "") {
+        fake.window.events = nullptr;  // the launcher before is gone
+        LauncherFixture::start(settings);
         fake.window.events = app.get();  // the real window reports moves only once it is created
     }
     void write_settings(const std::string& text) { fake.folder.write("data/data.s", text); }
@@ -29,17 +25,16 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_NE(app->lock, nullptr) << "the very first start holds the lock too";
     EXPECT_EQ(fake.window.caption_text, "Korvane V3.5");
     EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294}));
-    const LauncherState& s = app->state;
-    EXPECT_EQ(s.data_dir, fake.folder.native() + "\\data\\");
-    EXPECT_EQ(s.settings_path, fake.folder.native() + "\\data\\data.s");
-    EXPECT_EQ(s.reminder_path, fake.folder.native() + "\\data\\timedata.s");
-    EXPECT_EQ(s.icon_size, 64);
-    EXPECT_EQ(s.label_length, 16);
-    EXPECT_EQ(s.back_color, 13796652u);
-    EXPECT_EQ(s.hover_item, -1);
+    EXPECT_EQ(app->folder.dir(), fake.folder.native() + "\\data\\");
+    EXPECT_EQ(app->folder.settings_path(), fake.folder.native() + "\\data\\data.s");
+    EXPECT_EQ(app->folder.reminder_path(), fake.folder.native() + "\\data\\timedata.s");
+    EXPECT_EQ(app->options.icon_size, 64);
+    EXPECT_EQ(app->options.label_length, 16);
+    EXPECT_EQ(app->colors.back_color, 13796652u);
+    EXPECT_EQ(app->pointer.hover_item, -1);
     ASSERT_EQ(fake.window.hotkeys.size(), 1u);
     EXPECT_EQ(fake.window.hotkeys[0], std::make_pair(8, 192));
-    EXPECT_NE(s.hotkey_registered, 0);
+    EXPECT_NE(app->docking.hotkey_registered, 0);
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::icon_size_64));
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
@@ -89,19 +84,18 @@ TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        FakeHost host;
-        host.folder.write("data/data.s", std::string("[类别数据]\r\n热键=") + c.stored + "\r\n");
-        Launcher launcher(host.host());
-        launcher.on_created();
+        fake.window.hotkeys.clear();
+        fake.dialogs.shown.clear();
+        start(std::string("热键=") + c.stored + "\r\n");
         if (c.registered) {
-            ASSERT_EQ(host.window.hotkeys.size(), 1u);
-            EXPECT_EQ(host.window.hotkeys[0], std::make_pair(c.modifiers, c.key_code));
-            EXPECT_TRUE(host.dialogs.shown.empty());
+            ASSERT_EQ(fake.window.hotkeys.size(), 1u);
+            EXPECT_EQ(fake.window.hotkeys[0], std::make_pair(c.modifiers, c.key_code));
+            EXPECT_TRUE(fake.dialogs.shown.empty());
         } else {
-            EXPECT_TRUE(host.window.hotkeys.empty());
-            EXPECT_EQ(launcher.state.hotkey_registered, 0);
-            ASSERT_EQ(host.dialogs.shown.size(), 1u);
-            EXPECT_EQ(host.dialogs.shown[0].text, "注册热键失败！");
+            EXPECT_TRUE(fake.window.hotkeys.empty());
+            EXPECT_EQ(app->docking.hotkey_registered, 0);
+            ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+            EXPECT_EQ(fake.dialogs.shown[0].text, "注册热键失败！");
         }
     }
 }
@@ -114,7 +108,7 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
     EXPECT_EQ(fake.dialogs.shown[0].title, "信息：");
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
     EXPECT_TRUE(fake.window.visible) << "the window comes back after the message";
-    EXPECT_EQ(app->state.hotkey_registered, 0);
+    EXPECT_EQ(app->docking.hotkey_registered, 0);
 }
 
 TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
@@ -128,14 +122,14 @@ TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
     EXPECT_FALSE(fake.folder.exists("data/data.s"));
     fake.timers.advance(700);
     EXPECT_EQ(fake.folder.read("data/data.s"), "[窗口数据]\r\n左边=80\r\n顶边=50\r\n宽=318\r\n高=294\r\n");
-    EXPECT_EQ(app->state.geometry_change_count, 0);
+    EXPECT_EQ(app->docking.geometry_change_count, 0);
 }
 
 TEST_F(StartupFixture, ExitSavesTheGeometryEvenRightAfterAMove) {
     start();
     fake.window.set_bounds({-316, 20, 318, 294});
     try {
-        exit_program(*app);
+        app->exit_program();
         FAIL() << "exit_program returned";
     } catch (const ProcessExit& e) {
         EXPECT_EQ(e.code, 0);
@@ -155,8 +149,8 @@ TEST_F(StartupFixture, AutostartValueNamingThisProgramChecksTheMenuItem) {
 TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
     fake.folder.write("data", "a file where the folder should be");
     start();
-    EXPECT_EQ(app->state.icon_size, 64);
-    save_window_geometry(*app);  // fails silently
+    EXPECT_EQ(app->options.icon_size, 64);
+    save_window_geometry(window_context());  // fails silently
     EXPECT_EQ(fake.folder.read("data"), "a file where the folder should be");
 }
 

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu.h"
+
 namespace korvane {
 
 enum class MenuName { settings, display, category, item, tray };
 
-// One command per menu item that does something. Separators and the hotkey hint
-// "默认热键Win+~ 显示窗口" carry `none`.
+// One command per menu item that does something; a menu item's id is its command's number.
+// Separators and the hotkey hint "默认热键Win+~ 显示窗口" carry `none` (0).
 enum class Command {
     none,
     // "设置"
@@ -76,21 +78,6 @@ enum class Command {
     show_window_centred,
     turn_monitor_off,
     exit_program,
-};
-
-struct MenuItem {
-    Command command = Command::none;
-    std::string text;  // GBK, exactly as shown; empty for a separator
-    bool checked = false;
-    bool visible = true;
-    bool enabled = true;
-    bool separator = false;
-};
-
-struct Menu {
-    MenuName name;
-    std::string title;
-    std::vector<MenuItem> items;
 };
 
 // The menus' titles and item texts, so that the logic never types a text twice.
@@ -194,6 +181,9 @@ public:
     MenuItem* find(MenuName menu, std::string_view text);
     const MenuItem* find(Command command) const;  // first item with that command; none for `none`
     MenuItem* find(Command command);
+
+    // What a popup reported as chosen.
+    static Command command_of(int id);
 
 private:
     std::array<Menu, 5> menus_;

@@ -1,14 +1,13 @@
 #pragma once
-// The settings file and the category files: four access operations with the semantics of
-// the profile functions (every read goes to the file, a failed write is silent), the
-// settings applied at start, and the in-memory icon cache.
+// The settings file "data.s" and every other INI file of the launcher, read and written with
+// the semantics of the profile functions: every read goes to the file, a failed write is
+// silent unless the caller looks at the result.
 #include <cstdint>
 #include <string>
 
-namespace korvane {
+#include "platform/files.h"
 
-class Launcher;
-class Files;
+namespace korvane {
 
 namespace settings_keys {
 inline constexpr const char* category_section = "类别数据";
@@ -43,14 +42,28 @@ std::string profile_read(const Files& files, const std::string& path, const std:
 bool profile_write(Files& files, const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value);
 
-std::string settings_read(const Launcher& app, const std::string& section, const std::string& key);
-void settings_write(Launcher& app, const std::string& section, const std::string& key, const std::string& value);
-std::string category_read(const Launcher& app, const std::string& section, const std::string& key);
-void category_write(Launcher& app, const std::string& section, const std::string& key, const std::string& value);
+// One INI file of the launcher by its path.
+class SettingsFile {
+public:
+    SettingsFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
 
-void icon_cache_add(Launcher& app, const std::string& directory, const std::string& name);
-std::string icon_bytes_lookup(Launcher& app, const std::string& name);
+    const std::string& path() const { return path_; }
+    std::string read(const std::string& section, const std::string& key) const {
+        return profile_read(files_, path_, section, key);
+    }
+    // A failed write is silent, as with the profile functions.
+    void write(const std::string& section, const std::string& key, const std::string& value) {
+        profile_write(files_, path_, section, key, value);
+    }
+    // A key of the "类别数据" section, where nearly every setting lives.
+    std::string read(const std::string& key) const { return read(settings_keys::category_section, key); }
+    void write(const std::string& key, const std::string& value) {
+        write(settings_keys::category_section, key, value);
+    }
 
-void load_settings(Launcher& app);
+private:
+    Files& files_;
+    std::string path_;
+};
 
 }  // namespace korvane

@@ -1,0 +1,42 @@
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+std::string category_read(const CatalogueContext& c, const std::string& section, const std::string& key) {
+    const std::string& path = c.catalogue.category_path;
+    return path.empty() ? std::string() : profile_read(c.files, path, section, key);
+}
+
+void category_write(CatalogueContext& c, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    const std::string& path = c.catalogue.category_path;
+    if (!path.empty()) profile_write(c.files, path, section, key, value);  // failures are silent
+}
+
+const Item* item_at_index(const Catalogue& catalogue, int index) {
+    if (index < 1 || index > static_cast<int>(catalogue.items.size())) return nullptr;
+    return &catalogue.items[static_cast<size_t>(index - 1)];
+}
+
+std::string selected_item_text(const Catalogue& catalogue) {
+    const Item* item = item_at_index(catalogue, catalogue.selected_item);
+    return item ? item->name : std::string();
+}
+
+void select_item(Catalogue& catalogue, int index) { catalogue.selected_item = index; }
+
+void set_swap_partner(Catalogue& catalogue, const std::string& name) { catalogue.drag_item_name = name; }
+
+void recolor_tabs(Catalogue& catalogue, Color back_color) {
+    // Only the positions of the current tabs are recoloured.
+    const size_t tabs = std::min(catalogue.tabs.size(), catalogue.tab_colors.size());
+    for (size_t i = 0; i < tabs; ++i) {
+        TabColors& colors = catalogue.tab_colors[i];
+        if (colors.back == selected_tab_back_color) continue;
+        colors = {back_color, tab_text_color};
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,144 @@
+#pragma once
+// The catalogue: the category files of the data folder as tabs, the open category and its
+// items. The operations of this folder take a CatalogueContext: the catalogue itself, the
+// other rooms it reads, the system interfaces it uses, and the two ways it calls back into
+// the launcher (a repaint, an icon made again).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appearance/color_scheme.h"
+#include "core/frame_gate.h"
+#include "core/values.h"
+#include "icons/icon_cache.h"
+#include "platform/dialogs.h"
+#include "platform/drawing_surface.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/sound.h"
+#include "platform/system_host.h"
+#include "platform/window.h"
+#include "settings/data_folder.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+namespace korvane {
+
+using ItemCell = Rect;  // x, y, width, height before scrolling and the items-area offset
+
+// A tab: a category file's name and where its tab stands in the tab column.
+struct Tab {
+    std::string name;
+    Rect cell;
+};
+
+// The colours of a tab position; the selected position is the one painted white.
+struct TabColors {
+    Color back = 0;
+    Color text = 0;
+};
+
+// An item of the open category as the last load found it.
+struct Item {
+    std::string name;
+    ItemCell cell;
+    // Set by a full load; a relayout keeps the look of the item that was at this position.
+    bool loaded = false;
+    bool target_exists = true;
+    std::shared_ptr<Image> picture;  // empty: the icon file held no picture
+};
+
+// Indices of tabs and items are 1-based as the launcher counts them; below 1 means none.
+struct Catalogue {
+    // The open category
+    std::string category_path;  // "" when none is open
+    std::string current_category_file;
+    std::string current_category_name;
+
+    // Tabs. Colours belong to tab positions and are never emptied: a position keeps its
+    // colours across rebuilds, so tab_colors may be longer than tabs.
+    std::vector<Tab> tabs;
+    std::vector<TabColors> tab_colors;
+    int selected_tab = 0;
+    int items_left = 0;                       // the tab column's width
+    std::vector<std::string> category_order;  // as the order window shows it
+
+    // Items of the open category
+    std::vector<Item> items;
+    int selected_item = 0;
+    std::string drag_item_name;  // the partner of a Ctrl-click swap
+    int column_count = 0;
+    int row_count = 0;
+    int repair_reloads = 0;  // reloads running because an icon was made again
+};
+
+// Paints the launcher again; `selected` (1-based) gets the selection frame, -1 none.
+class Repaint {
+public:
+    virtual ~Repaint() = default;
+    virtual void repaint(int selected) = 0;
+};
+
+// How an item gets a fresh icon: from its target through a temporary shortcut, as adding
+// the shortcut would make it.
+struct IconRemake {
+    std::string target;                 // the resolved target
+    std::string arguments;              // the item's command line ("" = none); kept across the remake
+    std::string icon_location;          // "path,index" of an icon to take; "" = the target's own
+    bool forget_icon_location = false;  // store "图标位置" empty afterwards
+};
+
+// Gives the item `name` of the open category a fresh icon file, writing the new keys into its
+// own section. True when the section was written.
+class IconRemaker {
+public:
+    virtual ~IconRemaker() = default;
+    virtual bool remake_item_icon(const std::string& name, const IconRemake& how) = 0;
+};
+
+// The width of the widest tab name in the face the tabs are painted in.
+class TabTextMeasure {
+public:
+    virtual ~TabTextMeasure() = default;
+    virtual int widest_tab_text(const std::vector<std::string>& names) = 0;
+};
+
+struct CatalogueContext {
+    Catalogue& catalogue;
+    FrameGate& gate;
+    IconCache& icons;
+    SettingsFile& settings;
+    const DataFolder& folder;
+    const Options& options;
+    const ColorScheme& colors;
+    Files& files;
+    SystemHost& system;
+    Sound& sound;
+    Window& window;
+    DrawingSurface& surface;
+    Dialogs& boxes;   // every box shows with the window out of the way
+    FormHost& forms;  // so do the secondary windows
+    Repaint& repaint;
+    IconRemaker& remaker;
+    TabTextMeasure& measure;
+};
+
+// A key of an item's section in the open category file; "" when no category is open.
+std::string category_read(const CatalogueContext& c, const std::string& section, const std::string& key);
+// Writes it; nothing happens when no category is open, and a failure is silent.
+void category_write(CatalogueContext& c, const std::string& section, const std::string& key,
+                    const std::string& value);
+
+// The item at a 1-based index; nothing when the index names no item.
+const Item* item_at_index(const Catalogue& catalogue, int index);
+// The name of the item at selected_item; "" when it names no item.
+std::string selected_item_text(const Catalogue& catalogue);
+
+// The selection (1-based, -1 none) and the partner of a Ctrl-click swap ("" none).
+void select_item(Catalogue& catalogue, int index);
+void set_swap_partner(Catalogue& catalogue, const std::string& name);
+
+// Unselected tab positions take the background colour with white names.
+void recolor_tabs(Catalogue& catalogue, Color back_color);
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+#pragma once
+// Launching: starting items through the shell, their location in Explorer and the folder
+// preview list. The operations of this folder take a LaunchContext.
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "platform/dialogs.h"
+#include "platform/drawing_surface.h"
+#include "platform/files.h"
+#include "platform/preview_list.h"
+#include "platform/shell.h"
+#include "platform/system_host.h"
+#include "platform/window.h"
+#include "settings/data_folder.h"
+
+namespace korvane {
+
+struct Launching {
+    std::string preview_directory;  // the folder item a right click offered to list, with its "\"
+    bool preview_offered = false;   // "预览内容(目录)" shows in the item menu
+};
+
+struct LaunchContext {
+    Launching& launching;
+    const CatalogueContext& catalogue;  // the open category and its items
+    const DataFolder& folder;
+    Files& files;
+    Shell& shell;
+    SystemHost& system;
+    Window& window;
+    DrawingSurface& surface;
+    PreviewList& preview_list;
+    Dialogs& boxes;  // shown with the window out of the way
+};
+
+}  // namespace korvane

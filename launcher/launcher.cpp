@@ -1,0 +1,263 @@
+// Start-up and shutdown of the launcher, and the window's events handed to the rooms: what
+// happens from the window's creation until the message loop runs, and the orderly exit.
+#include "launcher/launcher.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "catalogue/categories.h"
+#include "catalogue/items.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "intake/adding.h"
+#include "launch/launching.h"
+#include "window/painting.h"
+#include "window/pointer.h"
+
+namespace korvane {
+
+namespace {
+
+namespace keys = settings_keys;
+
+constexpr unsigned startup_relayout_delay_ms = 100;
+constexpr int poll_interval_ms = 100;
+constexpr int default_hotkey_modifiers = 8;   // the Windows key
+constexpr int default_hotkey_key_code = 192;  // the grave-accent key
+constexpr const char* hotkey_failed_text = "注册热键失败！";
+constexpr const char* autostart_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* autostart_value = "Korvane";
+
+MenuName menu_name_of(PopupMenu menu) {
+    switch (menu) {
+    case PopupMenu::settings: return MenuName::settings;
+    case PopupMenu::display: return MenuName::display;
+    case PopupMenu::category: return MenuName::category;
+    case PopupMenu::item: break;
+    }
+    return MenuName::item;
+}
+
+}  // namespace
+
+Launcher::Launcher(Host h)
+    : host(h),
+      folder(host.system.run_directory()),
+      settings(host.files, folder.settings_path()),
+      icons(host.files, folder.dir()),
+      boxes(window_context),
+      forms(window_context, host.forms),
+      catalogue_context{catalogue,   gate,        icons,        settings,     folder, options,
+                        colors,      host.files,  host.system,  host.sound,   host.window,
+                        host.window, boxes,       forms,        *this,        *this,  painter},
+      intake_context{intake,     catalogue_context, folder,      host.files,   host.shell,  host.registry,
+                     host.clock, host.system,       host.dialogs, boxes,       host.window},
+      launch_context{launching,   catalogue_context, folder,      host.files, host.shell,
+                     host.system, host.window,       host.window, host.window, boxes},
+      window_context{docking,     painter,     pointer,      catalogue_context, launch_context, options,
+                     colors,      gate,        settings,     host.files,        host.window,    host.window,
+                     host.window, host.window, host.system,  host.timers,       host.dialogs,   host.sound,
+                     *this} {
+    docking.poll_timer.attach(host.timers);
+}
+
+Launcher::~Launcher() = default;
+
+// --- start-up --------------------------------------------------------------------------------------
+
+bool parse_hotkey_text(const std::string& text, HotkeyCombination& out) {
+    if (text.empty()) {
+        out = {default_hotkey_modifiers, default_hotkey_key_code};
+        return true;
+    }
+    std::vector<std::string> parts = text::split(text, "+");
+    if (parts.size() != 2) return false;
+    out = {to_int(parts[0]), to_int(parts[1])};
+    return true;
+}
+
+bool Launcher::take_single_instance_lock() {
+    const std::string path = folder.lock_path();
+    Files& files = host.files;
+    if (files.exists(path)) {
+        lock = files.open_exclusive(path);
+        return lock != nullptr;
+    }
+    // First start: the lock file is made and held. The data folder is made first when it is
+    // missing, or a second instance started meanwhile would find no lock and run as well.
+    files.make_directory(folder.path());
+    files.write_all(path, std::string(1, '\0'));
+    lock = files.open_exclusive(path);
+    first_start = true;
+    return true;
+}
+
+void Launcher::restore_window_geometry() {
+    const char* geometry_keys[] = {keys::left, keys::top, keys::width, keys::height};
+    for (int i = 0; i < 4; ++i) {
+        std::string v = settings.read(keys::window_section, geometry_keys[i]);
+        if (v.empty()) continue;  // the designed value stays
+        Rect r = host.window.bounds();
+        int n = to_int(v);
+        if (i == 0) r.x = n;
+        else if (i == 1) r.y = n;
+        else if (i == 2) r.width = n;
+        else r.height = n;
+        host.window.set_bounds(r);
+    }
+}
+
+void Launcher::register_global_hotkey() {
+    HotkeyCombination combo;
+    std::string text = settings.read(keys::hotkey);
+    if (parse_hotkey_text(text, combo))
+        docking.hotkey_registered = host.window.register_hotkey(combo.modifiers, combo.key_code);
+    if (docking.hotkey_registered != 0) return;
+    host.window.set_visible(false);
+    host.dialogs.message_box(hotkey_failed_text);
+    host.window.set_visible(true);
+}
+
+void Launcher::make_canvases() {
+    Rect r = host.window.bounds();
+    painter.back_canvas = host.window.make_canvas();
+    painter.scratch_canvas = host.window.make_canvas();
+    painter.back_canvas->resize(r.width, r.height);
+    painter.scratch_canvas->resize(r.width, r.height);
+}
+
+void Launcher::check_autostart() {
+    auto stored = host.registry.read_text(RegistryRoot::local_machine, autostart_key, autostart_value);
+    std::string own_path = folder.run_directory() + "\\" + host.system.executable_name();
+    if (stored && *stored == own_path) options.autostart = true;
+}
+
+void Launcher::load_settings() {
+    load_options(settings, options);
+    std::string title = settings.read(keys::title);
+    if (!title.empty()) host.window.set_caption(title);
+    load_color_scheme(settings, colors);
+    recolor_tabs(catalogue, colors.back_color);
+    catalogue.column_count = options.stored_column_count;  // below 1: the grid's default
+    sync_menus();
+    refresh_categories(catalogue_context);
+    check_autostart();
+    sync_menus();
+}
+
+void Launcher::on_created() {
+    if (!take_single_instance_lock()) host.system.exit_process(0);
+    host.window.set_caption(default_window_title);
+    host.files.make_directory(folder.path());  // it may exist already
+    restore_window_geometry();
+    register_global_hotkey();
+    icons.preload([this] { host.system.dispatch_pending_messages(); });
+    round_window_corners(window_context, window_corner_size, window_corner_size);
+    host.window.add_drop_shadow();
+    make_canvases();
+    load_settings();
+    // Opening the last category painted the window; with none to open nothing has yet, and the
+    // window is to show a finished frame from its first appearance all the same.
+    if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
+    docking.window_shown = false;
+    docking.dialog_active = false;
+    repair_drop_target(intake_context);  // files dropped on the surface become items from now on
+    docking.poll_timer.start(poll_interval_ms, [this] { poll_tick(window_context); });
+    host.timers.run_after(startup_relayout_delay_ms, [this] {
+        relayout_items(catalogue_context);
+        paint_launcher(window_context, -1);
+    });
+}
+
+// --- menus -------------------------------------------------------------------------------------------
+
+void Launcher::sync_menus() {
+    const Options& o = options;
+    menus.set_checked(MenuName::settings, menu_text::autostart, o.autostart);
+    menus.set_checked(MenuName::settings, menu_text::sound_off, o.sound_off);
+    menus.set_checked(MenuName::settings, menu_text::hide_on_close, o.hide_on_close);
+    menus.set_checked(MenuName::settings, menu_text::auto_hide, o.auto_hide);
+    menus.set_checked(MenuName::settings, menu_text::hotkey_at_pointer, o.hotkey_at_pointer);
+
+    static const std::array<std::pair<int, const char*>, 5> sizes = {{{64, menu_text::icon_size_64},
+                                                                      {48, menu_text::icon_size_48},
+                                                                      {32, menu_text::icon_size_32},
+                                                                      {28, menu_text::icon_size_28},
+                                                                      {20, menu_text::icon_size_20}}};
+    for (const auto& [size, item] : sizes) menus.set_checked(MenuName::display, item, size == o.icon_size);
+
+    // One item of the arrangement group is ticked: an automatic arrangement, or the stored
+    // number of columns (two when none is stored).
+    const char* arranged = menu_text::two_columns;
+    if (o.arrangement == Arrangement::auto_horizontal) arranged = menu_text::auto_horizontal;
+    else if (o.arrangement == Arrangement::auto_vertical) arranged = menu_text::auto_vertical;
+    else if (o.stored_column_count > 4) arranged = menu_text::custom_column_count;
+    else if (o.stored_column_count >= 1)
+        arranged = menu_text::column_items[static_cast<size_t>(o.stored_column_count - 1)];
+    for (const char* item : menu_text::column_items)
+        menus.set_checked(MenuName::display, item, std::string_view(item) == arranged);
+    menus.set_checked(MenuName::display, menu_text::auto_horizontal,
+                      std::string_view(menu_text::auto_horizontal) == arranged);
+    menus.set_checked(MenuName::display, menu_text::auto_vertical,
+                      std::string_view(menu_text::auto_vertical) == arranged);
+
+    menus.set_visible(MenuName::item, menu_text::preview_contents, launching.preview_offered);
+}
+
+void Launcher::pop_up_menu(MenuName menu) {
+    sync_menus();
+    run_command(MenuModel::command_of(host.window.popup_menu(menus.menu(menu))));
+}
+
+void Launcher::pop_up(PopupMenu menu) { pop_up_menu(menu_name_of(menu)); }
+
+// --- calls back from the rooms ------------------------------------------------------------------
+
+void Launcher::repaint(int selected) { paint_launcher(window_context, selected); }
+
+bool Launcher::remake_item_icon(const std::string& name, const IconRemake& how) {
+    return korvane::remake_item_icon(intake_context, name, how);
+}
+
+// --- the window's events -----------------------------------------------------------------------
+
+void Launcher::on_moved() { on_main_window_position_changed(window_context); }
+void Launcher::on_sized() { on_main_window_size_changed(window_context); }
+void Launcher::on_close_request() { exit_program(); }
+void Launcher::on_destroying() { save_window_geometry(window_context); }
+void Launcher::on_hotkey(int) {}
+
+void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
+    korvane::on_surface_pointer_moved(window_context, x, y, keys);
+}
+void Launcher::on_surface_left_down(int x, int y, int keys) {
+    korvane::on_surface_left_down(window_context, x, y, keys);
+}
+void Launcher::on_surface_left_up(int x, int y, int) { korvane::on_surface_left_up(window_context, x, y); }
+void Launcher::on_surface_right_down(int x, int y, int keys) {
+    korvane::on_surface_right_down(window_context, x, y, keys);
+}
+void Launcher::on_surface_wheel(int notches, int) { korvane::on_surface_wheel(window_context, notches); }
+void Launcher::on_surface_double_click(int, int, int) { korvane::on_surface_double_click(window_context); }
+void Launcher::on_surface_focus_lost() { korvane::on_surface_focus_lost(window_context); }
+void Launcher::on_window_pointer_moved(int x, int y) { korvane::on_window_pointer_moved(window_context, x, y); }
+void Launcher::on_window_left_down(int x, int y) { korvane::on_window_left_down(window_context, x, y); }
+void Launcher::on_window_left_up(int x, int y) { korvane::on_window_left_up(window_context, x, y); }
+
+void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) {
+    on_dropped_file(intake_context, count, index, file);
+}
+void Launcher::on_preview_entry_opened(const std::string& entry) { open_preview_entry(launch_context, entry); }
+void Launcher::on_preview_focus_lost() { close_preview(launch_context); }
+
+// --- shutdown ------------------------------------------------------------------------------------
+
+void Launcher::exit_program() {
+    host.system.dispatch_pending_messages();
+    host.window.destroy();  // its destroying event saves the geometry
+    host.system.dispatch_pending_messages();
+    host.system.exit_process(0);
+    std::abort();  // not reached: the process has ended
+}
+
+}  // namespace korvane

@@ -1,0 +1,111 @@
+#pragma once
+// The running launcher: the composition root. It owns every room's state, builds the
+// contexts the rooms' operations take, receives the window's events and carries out the menu
+// commands. It is the only code that sees every room.
+#include <memory>
+#include <string>
+
+#include "appearance/color_scheme.h"
+#include "catalogue/catalogue.h"
+#include "core/frame_gate.h"
+#include "icons/icon_cache.h"
+#include "intake/intake.h"
+#include "launch/launch.h"
+#include "launcher/host.h"
+#include "launcher/menus.h"
+#include "settings/data_folder.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+#include "window/docking.h"
+#include "window/window_room.h"
+
+namespace korvane {
+
+inline constexpr const char* default_window_title = "Korvane V3.5";
+
+class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, private WindowCommands {
+public:
+    explicit Launcher(Host host);
+    ~Launcher() override;
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    Host host;
+    const DataFolder folder;
+    SettingsFile settings;
+    Options options;
+    IconCache icons;
+    ColorScheme colors;
+    FrameGate gate;
+    Catalogue catalogue;
+    Intake intake;
+    Launching launching;
+    Docking docking;
+    Painter painter;
+    PointerState pointer;
+    MenuModel menus;
+    std::unique_ptr<HeldFile> lock;  // held for the whole life of the process
+    bool first_start = false;        // no lock file was found at start
+
+    // Every box and secondary window shows with the window out of the way.
+    ModalDialogs boxes;
+    ModalForms forms;
+    // What each room's operations take, built once.
+    CatalogueContext catalogue_context;
+    IntakeContext intake_context;
+    LaunchContext launch_context;
+    WindowContext window_context;
+
+    void on_created() override;
+    void on_moved() override;
+    void on_sized() override;
+    void on_close_request() override;
+    void on_destroying() override;
+    void on_hotkey(int id) override;
+    void on_surface_pointer_moved(int x, int y, int keys) override;
+    void on_surface_left_down(int x, int y, int keys) override;
+    void on_surface_left_up(int x, int y, int keys) override;
+    void on_surface_right_down(int x, int y, int keys) override;
+    void on_surface_wheel(int notches, int keys) override;
+    void on_surface_double_click(int x, int y, int keys) override;
+    void on_surface_focus_lost() override;
+    void on_window_pointer_moved(int x, int y) override;
+    void on_window_left_down(int x, int y) override;
+    void on_window_left_up(int x, int y) override;
+    void on_file_dropped(int count, int index, const DroppedFile& file) override;
+    void on_preview_entry_opened(const std::string& entry) override;
+    void on_preview_focus_lost() override;
+
+    // Carries out a menu command chosen in one of the launcher's popup menus.
+    void run_command(Command command);
+    // Pops one of the launcher's menus up, its check marks brought in line with the options
+    // first, and carries out the command chosen.
+    void pop_up_menu(MenuName menu);
+    // The menus' check marks and the preview item as the options and the rooms stand.
+    void sync_menus();
+    // Reads the stored settings into the options, the colours, the caption and the menus, and
+    // builds the tabs.
+    void load_settings();
+    // false: another instance holds the lock.
+    bool take_single_instance_lock();
+    [[noreturn]] void exit_program() override;
+
+private:
+    void repaint(int selected) override;
+    bool remake_item_icon(const std::string& name, const IconRemake& how) override;
+    void pop_up(PopupMenu menu) override;
+
+    void restore_window_geometry();
+    void register_global_hotkey();
+    void make_canvases();
+    void check_autostart();
+};
+
+// The hotkey text "modifiers+key"; nothing registered for any other form.
+struct HotkeyCombination {
+    int modifiers = 0;
+    int key_code = 0;
+};
+bool parse_hotkey_text(const std::string& text, HotkeyCombination& out);
+
+}  // namespace korvane

@@ -1,0 +1,46 @@
+#include "settings/options.h"
+
+#include <string>
+
+#include "core/numbers.h"
+
+namespace korvane {
+
+namespace {
+
+namespace keys = settings_keys;
+
+// "T" sets, "F" clears, anything else leaves the flag as it is.
+void apply_flag(bool& flag, const std::string& value) {
+    if (value == "T") flag = true;
+    else if (value == "F") flag = false;
+}
+
+// The vertical arrangement is read first, so a horizontal one stored beside it wins.
+Arrangement stored_arrangement(const SettingsFile& settings) {
+    if (settings.read(keys::auto_horizontal) == "T") return Arrangement::auto_horizontal;
+    if (settings.read(keys::auto_vertical) == "T") return Arrangement::auto_vertical;
+    return Arrangement::fixed_columns;
+}
+
+}  // namespace
+
+void load_options(const SettingsFile& settings, Options& options) {
+    std::string size = settings.read(keys::icon_size);
+    if (!size.empty()) options.icon_size = to_int(size);
+    options.stored_column_count = to_int(settings.read(keys::column_count));
+    options.arrangement = stored_arrangement(settings);
+
+    options.label_length = to_int(settings.read(keys::label_length));
+    if (options.label_length == 0) options.label_length = default_label_length;
+
+    apply_flag(options.sound_off, settings.read(keys::sound));
+    apply_flag(options.hide_on_close, settings.read(keys::hide_on_close));
+    apply_flag(options.auto_hide, settings.read(keys::background_hide));
+    apply_flag(options.hotkey_at_pointer, settings.read(keys::hotkey_at_pointer));
+
+    std::string sound = settings.read(keys::reminder_sound);
+    if (!sound.empty()) options.reminder_sound = to_int(sound);
+}
+
+}  // namespace korvane

@@ -1,0 +1,35 @@
+#pragma once
+// What the user chose in the "设置" and "显示" menus, as the logic reads it. The menus show
+// these choices; the stored settings are read into them at start.
+#include "settings/settings_file.h"
+
+namespace korvane {
+
+inline constexpr int default_icon_size = 64;
+inline constexpr int default_label_length = 16;
+
+// How the items fill the grid: along rows with a stored number of columns, or one of the
+// two automatic arrangements that follow the window's size.
+enum class Arrangement { fixed_columns, auto_horizontal, auto_vertical };
+
+struct Options {
+    bool sound_off = false;          // "关闭声音"
+    bool hide_on_close = false;      // "关闭窗口时隐藏"
+    bool auto_hide = false;          // "自动后台隐藏（30秒）"
+    bool hotkey_at_pointer = false;  // "热键呼出在鼠标位置"
+    bool autostart = false;          // "设置开机启动": the registry names this program
+    Arrangement arrangement = Arrangement::fixed_columns;
+    int icon_size = default_icon_size;
+    int label_length = default_label_length;
+    int stored_column_count = 0;  // "横向图标列数" as stored; below 1: none stored
+    int reminder_sound = 0;
+
+    // Whether the items run down the columns rather than along the rows.
+    bool vertical() const { return arrangement == Arrangement::auto_vertical; }
+};
+
+// Reads every option from the settings file. A flag stored as neither "T" nor "F" keeps its
+// value; an icon size that is not stored keeps the default.
+void load_options(const SettingsFile& settings, Options& options);
+
+}  // namespace korvane

@@ -1,0 +1,119 @@
+#pragma once
+// The window: docking at the screen edges, painting, the pointer and the window's geometry.
+// The operations of this folder take a WindowContext: the window's own state, the rooms it
+// works with, the system interfaces, and the commands that belong to the launcher as a
+// whole (popping up a menu and running its choice, ending the program).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appearance/color_scheme.h"
+#include "catalogue/catalogue.h"
+#include "core/frame_gate.h"
+#include "launch/launch.h"
+#include "platform/dialogs.h"
+#include "platform/drawing_surface.h"
+#include "platform/files.h"
+#include "platform/hint_label.h"
+#include "platform/interval_timer.h"
+#include "platform/preview_list.h"
+#include "platform/sound.h"
+#include "platform/system_host.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+namespace korvane {
+
+// Docking at the screen edges, the automatic hides and the boxes shown meanwhile.
+struct Docking {
+    bool window_shown = false;   // brought out, and not yet visited by the pointer
+    bool dialog_active = false;  // a box is up: the window stays out of the way
+    int hotkey_registered = 0;   // the global hotkey's id; 0 when none is registered
+    bool hotkey_shown = false;   // brought out by the hotkey: it hides 10 s after the pointer left
+    bool pointer_visited = false;
+    bool hide_countdown_on = false;
+    int poll_ticks = 0;
+    IntervalTimer poll_timer;
+    int size_change_count = 0;      // the last of a stream of size events lays out and paints
+    int geometry_change_count = 0;  // the last of a stream of moves saves the geometry
+};
+
+// The top-bar buttons, numbered as hover_button holds them.
+enum TopBarButton : int {
+    no_button = -1,
+    close_button = 1,
+    hide_button = 2,
+    settings_button = 3,
+    display_button = 4,
+    category_button = 5,
+};
+
+// The off-screen canvases every frame is built on, and the highlighted top-bar button.
+class Painter : public TabTextMeasure {
+public:
+    std::unique_ptr<Canvas> back_canvas;
+    std::unique_ptr<Canvas> scratch_canvas;
+    int hover_button = 0;
+
+    int widest_tab_text(const std::vector<std::string>& names) override;
+};
+
+// The border zones under the pointer, numbered as resize_edge holds them.
+enum BorderZone : int {
+    no_border = 0,
+    right_border = 1,
+    left_border = 2,
+    top_border = 3,
+    bottom_border = 4,
+    bottom_right_border = 5
+};
+
+// The pointer on the window: the last press, the resize zone, the swap hint, scrolling.
+struct PointerState {
+    int pointer_x = 0, pointer_y = 0;
+    int resize_edge = no_border;
+    bool resizing = false;
+    int hover_item = -1;  // the item under the pointer while Ctrl is held, -1 none
+    bool swap_hint_on = false;
+    int scroll_offset = 0;  // lines scrolled: 0 or negative
+    int last_scroll_offset = 0;
+};
+
+// The menus of the window's top bar and its right clicks.
+enum class PopupMenu { settings, display, category, item };
+
+// What the window asks of the launcher as a whole.
+class WindowCommands {
+public:
+    virtual ~WindowCommands() = default;
+    // Pops the menu up at the pointer and carries out the command chosen.
+    virtual void pop_up(PopupMenu menu) = 0;
+    // Ends the program (the geometry is saved as the window goes).
+    virtual void exit_program() = 0;
+};
+
+struct WindowContext {
+    Docking& docking;
+    Painter& painter;
+    PointerState& pointer;
+    CatalogueContext& catalogue;
+    LaunchContext& launch;
+    const Options& options;
+    const ColorScheme& colors;
+    FrameGate& gate;
+    SettingsFile& settings;
+    Files& files;
+    Window& window;
+    DrawingSurface& surface;
+    HintLabel& hint;
+    PreviewList& preview_list;
+    SystemHost& system;
+    Timers& timers;
+    Dialogs& dialogs;  // the plain boxes; docking puts the window out of the way around them
+    Sound& sound;
+    WindowCommands& commands;
+};
+
+}  // namespace korvane
