@@ -147,7 +147,7 @@ inline void fill_category(Launcher& app, int count) {
     c.column_count = 2;
     c.row_count = 10;
     c.items_left = 56;
-    app.painter.hover_button = 3;
+    app.painter.hover_button = TopBarButton::settings;
     for (int t = 0; t < 10; ++t) {
         c.tabs.push_back({"类别" + std::to_string(t + 1), {2, t * 20, 56, 20}});
         c.tab_colors.push_back({t == 1 ? 0xFFFFFFu : app.colors.back_color, t == 1 ? 0xFF8800u : 0xFFFFFFu});

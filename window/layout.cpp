@@ -7,19 +7,19 @@
 
 namespace korvane {
 
-Corners top_bar_button(int button, int surface_width) {
+Corners top_bar_button(TopBarButton button, int surface_width) {
     const int w = surface_width;
     switch (button) {
-    case close_button: return {w - 24, 0, w, 25};
-    case hide_button: return {w - 48, 0, w - 24, 25};
-    case settings_button: return {w - 80, 0, w - 54, 25};
-    case display_button: return {w - 108, 0, w - 82, 25};
-    case category_button: return {w - 136, 0, w - 110, 25};
+    case TopBarButton::close: return {w - 24, 0, w, 25};
+    case TopBarButton::hide: return {w - 48, 0, w - 24, 25};
+    case TopBarButton::settings: return {w - 80, 0, w - 54, 25};
+    case TopBarButton::display: return {w - 108, 0, w - 82, 25};
+    case TopBarButton::category: return {w - 136, 0, w - 110, 25};
     default: return {};
     }
 }
 
-Zone top_bar_zone(int button, int surface_width) {
+Zone top_bar_zone(TopBarButton button, int surface_width) {
     const Corners c = top_bar_button(button, surface_width);
     return {c.left, c.top, c.right, c.bottom};
 }

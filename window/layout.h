@@ -21,11 +21,11 @@ struct Zone {
 
 // A top-bar button's painted highlight on a surface surface_width pixels wide; empty for a
 // number that names no button.
-Corners top_bar_button(int button, int surface_width);
+Corners top_bar_button(TopBarButton button, int surface_width);
 // A top-bar button's zone: its painted highlight rectangle, whose right edge is passed as the
 // width. With the buttons tested from the right, each one's effective zone ends where the
 // zone of the button right of it begins.
-Zone top_bar_zone(int button, int surface_width);
+Zone top_bar_zone(TopBarButton button, int surface_width);
 
 // The right edge of the tab column's coloured strip.
 int tab_column_right(const Catalogue& catalogue);

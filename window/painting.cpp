@@ -24,18 +24,18 @@ constexpr const char* tab_face = "微软雅黑";
 constexpr const char* plain_face = "宋体";
 
 struct TopBarGlyph {
-    int button;
+    TopBarButton button;
     const char* text;
     int x_from_right;  // the glyph's x is W minus this
 };
 
 // Drawn in this order: close, hide, then the three menus.
 constexpr TopBarGlyph top_bar_glyphs[] = {
-    {close_button, "×", 18},
-    {hide_button, "－", 42},
-    {settings_button, "设置", 80},
-    {display_button, "显示", 108},
-    {category_button, "类别", 136},
+    {TopBarButton::close, "×", 18},
+    {TopBarButton::hide, "－", 42},
+    {TopBarButton::settings, "设置", 80},
+    {TopBarButton::display, "显示", 108},
+    {TopBarButton::category, "类别", 136},
 };
 
 // Coordinates are worked out in reals (half an icon, half a tab's spare width) and cut toward
@@ -72,7 +72,7 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size2 size) {
 }
 
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
-    const int hover = wc.painter.hover_button;
+    const TopBarButton hover = wc.painter.hover_button;
     const Color back_color = wc.colors.back_color;
     back.set_text_color(white);
     back.set_font_bold(true);
@@ -81,10 +81,10 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     back.text_out(title_x, title_y, wc.window.caption());
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    if (hover == close_button) fill_rectangle(back, pure_red, top_bar_button(close_button, w));
+    if (hover == TopBarButton::close) fill_rectangle(back, pure_red, top_bar_button(TopBarButton::close, w));
     back.set_pen_color(back_color);
     back.set_brush_color(back_color);
-    if (hover >= hide_button && hover <= category_button) {
+    if (hover >= TopBarButton::hide && hover <= TopBarButton::category) {
         Corners r = top_bar_button(hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }

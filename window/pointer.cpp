@@ -60,17 +60,17 @@ void repaint(WindowContext& c) { paint_launcher(c, c.catalogue.catalogue.selecte
 // Repaints only when the highlighted button changes, so that moving the pointer over the
 // window costs nothing.
 bool update_hover(WindowContext& c, int x, int y) {
-    int& hover = c.painter.hover_button;
-    int button = top_bar_button_at(x, y, surface_rect(c).width);
-    if (button != no_button) {
+    TopBarButton& hover = c.painter.hover_button;
+    TopBarButton button = top_bar_button_at(x, y, surface_rect(c).width);
+    if (button != TopBarButton::none) {
         if (hover != button) {
             hover = button;
             repaint(c);
         }
         return true;
     }
-    if (hover != no_button) {
-        hover = no_button;
+    if (hover != TopBarButton::none) {
+        hover = TopBarButton::none;
         repaint(c);
         return true;
     }
@@ -129,19 +129,19 @@ void select_tab_at(WindowContext& c, int tab) {
 void act_on_left_press(WindowContext& c, int x, int y) {
     Catalogue& s = c.catalogue.catalogue;
     switch (top_bar_button_at(x, y, surface_rect(c).width)) {
-    case close_button:
+    case TopBarButton::close:
         close_or_hide(c);
         return;
-    case hide_button:
+    case TopBarButton::hide:
         hide_window(c);
         return;
-    case settings_button:
+    case TopBarButton::settings:
         c.commands.pop_up(PopupMenu::settings);
         return;
-    case display_button:
+    case TopBarButton::display:
         c.commands.pop_up(PopupMenu::display);
         return;
-    case category_button:
+    case TopBarButton::category:
         c.commands.pop_up(PopupMenu::category);
         return;
     default:
@@ -179,10 +179,10 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
     return overlap ? 1 : 0;
 }
 
-int top_bar_button_at(int x, int y, int surface_width) {
-    for (int button = close_button; button <= category_button; ++button)
+TopBarButton top_bar_button_at(int x, int y, int surface_width) {
+    for (TopBarButton button : top_bar_buttons)
         if (point_in_zone(x, y, top_bar_zone(button, surface_width))) return button;
-    return no_button;
+    return TopBarButton::none;
 }
 
 int item_at(const WindowContext& c, int x, int y) {
@@ -200,30 +200,30 @@ void find_border_zone(WindowContext& c, int x, int y) {
     Rect r = c.window.bounds();
     const int w = r.width, h = r.height;
     const bool beside_corners = border_corner_gap < y && y < h - border_corner_gap;
-    int zone = no_border;
+    BorderZone zone = BorderZone::none;
     if (w - border_width < x && x < w && beside_corners)
-        zone = right_border;
+        zone = BorderZone::right;
     else if (x < border_width && beside_corners)
-        zone = left_border;
+        zone = BorderZone::left;
     else if (x < w - border_corner_gap && y < border_width)
-        zone = top_border;
+        zone = BorderZone::top;
     else if (x < w - border_corner_gap && h - border_width < y && y < h)
-        zone = bottom_border;
+        zone = BorderZone::bottom;
     else if (x > w - border_corner_gap && y > h - border_width)
-        zone = bottom_right_border;
+        zone = BorderZone::bottom_right;
     s.pointer_x = x;
     s.pointer_y = y;
     s.resize_edge = zone;
     switch (zone) {
-    case right_border:
-    case left_border:
+    case BorderZone::right:
+    case BorderZone::left:
         c.window.set_cursor(CursorShape::size_we);
         break;
-    case top_border:
-    case bottom_border:
+    case BorderZone::top:
+    case BorderZone::bottom:
         c.window.set_cursor(CursorShape::size_ns);
         break;
-    case bottom_right_border:
+    case BorderZone::bottom_right:
         c.window.set_cursor(CursorShape::size_nwse);
         break;
     default:
@@ -237,19 +237,19 @@ void start_move_or_resize(WindowContext& c, int x, int y) {
     s.pointer_y = y;
     DragZone zone = DragZone::move;
     switch (s.resize_edge) {
-    case right_border:
+    case BorderZone::right:
         zone = DragZone::right;
         break;
-    case left_border:
+    case BorderZone::left:
         zone = DragZone::left;
         break;
-    case top_border:
+    case BorderZone::top:
         zone = DragZone::top;
         break;
-    case bottom_border:
+    case BorderZone::bottom:
         zone = DragZone::bottom;
         break;
-    case bottom_right_border:
+    case BorderZone::bottom_right:
         zone = DragZone::bottom_right;
         break;
     default:
@@ -258,7 +258,7 @@ void start_move_or_resize(WindowContext& c, int x, int y) {
     if (zone != DragZone::move) {
         const CursorShape shapes[] = {CursorShape::size_we, CursorShape::size_we, CursorShape::size_ns,
                                       CursorShape::size_ns, CursorShape::size_nwse};
-        c.window.set_cursor(shapes[s.resize_edge - 1]);
+        c.window.set_cursor(shapes[static_cast<int>(s.resize_edge) - 1]);
         s.resizing = true;
     }
     c.window.start_system_drag(zone);

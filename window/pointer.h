@@ -18,9 +18,9 @@ inline constexpr const char* swap_with = "交换：";
 // 1 when the rectangles (ax, ay, aw, ah) and (bx, by, bw, bh) overlap or touch.
 int point_in_rect(double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh);
 
-// The top-bar button whose zone holds the surface point, no_button when none; W is the
+// The top-bar button whose zone holds the surface point, TopBarButton::none when none; W is the
 // surface's width.
-int top_bar_button_at(int x, int y, int surface_width);
+TopBarButton top_bar_button_at(int x, int y, int surface_width);
 // The first item drawn at the surface point (1-based), -1 when none.
 int item_at(const WindowContext& c, int x, int y);
 

@@ -40,40 +40,29 @@ struct Docking {
     int geometry_change_count = 0;  // the last of a stream of moves saves the geometry
 };
 
-// The top-bar buttons, numbered as hover_button holds them.
-enum TopBarButton : int {
-    no_button = -1,
-    close_button = 1,
-    hide_button = 2,
-    settings_button = 3,
-    display_button = 4,
-    category_button = 5,
-};
+// The top-bar buttons from the right: close, hide, then the three menus. `untracked` is
+// the highlight before the pointer has been over the window at all.
+enum class TopBarButton { none = -1, untracked = 0, close = 1, hide, settings, display, category };
+inline constexpr TopBarButton top_bar_buttons[] = {TopBarButton::close, TopBarButton::hide, TopBarButton::settings,
+                                                   TopBarButton::display, TopBarButton::category};
 
 // The off-screen canvases every frame is built on, and the highlighted top-bar button.
 class Painter : public TabTextMeasure {
 public:
     std::unique_ptr<Canvas> back_canvas;
     std::unique_ptr<Canvas> scratch_canvas;
-    int hover_button = 0;
+    TopBarButton hover_button = TopBarButton::untracked;
 
     int widest_tab_text(const std::vector<std::string>& names) override;
 };
 
-// The border zones under the pointer, numbered as resize_edge holds them.
-enum BorderZone : int {
-    no_border = 0,
-    right_border = 1,
-    left_border = 2,
-    top_border = 3,
-    bottom_border = 4,
-    bottom_right_border = 5
-};
+// The border zone under the pointer: where a press resizes the borderless window.
+enum class BorderZone { none, right, left, top, bottom, bottom_right };
 
 // The pointer on the window: the last press, the resize zone, the swap hint, scrolling.
 struct PointerState {
     int pointer_x = 0, pointer_y = 0;
-    int resize_edge = no_border;
+    BorderZone resize_edge = BorderZone::none;
     bool resizing = false;
     int hover_item = -1;  // the item under the pointer while Ctrl is held, -1 none
     bool swap_hint_on = false;

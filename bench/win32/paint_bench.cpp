@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
-        app.painter.hover_button = 1 + r % 5;  // a hover repaint, as the pointer moves along the bar
+        app.painter.hover_button = static_cast<TopBarButton>(1 + r % 5);  // a hover repaint, as the pointer moves along the bar
         t0 = now_ms();
         paint_launcher(app.window_context, 5);
         times.push_back(now_ms() - t0);

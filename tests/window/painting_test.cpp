@@ -143,7 +143,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
                  {5, W - 136, W - 110, back}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hover);
-        app->painter.hover_button = c.hover;
+        app->painter.hover_button = static_cast<TopBarButton>(c.hover);
         paint_launcher(window_context(), -1);
         std::vector<Call> rects = ops("rectangle");
         ASSERT_GE(rects.size(), 4u);
@@ -154,7 +154,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
         EXPECT_EQ(rects.size(), 4u + tab_count());
     }
     for (int hover : {0, 6, -1}) {
-        app->painter.hover_button = hover;
+        app->painter.hover_button = static_cast<TopBarButton>(hover);
         paint_launcher(window_context(), -1);
         EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << hover;
     }

@@ -72,13 +72,14 @@ TEST(PointerHitTest, RectanglesTouchingCountAsOverlapping) {
 
 TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
     struct Case {
-        int x, y, button;
+        int x, y;
+        TopBarButton button;
     } cases[] = {
-        {317, 0, close_button},     {293, 25, close_button},    {292, 10, hide_button},
-        {269, 10, hide_button},     {268, 10, settings_button}, {237, 10, settings_button},
-        {236, 10, display_button},  {209, 10, display_button},  {208, 10, category_button},
-        {181, 10, category_button}, {180, 10, no_button},       {292, 26, no_button},
-        {317, 26, no_button},
+        {317, 0, TopBarButton::close},     {293, 25, TopBarButton::close},    {292, 10, TopBarButton::hide},
+        {269, 10, TopBarButton::hide},     {268, 10, TopBarButton::settings}, {237, 10, TopBarButton::settings},
+        {236, 10, TopBarButton::display},  {209, 10, TopBarButton::display},  {208, 10, TopBarButton::category},
+        {181, 10, TopBarButton::category}, {180, 10, TopBarButton::none},       {292, 26, TopBarButton::none},
+        {317, 26, TopBarButton::none},
     };
     for (const Case& c : cases)
         EXPECT_EQ(top_bar_button_at(c.x, c.y, 318), c.button) << "at " << c.x << "," << c.y;
@@ -87,15 +88,15 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
 TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
     int before = frames();
     app->on_surface_pointer_moved(300, 10, 0);
-    EXPECT_EQ(app->painter.hover_button, close_button);
+    EXPECT_EQ(app->painter.hover_button, TopBarButton::close);
     EXPECT_EQ(frames(), before + 1);
     app->on_surface_pointer_moved(310, 12, 0);
     EXPECT_EQ(frames(), before + 1) << "still over the same button: no repaint";
     app->on_surface_pointer_moved(280, 12, 0);
-    EXPECT_EQ(app->painter.hover_button, hide_button);
+    EXPECT_EQ(app->painter.hover_button, TopBarButton::hide);
     EXPECT_EQ(frames(), before + 2);
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(app->painter.hover_button, no_button);
+    EXPECT_EQ(app->painter.hover_button, TopBarButton::none);
     EXPECT_EQ(frames(), before + 3);
     app->on_surface_pointer_moved(110, 160, 0);
     app->on_surface_pointer_moved(120, 170, 0);
@@ -103,10 +104,10 @@ TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
 }
 
 TEST_F(PointerFixture, FirstMoveOutsideTheButtonsTurnsTheStartingHoverIntoNone) {
-    ASSERT_EQ(app->painter.hover_button, 0);
+    ASSERT_EQ(app->painter.hover_button, TopBarButton::untracked);
     int before = frames();
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(app->painter.hover_button, -1);
+    EXPECT_EQ(app->painter.hover_button, TopBarButton::none);
     EXPECT_EQ(frames(), before + 1);
 }
 
@@ -378,25 +379,26 @@ TEST_F(PointerFixture, LosingTheFocusHidesTheHint) {
 TEST_F(PointerFixture, BorderZonesChooseTheEdgeAndTheCursor) {
     // Window 318 x 294.
     struct Case {
-        int x, y, zone;
+        int x, y;
+        BorderZone zone;
         CursorShape cursor;
     } cases[] = {
-        {313, 100, right_border, CursorShape::size_we},
-        {317, 11, right_border, CursorShape::size_we},
-        {312, 100, no_border, CursorShape::arrow},
-        {317, 10, no_border, CursorShape::arrow},
-        {0, 100, left_border, CursorShape::size_we},
-        {5, 283, left_border, CursorShape::size_we},
-        {6, 100, no_border, CursorShape::arrow},
-        {100, 0, top_border, CursorShape::size_ns},
-        {0, 5, top_border, CursorShape::size_ns},
-        {307, 5, top_border, CursorShape::size_ns},
-        {308, 5, no_border, CursorShape::arrow},
-        {100, 289, bottom_border, CursorShape::size_ns},
-        {100, 288, no_border, CursorShape::arrow},
-        {0, 293, bottom_border, CursorShape::size_ns},
-        {309, 289, bottom_right_border, CursorShape::size_nwse},
-        {317, 293, bottom_right_border, CursorShape::size_nwse},
+        {313, 100, BorderZone::right, CursorShape::size_we},
+        {317, 11, BorderZone::right, CursorShape::size_we},
+        {312, 100, BorderZone::none, CursorShape::arrow},
+        {317, 10, BorderZone::none, CursorShape::arrow},
+        {0, 100, BorderZone::left, CursorShape::size_we},
+        {5, 283, BorderZone::left, CursorShape::size_we},
+        {6, 100, BorderZone::none, CursorShape::arrow},
+        {100, 0, BorderZone::top, CursorShape::size_ns},
+        {0, 5, BorderZone::top, CursorShape::size_ns},
+        {307, 5, BorderZone::top, CursorShape::size_ns},
+        {308, 5, BorderZone::none, CursorShape::arrow},
+        {100, 289, BorderZone::bottom, CursorShape::size_ns},
+        {100, 288, BorderZone::none, CursorShape::arrow},
+        {0, 293, BorderZone::bottom, CursorShape::size_ns},
+        {309, 289, BorderZone::bottom_right, CursorShape::size_nwse},
+        {317, 293, BorderZone::bottom_right, CursorShape::size_nwse},
     };
     for (const Case& c : cases) {
         fake.window.cursor = CursorShape::arrow;
@@ -427,9 +429,9 @@ TEST_F(PointerFixture, PressInABorderZoneResizesFromThatEdge) {
 TEST_F(PointerFixture, SurfaceEventsMeasureTheBorderInWindowCoordinates) {
     fake.window.surface_rect = {4, 0, 310, 294}; // a surface not at the window's origin
     app->on_surface_pointer_moved(1, 150, 0);
-    EXPECT_EQ(pointer().resize_edge, left_border) << "x 1 on the surface is x 5 in the window";
+    EXPECT_EQ(pointer().resize_edge, BorderZone::left) << "x 1 on the surface is x 5 in the window";
     app->on_surface_pointer_moved(2, 150, 0);
-    EXPECT_EQ(pointer().resize_edge, no_border);
+    EXPECT_EQ(pointer().resize_edge, BorderZone::none);
     EXPECT_EQ(pointer().pointer_x, 6);
     app->on_surface_left_up(20, 30, 0);
     EXPECT_EQ(pointer().pointer_x, 24);
