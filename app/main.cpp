@@ -1,6 +1,8 @@
 // Korvane.exe: builds the real Win32 host, hands it to the launcher and runs the loop.
 #include <windows.h>
-#include <objidl.h>  // GDI+ needs it, and the lean Windows headers leave it out
+
+#include <objidl.h> // GDI+ needs it, and the lean Windows headers leave it out
+
 #include <gdiplus.h>
 
 #include "launcher/launcher.h"
@@ -21,10 +23,10 @@ using namespace korvane;
 namespace {
 
 ULONG_PTR start_gdiplus() {
-    Gdiplus::GdiplusStartupInput input;  // version 1, everything else off
+    Gdiplus::GdiplusStartupInput input; // version 1, everything else off
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    return token;  // never shut down: the process owns GDI+ until it ends
+    return token; // never shut down: the process owns GDI+ until it ends
 }
 
 int run_message_loop() {
@@ -36,7 +38,7 @@ int run_message_loop() {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32Files files;

@@ -12,13 +12,25 @@ namespace {
 // The conversions work in single precision and treat reals within 1e-7 of each other as
 // equal, so that the colours they produce (and store) stay the same from run to run.
 constexpr float tolerance = 1e-7f;
-bool same(float a, float b) { return std::fabs(a - b) <= tolerance; }
-bool below(float a, float b) { return a < b && !same(a, b); }
-bool above(float a, float b) { return a > b && !same(a, b); }
-bool at_most(float a, float b) { return !above(a, b); }
-bool at_least(float a, float b) { return !below(a, b); }
+bool same(float a, float b) {
+    return std::fabs(a - b) <= tolerance;
+}
+bool below(float a, float b) {
+    return a < b && !same(a, b);
+}
+bool above(float a, float b) {
+    return a > b && !same(a, b);
+}
+bool at_most(float a, float b) {
+    return !above(a, b);
+}
+bool at_least(float a, float b) {
+    return !below(a, b);
+}
 
-int truncated(float value) { return static_cast<int>(value); }
+int truncated(float value) {
+    return static_cast<int>(value);
+}
 
 float hue_of(float r, float g, float b, float mx, float mn) {
     const float d = mx - mn;
@@ -41,16 +53,19 @@ float channel(float p, float q, float t) {
 int turned_hue(int h) {
     if (h == 0) return h;
     const int a = h, b = std::abs(240 - h);
-    if (a < b) h -= 18;  // toward red below 120
-    else if (b < a && h < 240) h += 18;  // toward blue at 240 above 120
-    else if (b < a && h > 240) h -= 18;
+    if (a < b)
+        h -= 18; // toward red below 120
+    else if (b < a && h < 240)
+        h += 18; // toward blue at 240 above 120
+    else if (b < a && h > 240)
+        h -= 18;
     if (h > 360) h -= 360;
     if (h < 0) h += 360;
     return h;
 }
 
 int raised_saturation(int s) {
-    if (s == 0) return s;  // greys stay grey
+    if (s == 0) return s; // greys stay grey
     return s + 30 >= 70 ? 70 : s + 30;
 }
 
@@ -60,7 +75,7 @@ int shifted_lightness(int l) {
     return 20;
 }
 
-}  // namespace
+} // namespace
 
 Hsl rgb_to_hsl(int red, int green, int blue) {
     const float r = red / 255.0f, g = green / 255.0f, b = blue / 255.0f;
@@ -95,7 +110,8 @@ Rgb hsl_to_rgb(const Hsl& hsl) {
 }
 
 Rgb color_channels(Color color) {
-    return {static_cast<int>(color & 255), static_cast<int>((color >> 8) & 255), static_cast<int>(color >> 16)};
+    return {static_cast<int>(color & 255), static_cast<int>((color >> 8) & 255),
+            static_cast<int>(color >> 16)};
 }
 
 Color color_of(const Rgb& rgb) {
@@ -109,7 +125,9 @@ void load_color_scheme(const SettingsFile& settings, ColorScheme& scheme) {
     apply_color_scheme(scheme);
 }
 
-void apply_color_scheme(ColorScheme& scheme) { scheme.top_bar_color = derive_theme_color(scheme.back_color); }
+void apply_color_scheme(ColorScheme& scheme) {
+    scheme.top_bar_color = derive_theme_color(scheme.back_color);
+}
 
 Color derive_theme_color(Color back_color) {
     const Rgb channels = color_channels(back_color);
@@ -120,4 +138,4 @@ Color derive_theme_color(Color back_color) {
     return color_of(hsl_to_rgb(hsl));
 }
 
-}  // namespace korvane
+} // namespace korvane

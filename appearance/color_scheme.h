@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-inline constexpr Color default_back_color = 13796652;  // 0xD2852C
+inline constexpr Color default_back_color = 13796652; // 0xD2852C
 // A selected tab is white with an orange name; the others take the background colour with
 // white names.
 inline constexpr Color selected_tab_back_color = 0xFFFFFF;
@@ -15,9 +15,9 @@ inline constexpr Color tab_text_color = 0xFFFFFF;
 
 // The window's colours.
 struct ColorScheme {
-    Color back_color = 0;     // the tab column, unselected tabs, the hovered top-bar buttons
-    Color top_bar_color = 0;  // derived from back_color
-    Color label_color = 0;    // the item labels
+    Color back_color = 0;    // the tab column, unselected tabs, the hovered top-bar buttons
+    Color top_bar_color = 0; // derived from back_color
+    Color label_color = 0;   // the item labels
 };
 
 // Hue in degrees 0..360, saturation and lightness in percent 0..100.
@@ -50,4 +50,4 @@ void apply_color_scheme(ColorScheme& scheme);
 // when very dark).
 Color derive_theme_color(Color back_color);
 
-}  // namespace korvane
+} // namespace korvane

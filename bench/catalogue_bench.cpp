@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "catalogue/items.h"
 #include "bench/paint_bench_host.h"
 #include "bench/quiet_shell.h"
+#include "catalogue/items.h"
 #include "launcher/launcher.h"
 #include "platform/posix/posix_files.h"
 

@@ -59,7 +59,8 @@ std::string icon_group() {
 
 void BM_IconReduceGroup(benchmark::State& state) {
     const std::string file = icon_group();
-    for (auto _ : state) benchmark::DoNotOptimize(reduce_icon_bytes(file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reduce_icon_bytes(file));
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
@@ -67,24 +68,27 @@ BENCHMARK(BM_IconReduceGroup);
 
 void BM_IconEncode128(benchmark::State& state) {
     const image::Pixels icon = drawn_icon(128);
-    for (auto _ : state) benchmark::DoNotOptimize(encode_icon_from_pixels(icon, 0xFFFFFF));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode_icon_from_pixels(icon, 0xFFFFFF));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IconEncode128);
 
 void BM_IconBitmapToIcon128(benchmark::State& state) {
     const std::string bmp = bitmap_file_bytes(drawn_icon(128));
-    for (auto _ : state) benchmark::DoNotOptimize(bitmap_to_icon(bmp, 0xFFFFFF));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bitmap_to_icon(bmp, 0xFFFFFF));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IconBitmapToIcon128);
 
 void BM_IconThumbnailBmp256(benchmark::State& state) {
     const image::Pixels thumbnail = drawn_icon(256);
-    for (auto _ : state) benchmark::DoNotOptimize(bitmap_file_bytes(thumbnail));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bitmap_file_bytes(thumbnail));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IconThumbnailBmp256);
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

@@ -11,10 +11,12 @@
 namespace korvane::bench {
 
 class QuietFiles : public Files {
-public:
+  public:
     bool exists(const std::string&) const override { return false; }
     bool is_directory(const std::string&) const override { return false; }
-    std::optional<std::string> read_all(const std::string&, std::uint64_t) const override { return std::nullopt; }
+    std::optional<std::string> read_all(const std::string&, std::uint64_t) const override {
+        return std::nullopt;
+    }
     bool write_all(const std::string&, std::string_view) override { return false; }
     bool remove_file(const std::string&) override { return false; }
     bool rename(const std::string&, const std::string&) override { return false; }
@@ -24,39 +26,43 @@ public:
 };
 
 class QuietClock : public Clock {
-public:
+  public:
     LocalTime now() const override { return {2026, 1, 1, 12, 0, 0, 5}; }
     std::uint32_t uptime_ms() const override { return 0; }
 };
 
 class QuietTimers : public Timers {
-public:
+  public:
     unsigned set_timer(unsigned id, unsigned, TimerCallback) override { return id; }
     bool kill_timer(unsigned) override { return true; }
     void run_after(unsigned, std::function<void()>) override {}
 };
 
 class QuietDialogs : public Dialogs {
-public:
+  public:
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
     std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::string choose_folder(const std::string&) override { return {}; }
-    std::optional<std::string> input_box(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> input_box(const std::string&, const std::string&,
+                                         const std::string&) override {
         return std::nullopt;
     }
 };
 
 class QuietRegistry : public Registry {
-public:
-    std::optional<std::string> read_text(RegistryRoot, const std::string&, const std::string&) const override {
+  public:
+    std::optional<std::string> read_text(RegistryRoot, const std::string&,
+                                         const std::string&) const override {
         return std::nullopt;
     }
-    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override { return false; }
+    bool write_text(RegistryRoot, const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
     bool remove_value(RegistryRoot, const std::string&, const std::string&) override { return false; }
 };
 
 class QuietSystem : public SystemHost {
-public:
+  public:
     std::string run_directory() const override { return "C:\\Korvane"; }
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return "C:\\Temp\\"; }
@@ -68,18 +74,18 @@ public:
 };
 
 class QuietSound : public Sound {
-public:
+  public:
     void play_wave(std::string_view) override {}
 };
 
 class QuietForms : public FormHost {
-public:
+  public:
     void show_modal(Form&) override {}
 };
 
 // The main window as far as painting sees it: a caption, a size and the visible surface.
 class BenchWindow : public MainWindow {
-public:
+  public:
     BenchWindow(Canvas& surface, ImageLoader& images, int width, int height)
         : surface_(surface), images_(images), rect_{0, 0, width, height} {}
     void set_caption(const std::string& text) override { caption_ = text; }
@@ -113,7 +119,7 @@ public:
     bool preview_list_visible() const override { return false; }
     Rect preview_list_bounds() const override { return {}; }
 
-private:
+  private:
     Canvas& surface_;
     ImageLoader& images_;
     Rect rect_;
@@ -121,7 +127,8 @@ private:
 };
 
 struct BenchHost {
-    BenchHost(Canvas& surface, ImageLoader& images, int width, int height) : window(surface, images, width, height) {}
+    BenchHost(Canvas& surface, ImageLoader& images, int width, int height)
+        : window(surface, images, width, height) {}
     QuietFiles files;
     QuietClock clock;
     QuietTimers timers;
@@ -163,4 +170,4 @@ inline void fill_category(Launcher& app, int count) {
     }
 }
 
-}  // namespace korvane::bench
+} // namespace korvane::bench

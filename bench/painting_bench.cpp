@@ -12,7 +12,7 @@ namespace {
 
 // Records each call with the drawing state of the moment, as a canvas for tests would.
 class RecordingCanvas : public Canvas {
-public:
+  public:
     struct Call {
         const char* op;
         int a, b, c, d;
@@ -53,9 +53,10 @@ public:
     }
     std::vector<Call> calls;
 
-private:
+  private:
     void record(const char* op, int a, int b, int c, int d, const std::string& text = {}) {
-        calls.push_back({op, a, b, c, d, text, pen_, brush_, text_color_, pen_width_, mode_, face_, size_, bold_});
+        calls.push_back(
+            {op, a, b, c, d, text, pen_, brush_, text_color_, pen_width_, mode_, face_, size_, bold_});
     }
     int w_ = 0, h_ = 0;
     Color pen_ = 0xFFFFFF, brush_ = 0xFFFFFF, text_color_ = 0x010101;
@@ -67,12 +68,12 @@ private:
 };
 
 class NoImages : public ImageLoader {
-public:
+  public:
     std::shared_ptr<Image> load_image(std::string_view, int) override { return nullptr; }
 };
 
 class Icon : public Image {
-public:
+  public:
     int width() const override { return 256; }
     int height() const override { return 256; }
 };
@@ -85,7 +86,8 @@ void BM_PaintThousandItems(benchmark::State& st) {
     Launcher app(host.host());
     bench::fill_category(app, 1000);
     auto icon = std::make_shared<Icon>();
-    for (Item& item : app.catalogue.items) item.picture = icon;
+    for (Item& item : app.catalogue.items)
+        item.picture = icon;
     app.painter.back_canvas = std::make_unique<RecordingCanvas>();
     for (auto _ : st) {
         paint_launcher(app.window_context, 5);
@@ -95,5 +97,5 @@ void BM_PaintThousandItems(benchmark::State& st) {
 }
 BENCHMARK(BM_PaintThousandItems)->Arg(480)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

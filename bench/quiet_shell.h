@@ -5,7 +5,7 @@
 namespace korvane::bench {
 
 class QuietShell : public Shell {
-public:
+  public:
     std::string icon_group(const std::string&, int) override { return {}; }
     std::optional<image::Pixels> icon_by_index(const std::string&, int) override { return std::nullopt; }
     std::optional<image::Pixels> thumbnail(const std::string&, int, int) override { return std::nullopt; }

@@ -12,7 +12,7 @@ std::string category_read(const CatalogueContext& c, const std::string& section,
 void category_write(CatalogueContext& c, const std::string& section, const std::string& key,
                     const std::string& value) {
     const std::string& path = c.catalogue.category_path;
-    if (!path.empty()) profile_write(c.files, path, section, key, value);  // failures are silent
+    if (!path.empty()) profile_write(c.files, path, section, key, value); // failures are silent
 }
 
 const Item* item_at_index(const Catalogue& catalogue, int index) {
@@ -25,9 +25,13 @@ std::string selected_item_text(const Catalogue& catalogue) {
     return item ? item->name : std::string();
 }
 
-void select_item(Catalogue& catalogue, int index) { catalogue.selected_item = index; }
+void select_item(Catalogue& catalogue, int index) {
+    catalogue.selected_item = index;
+}
 
-void set_swap_partner(Catalogue& catalogue, const std::string& name) { catalogue.drag_item_name = name; }
+void set_swap_partner(Catalogue& catalogue, const std::string& name) {
+    catalogue.drag_item_name = name;
+}
 
 void recolor_tabs(Catalogue& catalogue, Color back_color) {
     // Only the positions of the current tabs are recoloured.
@@ -39,4 +43,4 @@ void recolor_tabs(Catalogue& catalogue, Color back_color) {
     }
 }
 
-}  // namespace korvane
+} // namespace korvane

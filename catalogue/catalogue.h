@@ -24,7 +24,7 @@
 
 namespace korvane {
 
-using ItemCell = Rect;  // x, y, width, height before scrolling and the items-area offset
+using ItemCell = Rect; // x, y, width, height before scrolling and the items-area offset
 
 // A tab: a category file's name and where its tab stands in the tab column.
 struct Tab {
@@ -45,13 +45,13 @@ struct Item {
     // Set by a full load; a relayout keeps the look of the item that was at this position.
     bool loaded = false;
     bool target_exists = true;
-    std::shared_ptr<Image> picture;  // empty: the icon file held no picture
+    std::shared_ptr<Image> picture; // empty: the icon file held no picture
 };
 
 // Indices of tabs and items are 1-based as the launcher counts them; below 1 means none.
 struct Catalogue {
     // The open category
-    std::string category_path;  // "" when none is open
+    std::string category_path; // "" when none is open
     std::string current_category_file;
     std::string current_category_name;
 
@@ -60,21 +60,21 @@ struct Catalogue {
     std::vector<Tab> tabs;
     std::vector<TabColors> tab_colors;
     int selected_tab = 0;
-    int items_left = 0;                       // the tab column's width
-    std::vector<std::string> category_order;  // as the order window shows it
+    int items_left = 0;                      // the tab column's width
+    std::vector<std::string> category_order; // as the order window shows it
 
     // Items of the open category
     std::vector<Item> items;
     int selected_item = 0;
-    std::string drag_item_name;  // the partner of a Ctrl-click swap
+    std::string drag_item_name; // the partner of a Ctrl-click swap
     int column_count = 0;
     int row_count = 0;
-    int repair_reloads = 0;  // reloads running because an icon was made again
+    int repair_reloads = 0; // reloads running because an icon was made again
 };
 
 // Paints the launcher again; `selected` (1-based) gets the selection frame, -1 none.
 class Repaint {
-public:
+  public:
     virtual ~Repaint() = default;
     virtual void repaint(int selected) = 0;
 };
@@ -82,23 +82,23 @@ public:
 // How an item gets a fresh icon: from its target through a temporary shortcut, as adding
 // the shortcut would make it.
 struct IconRemake {
-    std::string target;                 // the resolved target
-    std::string arguments;              // the item's command line ("" = none); kept across the remake
-    std::string icon_location;          // "path,index" of an icon to take; "" = the target's own
-    bool forget_icon_location = false;  // store "图标位置" empty afterwards
+    std::string target;                // the resolved target
+    std::string arguments;             // the item's command line ("" = none); kept across the remake
+    std::string icon_location;         // "path,index" of an icon to take; "" = the target's own
+    bool forget_icon_location = false; // store "图标位置" empty afterwards
 };
 
 // Gives the item `name` of the open category a fresh icon file, writing the new keys into its
 // own section. True when the section was written.
 class IconRemaker {
-public:
+  public:
     virtual ~IconRemaker() = default;
     virtual bool remake_item_icon(const std::string& name, const IconRemake& how) = 0;
 };
 
 // The width of the widest tab name in the face the tabs are painted in.
 class TabTextMeasure {
-public:
+  public:
     virtual ~TabTextMeasure() = default;
     virtual int widest_tab_text(const std::vector<std::string>& names) = 0;
 };
@@ -116,8 +116,8 @@ struct CatalogueContext {
     Sound& sound;
     Window& window;
     DrawingSurface& surface;
-    Dialogs& boxes;   // every box shows with the window out of the way
-    FormHost& forms;  // so do the secondary windows
+    Dialogs& boxes;  // every box shows with the window out of the way
+    FormHost& forms; // so do the secondary windows
     Repaint& repaint;
     IconRemaker& remaker;
     TabTextMeasure& measure;
@@ -141,4 +141,4 @@ void set_swap_partner(Catalogue& catalogue, const std::string& name);
 // Unselected tab positions take the background colour with white names.
 void recolor_tabs(Catalogue& catalogue, Color back_color);
 
-}  // namespace korvane
+} // namespace korvane

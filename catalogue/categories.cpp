@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "appearance/metrics.h"
 #include "catalogue/category_order_form.h"
 #include "catalogue/items.h"
-#include "appearance/metrics.h"
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -46,10 +46,8 @@ std::vector<std::string> stored_order(const CatalogueContext& c) {
 // The settings file is written only when something changed: a start in an empty folder
 // leaves it unwritten.
 void store_order(CatalogueContext& c, const std::string& text) {
-    if (text != stored_join_category_order(c))
-        c.settings.write(keys::category_order, text);
+    if (text != stored_join_category_order(c)) c.settings.write(keys::category_order, text);
 }
-
 
 // The tabs of one build: names in display order with the colours each entry asks for.
 struct TabList {
@@ -128,7 +126,8 @@ bool accept_typed_name(CatalogueContext& c, const std::string& name) {
 
 std::string join_category_order(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += name + category_order_separator;
+    for (const std::string& name : names)
+        text += name + category_order_separator;
     return text;
 }
 
@@ -163,7 +162,8 @@ void open_category(CatalogueContext& c) {
 void select_tab(CatalogueContext& c, int tab) {
     Catalogue& s = c.catalogue;
     const size_t n = std::min(s.tabs.size(), s.tab_colors.size());
-    for (size_t k = 0; k < n; ++k) s.tab_colors[k] = {c.colors.back_color, tab_text_color};
+    for (size_t k = 0; k < n; ++k)
+        s.tab_colors[k] = {c.colors.back_color, tab_text_color};
     if (tab >= 1 && static_cast<size_t>(tab) <= n)
         s.tab_colors[static_cast<size_t>(tab - 1)] = {selected_tab_back_color, selected_tab_text_color};
     s.selected_tab = tab;
@@ -254,7 +254,7 @@ void delete_category(CatalogueContext& c) {
 
 void order_categories(CatalogueContext& c) {
     Form form = open_category_order_form(c);
-    c.forms.show_modal(form);  // the tabs are rebuilt as it closes
+    c.forms.show_modal(form); // the tabs are rebuilt as it closes
 }
 
 } // namespace korvane

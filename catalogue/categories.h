@@ -7,7 +7,6 @@
 
 namespace korvane {
 
-
 inline constexpr const char* category_order_separator = "#@#@#";
 inline constexpr const char* category_file_extension = ".ini";
 

@@ -14,7 +14,6 @@ namespace ui = category_order_form;
 
 constexpr int button_x = 152, button_width = 64, button_height = 24;
 
-
 // One button: move the chosen entry, show the new order with the moved entry chosen, and
 // store it.
 void on_move(CatalogueContext& c, Form& form, CategoryMove move) {

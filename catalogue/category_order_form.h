@@ -9,7 +9,6 @@
 
 namespace korvane {
 
-
 namespace category_order_form {
 inline constexpr const char* title = "排列类别序列";
 inline constexpr const char* list = "列表框1";

@@ -9,7 +9,6 @@
 
 namespace korvane {
 
-
 // The category file as text; nothing when it cannot be read or holds a zero byte, since the
 // bytes after that byte would be lost on writing the text back.
 std::optional<std::string> read_category_text(const CatalogueContext& c);

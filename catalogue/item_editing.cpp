@@ -44,7 +44,8 @@ bool names_another_item(const std::string& file, const std::string& current, con
 // What a rename did: reported to the user unless it is done.
 enum class RenameOutcome { done, name_refused, name_taken, header_not_found, write_failed };
 
-RenameOutcome rename_in_category_file(CatalogueContext& c, const std::string& name, const std::string& new_name) {
+RenameOutcome rename_in_category_file(CatalogueContext& c, const std::string& name,
+                                      const std::string& new_name) {
     if (!is_storable_item_name(new_name)) return RenameOutcome::name_refused;
     std::optional<std::string> file = read_category_text(c);
     if (!file) return RenameOutcome::write_failed;
@@ -53,7 +54,7 @@ RenameOutcome rename_in_category_file(CatalogueContext& c, const std::string& na
     const std::string changed = rename_header_lines(*file, name, new_name, renamed);
     if (renamed == 0) return RenameOutcome::header_not_found;
     return c.files.write_all(c.catalogue.category_path, changed) ? RenameOutcome::done
-                                                                      : RenameOutcome::write_failed;
+                                                                 : RenameOutcome::write_failed;
 }
 
 void tell_rename_outcome(CatalogueContext& c, RenameOutcome outcome) {
@@ -98,7 +99,8 @@ void rename_item(CatalogueContext& c) {
     if (new_name == *name) return; // nothing changes, nothing to show again
     const RenameOutcome outcome = rename_in_category_file(c, *name, new_name);
     // A Ctrl click still swaps with the last offered partner, under its new name.
-    if (outcome == RenameOutcome::done && c.catalogue.drag_item_name == *name) c.catalogue.drag_item_name = new_name;
+    if (outcome == RenameOutcome::done && c.catalogue.drag_item_name == *name)
+        c.catalogue.drag_item_name = new_name;
     tell_rename_outcome(c, outcome);
     reload_items(c);
 }
@@ -114,7 +116,7 @@ void edit_item_command_line(CatalogueContext& c) {
     }
     if (command_line == stored_none) command_line.clear();
     const auto typed = c.boxes.input_box(*name + item_editing_text::command_line_prompt_suffix,
-                                       item_editing_text::command_line_title, command_line);
+                                         item_editing_text::command_line_title, command_line);
     // Read again when the item starts: nothing to reload.
     if (typed) category_write(c, *name, item_keys::arguments, ini::value_to_store(*typed));
 }
@@ -127,7 +129,7 @@ void change_item_icon(CatalogueContext& c) {
     // The chooser opens in the target's folder; the stored form with "##APP##" names no folder.
     const std::string chosen =
         c.boxes.open_file(directory_of(how.target), item_editing_text::icon_dialog_title,
-                        item_editing_text::icon_dialog_filter);
+                          item_editing_text::icon_dialog_filter);
     if (chosen.empty()) return;
     // The remake goes through a shortcut to the target as adding would read it: the chosen
     // file as the shortcut's icon, and the item's command line, which would otherwise be lost.

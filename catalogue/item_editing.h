@@ -7,7 +7,6 @@
 
 namespace korvane {
 
-
 namespace item_editing_text {
 inline constexpr const char* rename_prompt = "新项目名称：";
 inline constexpr const char* rename_failed = "改名失败！请重试";
@@ -19,7 +18,8 @@ inline constexpr const char* command_line_prompt_suffix = " 的命令行：";
 inline constexpr const char* command_line_title = "修改项目命令行";
 inline constexpr const char* delete_failed = "删除失败！请重试";
 inline constexpr const char* icon_dialog_title = "选择图标文件";
-inline constexpr const char* icon_dialog_filter = "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";
+inline constexpr const char* icon_dialog_filter =
+    "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";
 } // namespace item_editing_text
 
 void rename_item(CatalogueContext& c);

@@ -22,7 +22,9 @@ constexpr std::string_view quote_placeholder = "#引号";
 enum class Outcome { rewritten, unchanged, unexpected };
 using Rewrite = std::function<Outcome(std::string& file)>;
 
-int byte_length(std::string_view s) { return static_cast<int>(s.size()); }
+int byte_length(std::string_view s) {
+    return static_cast<int>(s.size());
+}
 
 // An item's unit: from its header through the line break after its "图标hash" value, the key
 // that closes every item section. Nothing when the header, that key line or its line break is
@@ -37,8 +39,8 @@ std::optional<std::string> section_unit(const std::string& file, const std::stri
     if (hash_at < 0) return std::nullopt;
     const int end = text::find(file, line_break, hash_at + byte_length(hash_line));
     if (end < 0) return std::nullopt;
-    std::string unit = file.substr(static_cast<size_t>(start - 1),
-                                   static_cast<size_t>(end - start) + line_break.size());
+    std::string unit =
+        file.substr(static_cast<size_t>(start - 1), static_cast<size_t>(end - start) + line_break.size());
     const std::string next_header = std::string(line_break) + "[";
     if (text::find(unit, next_header) >= 0) return std::nullopt;
     return unit;
@@ -150,13 +152,22 @@ std::string text_between(std::string_view text, std::string_view opening, std::s
     const int after_open = start + byte_length(open);
     const int end = text::find(text, close, after_open);
     if (end < 0) return "";
-    return std::string(text.substr(static_cast<size_t>(after_open - 1), static_cast<size_t>(end - after_open)));
+    return std::string(
+        text.substr(static_cast<size_t>(after_open - 1), static_cast<size_t>(end - after_open)));
 }
 
-void move_item_up(CatalogueContext& c) { move_selected(c, move_up_in); }
-void move_item_down(CatalogueContext& c) { move_selected(c, move_down_in); }
-void move_item_first(CatalogueContext& c) { move_selected(c, move_first_in); }
-void move_item_last(CatalogueContext& c) { move_selected(c, move_last_in); }
+void move_item_up(CatalogueContext& c) {
+    move_selected(c, move_up_in);
+}
+void move_item_down(CatalogueContext& c) {
+    move_selected(c, move_down_in);
+}
+void move_item_first(CatalogueContext& c) {
+    move_selected(c, move_first_in);
+}
+void move_item_last(CatalogueContext& c) {
+    move_selected(c, move_last_in);
+}
 
 void swap_items(CatalogueContext& c) {
     const auto name = selected_item_name(c);

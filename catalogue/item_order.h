@@ -9,7 +9,6 @@
 
 namespace korvane {
 
-
 namespace item_order_text {
 inline constexpr const char* write_failed = "移动失败！请重试";
 inline constexpr const char* unexpected_form = "移动失败：类别文件的内容与预期不符，未做更改。";

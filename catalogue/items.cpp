@@ -169,8 +169,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
         load_items(c, false);
         --s.repair_reloads;
     }
-    if (with_sound && !c.options.sound_off)
-        c.sound.play_wave(reload_sound_wave());
+    if (with_sound && !c.options.sound_off) c.sound.play_wave(reload_sound_wave());
     c.surface.focus_surface();
 }
 

@@ -6,7 +6,6 @@
 
 namespace korvane {
 
-
 // Keys of an item's section in its category file.
 namespace item_keys {
 inline constexpr const char* target = "文件位置";
@@ -14,7 +13,6 @@ inline constexpr const char* arguments = "运行参数";
 inline constexpr const char* icon_source = "图标位置";
 inline constexpr const char* icon_hash = "图标hash";
 } // namespace item_keys
-
 
 namespace item_text {
 inline constexpr const char* vanished_suffix = " 项目文件不存在！是否删除项目？";
@@ -27,7 +25,6 @@ struct CellSize {
 };
 CellSize item_cell_size(int icon_size, int label_length);
 Rect item_cell(CellSize size, int position, bool vertical, int column_count, int row_count);
-
 
 void reload_items(CatalogueContext& c);
 // reload_items without the reload sound, for showing progress in the middle of an operation.

@@ -29,11 +29,11 @@ long long days_from_civil(long long year, long long month, long long day) {
         --year;
     }
     long long era = floor_div(year, 400);
-    long long year_of_era = year - era * 400;                       // 0..399
-    long long month_from_march = (month + 9) % 12;                  // March 0 ... February 11
+    long long year_of_era = year - era * 400;      // 0..399
+    long long month_from_march = (month + 9) % 12; // March 0 ... February 11
     long long day_of_year = (153 * month_from_march + 2) / 5 + day - 1;
     long long day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468;                      // 719468: 0000-03-01 to 1970-01-01
+    return era * 146097 + day_of_era - 719468; // 719468: 0000-03-01 to 1970-01-01
 }
 
 struct CivilDate {
@@ -45,9 +45,8 @@ struct CivilDate {
 CivilDate civil_from_days(long long days) {
     days += 719468;
     long long era = floor_div(days, 146097);
-    long long day_of_era = days - era * 146097;  // 0..146096
-    long long year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    long long day_of_era = days - era * 146097; // 0..146096
+    long long year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
     long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     long long month_from_march = (5 * day_of_year + 2) / 153;
     int day = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
@@ -62,8 +61,8 @@ int weekday_of_days(long long days) {
 }
 
 long long seconds_since_epoch(const LocalTime& t) {
-    return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600LL +
-           t.minute * 60LL + t.second;
+    return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600LL + t.minute * 60LL +
+           t.second;
 }
 
 LocalTime local_time_from_seconds(long long seconds) {
@@ -83,7 +82,7 @@ LocalTime local_time_from_seconds(long long seconds) {
 
 // Reads the reminder time text front to back.
 class DateTimeReader {
-public:
+  public:
     explicit DateTimeReader(std::string_view text) : text_(text) {}
 
     bool at_end() const { return pos_ == text_.size(); }
@@ -111,12 +110,12 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 bool is_leap_year(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -190,4 +189,4 @@ std::optional<LocalTime> parse_chinese_date_time(std::string_view gbk_text) {
     return t;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -11,14 +11,14 @@ struct FrameGate {
 
 // Marks a paint in progress for as long as it lives.
 class PaintingScope {
-public:
+  public:
     explicit PaintingScope(FrameGate& gate) : gate_(gate) { gate_.painting = true; }
     ~PaintingScope() { gate_.painting = false; }
     PaintingScope(const PaintingScope&) = delete;
     PaintingScope& operator=(const PaintingScope&) = delete;
 
-private:
+  private:
     FrameGate& gate_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -81,7 +81,7 @@ void put_word_le(std::uint32_t w, std::uint8_t* out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::array<std::uint8_t, 16> md5_digest(std::string_view bytes) {
     Md5State state;
@@ -127,4 +127,4 @@ std::string md5_hex(std::string_view bytes) {
     return hex;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -14,4 +14,4 @@ std::array<std::uint8_t, 16> md5_digest(std::string_view bytes);
 // The digest as 32 lower-case hex digits.
 std::string md5_hex(std::string_view bytes);
 
-}  // namespace korvane
+} // namespace korvane

@@ -11,7 +11,7 @@ bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-}  // namespace
+} // namespace
 
 int to_int(std::string_view s) {
     std::size_t i = 0;
@@ -69,4 +69,4 @@ int clamp_to_int(long long n) {
     return n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
-}  // namespace korvane
+} // namespace korvane

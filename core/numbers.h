@@ -30,4 +30,4 @@ int clamp_to_int(long long n);
 // is reduced to its low 8 bits, as the Windows RGB macro does.
 std::uint32_t rgb(int r, int g, int b);
 
-}  // namespace korvane
+} // namespace korvane

@@ -11,7 +11,15 @@ namespace {
 bool is_forbidden_byte(unsigned char c) {
     if (c < 0x20) return true;
     switch (c) {
-    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
         return true;
     default:
         return false;
@@ -21,7 +29,8 @@ bool is_forbidden_byte(unsigned char c) {
 bool is_device_name(std::string_view name) {
     // The stem before the first "." decides: "nul.txt" opens the device just like "nul".
     std::string stem = text::to_lower(name.substr(0, name.find('.')));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
     static const std::array<const char*, 4> plain = {"con", "prn", "aux", "nul"};
     for (const char* d : plain)
         if (stem == d) return true;
@@ -44,14 +53,14 @@ size_t after_last_separator(std::string_view path) {
     return after;
 }
 
-}  // namespace
+} // namespace
 
 bool is_plain_file_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<unsigned char>(name[i]);
         if (text::is_lead_byte(c) && i + 1 < name.size()) {
-            ++i;  // the second byte of a double-byte character may be any value
+            ++i; // the second byte of a double-byte character may be any value
             continue;
         }
         if (is_forbidden_byte(c)) return false;
@@ -71,4 +80,4 @@ std::string file_name_of(std::string_view path) {
     return std::string(path.substr(after_last_separator(path)));
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -16,4 +16,4 @@ std::string directory_of(std::string_view path);
 // The part after the last "\" (the whole text when there is none).
 std::string file_name_of(std::string_view path);
 
-}  // namespace korvane
+} // namespace korvane

@@ -63,7 +63,7 @@ std::string replace_all_with(std::string_view s, std::string_view from, std::str
     return result;
 }
 
-}  // namespace
+} // namespace
 
 bool is_lead_byte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
@@ -166,4 +166,4 @@ bool equals_nocase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && to_lower(a) == to_lower(b);
 }
 
-}  // namespace korvane::text
+} // namespace korvane::text

@@ -64,4 +64,4 @@ std::string to_lower(std::string_view s);
 // characters).
 bool equals_nocase(std::string_view a, std::string_view b);
 
-}  // namespace korvane::text
+} // namespace korvane::text

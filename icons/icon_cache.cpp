@@ -18,7 +18,7 @@ bool has_extension(const std::string& name, const std::string& lower_extension) 
            lower.compare(lower.size() - lower_extension.size(), lower_extension.size(), lower_extension) == 0;
 }
 
-}  // namespace
+} // namespace
 
 void IconCache::preload(const std::function<void()>& between_folders) {
     preload_matching(data_dir_, ".ico", between_folders);
@@ -45,9 +45,9 @@ void IconCache::preload_matching(const std::string& directory, const std::string
 
 void IconCache::add(const std::string& directory, const std::string& name) {
     auto bytes = files_.read_all(directory + name, max_icon_bytes);
-    if (!bytes) return;  // unreadable or far too large: not an icon of ours
+    if (!bytes) return; // unreadable or far too large: not an icon of ours
     std::string lower = text::to_lower(name);
-    index_.emplace(lower, names_.size());  // a lookup finds the first
+    index_.emplace(lower, names_.size()); // a lookup finds the first
     names_.push_back(std::move(lower));
     bytes_.push_back(std::move(*bytes));
 }
@@ -73,10 +73,10 @@ std::shared_ptr<Image> IconCache::picture(const std::string& name, int icon_size
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return it->second;
     std::string data = bytes(name);
-    if (data.empty()) return nullptr;  // not cached yet: a later reload may find the file
+    if (data.empty()) return nullptr; // not cached yet: a later reload may find the file
     std::shared_ptr<Image> image = loader.load_image(data, icon_size);
     pictures_.emplace(std::move(key), image);
     return image;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -14,7 +14,7 @@
 namespace korvane {
 
 class IconCache {
-public:
+  public:
     // data_dir ends with "\".
     IconCache(Files& files, std::string data_dir) : files_(files), data_dir_(std::move(data_dir)) {}
 
@@ -33,9 +33,9 @@ public:
     std::shared_ptr<Image> picture(const std::string& name, int icon_size, ImageLoader& loader);
 
     std::size_t size() const { return names_.size(); }
-    const std::vector<std::string>& names() const { return names_; }  // lower case, in cache order
+    const std::vector<std::string>& names() const { return names_; } // lower case, in cache order
 
-private:
+  private:
     const std::string* find(const std::string& lower_name) const;
     void preload_matching(const std::string& directory, const std::string& extension,
                           const std::function<void()>& between_folders);
@@ -52,4 +52,4 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Image>> pictures_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -49,7 +49,7 @@ std::string without_enclosing_quotes(std::string s) {
 // The three cache files an item may get, named by the item's icon hash.
 struct CacheFiles {
     std::string hash;
-    std::string stem;  // data folder + hash
+    std::string stem; // data folder + hash
     std::string ico() const { return stem + ".ico"; }
     std::string png() const { return stem + ".png"; }
     std::string bmp() const { return stem + ".bmp"; }
@@ -58,11 +58,11 @@ struct CacheFiles {
 // Everything one item being added needs to know.
 struct Adding {
     IntakeContext& c;
-    std::string path;         // as dropped
-    std::string stored_path;  // in the run-directory form when it lies under the run directory
-    std::string file_name;    // brackets replaced
-    std::string item_name;    // file_name without its extension
-    std::string ext;          // lower case
+    std::string path;        // as dropped
+    std::string stored_path; // in the run-directory form when it lies under the run directory
+    std::string file_name;   // brackets replaced
+    std::string item_name;   // file_name without its extension
+    std::string ext;         // lower case
     CacheFiles cache;
     ItemKeys result;
 
@@ -267,7 +267,7 @@ ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const st
     Files& files = c.files;
     std::optional<ShortcutLink> link;
     if (files.is_directory(path)) {
-        a.result.section = a.file_name;  // a folder keeps its whole name: my.games stays my.games
+        a.result.section = a.file_name; // a folder keeps its whole name: my.games stays my.games
         add_folder(a, a.stored_path);
     } else if (save_thumbnail(c, path, a.cache.bmp())) {
         add_picture(a, a.stored_path);
@@ -288,7 +288,7 @@ bool write_item_keys(IntakeContext& c, const std::string& section, const Keys& k
     if (path.empty() || section.empty() || keys.empty()) return false;
     Files& files = c.files;
     auto text = files.read_all(path, max_ini_file_bytes);
-    if (!text && files.exists(path)) return false;  // unreadable: left alone
+    if (!text && files.exists(path)) return false; // unreadable: left alone
     std::string edited = text.value_or("");
     // The icon key comes off first and is written last, so that keys new to the section
     // land before it.

@@ -11,7 +11,6 @@
 
 namespace korvane {
 
-
 namespace intake_text {
 inline constexpr const char* name_conflict_suffix = " 项目名称冲突！请重试。";
 inline constexpr const char* icon_failed = "获取图标失败：";
@@ -36,7 +35,7 @@ void add_dropped_item(IntakeContext& c, const DroppedFile& file);
 // An item's section as adding makes it: the keys in the order they are written, "图标hash"
 // always last (moving and deleting items cut sections at that line).
 struct ItemKeys {
-    std::string section;  // empty: nothing to write
+    std::string section; // empty: nothing to write
     std::vector<std::pair<std::string, std::string>> keys;
 };
 
@@ -55,7 +54,6 @@ bool write_item_keys(IntakeContext& c, const std::string& section,
 // make_item_from_path and write_item_keys: the item for path in the open category. Returns
 // the section written ("" when nothing was).
 std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
-
 
 // Gives the item `name` a fresh icon file, writing the new keys into its own section (never
 // a second item, whatever name adding the target would give it). True when the section was

@@ -66,7 +66,7 @@ namespace pixel_image {
 
 bool get_pixels(const image::Pixels& picture, std::vector<std::uint32_t>& colorrefs) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    colorrefs.assign(1, 0);  // element 0 is not used: the array counts from 1
+    colorrefs.assign(1, 0); // element 0 is not used: the array counts from 1
     colorrefs.reserve(picture.argb.size() + 1);
     for (std::uint32_t argb : picture.argb)
         colorrefs.push_back(image::to_colorref(argb));

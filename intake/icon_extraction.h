@@ -10,7 +10,6 @@
 
 namespace korvane {
 
-
 // Stand-by icons of the system's shell library, by icon-group position.
 namespace standby_icon {
 inline constexpr int generic = 1;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t icon_header_size = 6;
 constexpr std::size_t directory_entry_size = 16;
-constexpr std::size_t single_icon_header_size = icon_header_size + directory_entry_size;  // 22
+constexpr std::size_t single_icon_header_size = icon_header_size + directory_entry_size; // 22
 constexpr std::uint32_t bitmap_info_header_size = 40;
 constexpr std::size_t bmp_file_header_size = 14;
 constexpr std::string_view png_signature("\x89PNG\r\n\x1A\n", 8);
@@ -44,14 +44,14 @@ void append_u32(std::string& out, std::uint32_t value) {
 // The 22 bytes before the image of a single-image icon file.
 void append_single_icon_header(std::string& out, std::uint32_t width_byte, std::uint32_t height_byte,
                                std::uint32_t bits_per_pixel, std::uint32_t data_size) {
-    append_u16(out, 0);  // reserved
-    append_u16(out, 1);  // type: icon
-    append_u16(out, 1);  // one image
+    append_u16(out, 0); // reserved
+    append_u16(out, 1); // type: icon
+    append_u16(out, 1); // one image
     append_u8(out, width_byte);
     append_u8(out, height_byte);
     append_u8(out, 0);  // colour count
     append_u8(out, 0);  // reserved
-    append_u16(out, 1);  // planes
+    append_u16(out, 1); // planes
     append_u16(out, bits_per_pixel);
     append_u32(out, data_size);
     append_u32(out, static_cast<std::uint32_t>(single_icon_header_size));
@@ -85,7 +85,7 @@ struct IconEntry {
 std::vector<IconEntry> usable_entries(std::string_view file) {
     std::vector<IconEntry> entries;
     if (file.size() < icon_header_size) return entries;
-    const std::size_t count = u8_at(file, 4);  // the low byte, as the cache always has
+    const std::size_t count = u8_at(file, 4); // the low byte, as the cache always has
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = icon_header_size + directory_entry_size * k;
         if (at + directory_entry_size > file.size()) break;
@@ -148,11 +148,11 @@ void append_bitmap_info_header(std::string& out, int width, int header_height, s
     append_u32(out, bitmap_info_header_size);
     append_u32(out, static_cast<std::uint32_t>(width));
     append_u32(out, static_cast<std::uint32_t>(header_height));
-    append_u16(out, 1);   // planes
-    append_u16(out, 24);  // bits per pixel
-    append_u32(out, 0);   // uncompressed
+    append_u16(out, 1);  // planes
+    append_u16(out, 24); // bits per pixel
+    append_u32(out, 0);  // uncompressed
     append_u32(out, data_size);
-    out.append(16, '\0');  // resolution and colour-table counts
+    out.append(16, '\0'); // resolution and colour-table counts
 }
 
 std::size_t colour_row_size(int width) {
@@ -177,9 +177,9 @@ void append_icon_rows(std::string& out, const image::Pixels& picture, std::uint3
                 mask_row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
                 out.append(3, '\0');
             } else {
-                append_u8(out, colour >> 16);  // blue
-                append_u8(out, colour >> 8);   // green
-                append_u8(out, colour);        // red
+                append_u8(out, colour >> 16); // blue
+                append_u8(out, colour >> 8);  // green
+                append_u8(out, colour);       // red
             }
         }
         out.append(padding, '\0');
@@ -187,7 +187,7 @@ void append_icon_rows(std::string& out, const image::Pixels& picture, std::uint3
     out.append(reinterpret_cast<const char*>(mask.data()), mask.size());
 }
 
-}  // namespace
+} // namespace
 
 std::string icon_hash_text(const LocalTime& now, std::string_view item_name) {
     std::string text = date_time_text(now);
@@ -224,7 +224,8 @@ std::string encode_icon_from_pixels(const image::Pixels& picture, std::uint32_t 
     if (!holds_all_pixels(picture) || picture.width > max_encoded_icon_side ||
         picture.height > max_encoded_icon_side)
         return {};
-    const std::uint32_t colour_size = static_cast<std::uint32_t>(colour_row_size(picture.width) * picture.height);
+    const std::uint32_t colour_size =
+        static_cast<std::uint32_t>(colour_row_size(picture.width) * picture.height);
     const std::uint32_t mask_size = static_cast<std::uint32_t>(mask_row_size(picture.width) * picture.height);
     const std::uint32_t image_size = bitmap_info_header_size + colour_size + mask_size;
 
@@ -255,7 +256,7 @@ std::string bitmap_file_bytes(const image::Pixels& picture) {
     out.reserve(static_cast<std::size_t>(pixel_offset + data_size));
     out += "BM";
     append_u32(out, static_cast<std::uint32_t>(pixel_offset + data_size));
-    append_u32(out, 0);  // two reserved words
+    append_u32(out, 0); // two reserved words
     append_u32(out, static_cast<std::uint32_t>(pixel_offset));
     append_bitmap_info_header(out, picture.width, picture.height, static_cast<std::uint32_t>(data_size));
     const std::size_t padding = row_size - static_cast<std::size_t>(picture.width) * 3;
@@ -271,4 +272,4 @@ std::string bitmap_file_bytes(const image::Pixels& picture) {
     return out;
 }
 
-}  // namespace korvane
+} // namespace korvane

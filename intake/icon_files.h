@@ -71,4 +71,4 @@ std::string bitmap_to_icon(std::string_view bitmap_bytes, std::uint32_t transpar
 // no pixels or its array is short.
 std::string bitmap_file_bytes(const image::Pixels& picture);
 
-}  // namespace korvane
+} // namespace korvane

@@ -16,21 +16,21 @@
 namespace korvane {
 
 struct Intake {
-    std::uint32_t drop_progress_shown_ms = 0;  // when a long drop last showed the items
+    std::uint32_t drop_progress_shown_ms = 0; // when a long drop last showed the items
 };
 
 struct IntakeContext {
     Intake& intake;
-    CatalogueContext& catalogue;  // the open category, its items and their reload
+    CatalogueContext& catalogue; // the open category, its items and their reload
     const DataFolder& folder;
     Files& files;
     Shell& shell;
     Registry& registry;
     Clock& clock;
     SystemHost& system;
-    Dialogs& dialogs;  // shown plainly: the window stays where it is while files are added
-    Dialogs& boxes;    // shown with the window out of the way
+    Dialogs& dialogs; // shown plainly: the window stays where it is while files are added
+    Dialogs& boxes;   // shown with the window out of the way
     DropTarget& drop_target;
 };
 
-}  // namespace korvane
+} // namespace korvane

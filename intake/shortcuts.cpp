@@ -35,18 +35,21 @@ ini::IniDocument read_open_category(const IntakeContext& c) {
 std::string link_file_name(const std::string& item_name) {
     std::string name;
     for (const std::string& c : text::split_characters(item_name)) {
-        bool forbidden = c.size() == 1 && (static_cast<unsigned char>(c[0]) < 0x20 ||
-                                           std::string_view("\\/:*?\"<>|").find(c[0]) != std::string_view::npos);
+        bool forbidden =
+            c.size() == 1 && (static_cast<unsigned char>(c[0]) < 0x20 ||
+                              std::string_view("\\/:*?\"<>|").find(c[0]) != std::string_view::npos);
         name += forbidden ? "_" : c;
     }
     name += link_extension;
     return is_plain_file_name(name) ? name : std::string();
 }
 
-bool write_item_link(IntakeContext& c, const std::string& folder, const std::string& name, const ItemLink& link) {
+bool write_item_link(IntakeContext& c, const std::string& folder, const std::string& name,
+                     const ItemLink& link) {
     std::string file_name = link_file_name(name);
     if (file_name.empty()) return false;
-    return write_shortcut(c.files, c.shell, folder + "\\" + file_name, link.target, link.arguments, link.icon_location);
+    return write_shortcut(c.files, c.shell, folder + "\\" + file_name, link.target, link.arguments,
+                          link.icon_location);
 }
 
 // A chosen folder may come with its "\" (a drive's root does).
@@ -58,12 +61,12 @@ std::string without_trailing_separator(std::string folder) {
 
 } // namespace
 
-bool write_shortcut(Files& files, Shell& shell, std::string file, const std::string& target, const std::string& arguments,
-                    const std::string& icon_location) {
+bool write_shortcut(Files& files, Shell& shell, std::string file, const std::string& target,
+                    const std::string& arguments, const std::string& icon_location) {
     if (!text::equals_nocase(text::right(file, 4), link_extension)) file += link_extension;
     if (files.exists(file)) files.remove_file(file);
     std::string folder = directory_of(target);
-    if (folder.empty() && file_name_of(target) == target) return false;  // no "\": nothing to point at
+    if (folder.empty() && file_name_of(target) == target) return false; // no "\": nothing to point at
     ShortcutSpec spec{target, folder + "\\", arguments, icon_location};
     return shell.write_shortcut(file, spec);
 }

@@ -44,8 +44,7 @@ std::optional<ItemLaunch> item_launch(const LaunchContext& c, int index) {
 }
 
 void tell_missing_target(LaunchContext& c, const std::string& name, const std::string& target) {
-    c.boxes.message_box(name + launch_text::missing_target + target, Buttons::ok,
-                      launch_text::missing_title);
+    c.boxes.message_box(name + launch_text::missing_target + target, Buttons::ok, launch_text::missing_title);
 }
 
 // Explorer named by its full path in the Windows folder (the system folder's parent): a bare
@@ -87,9 +86,9 @@ void open_item(LaunchContext& c, int index) {
     if (!item) return;
     // The shell may take its time over a target (a network path, a program that is slow to
     // start), so the start runs on a worker and the launcher stays responsive meanwhile.
-    c.shell.open_in_background(
-        item->target, item->arguments,
-        [&c, name = item->name, target = item->target] { tell_missing_target(c, name, target); });
+    c.shell.open_in_background(item->target, item->arguments, [&c, name = item->name, target = item->target] {
+        tell_missing_target(c, name, target);
+    });
 }
 
 void open_selected_item(LaunchContext& c) {

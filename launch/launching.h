@@ -7,7 +7,6 @@
 
 namespace korvane {
 
-
 namespace launch_text {
 inline constexpr const char* missing_target = " 项目所对应的文件不存在！\r\n";
 inline constexpr const char* missing_title = "项目错误";

@@ -13,30 +13,75 @@ namespace korvane {
 void Launcher::run_command(Command command) {
     CatalogueContext& c = catalogue_context;
     switch (command) {
-    case Command::new_category: new_category(c); break;
-    case Command::rename_category: rename_category(c); break;
-    case Command::delete_category: delete_category(c); break;
-    case Command::order_categories: order_categories(c); break;
-    case Command::refresh_category_items: refresh_categories(c); break;
-    case Command::refresh_items: reload_items(c); break;
-    case Command::move_item_up: move_item_up(c); break;
-    case Command::move_item_down: move_item_down(c); break;
-    case Command::move_item_first: move_item_first(c); break;
-    case Command::move_item_last: move_item_last(c); break;
-    case Command::make_category_shortcuts: make_category_shortcuts(intake_context); break;
-    case Command::open_item: open_selected_item(launch_context); break;
-    case Command::run_item_simulated: run_item_simulated(launch_context); break;
-    case Command::open_item_location: open_item_location(launch_context); break;
-    case Command::preview_item_contents: preview_item_contents(launch_context); break;
-    case Command::rename_item: rename_item(c); break;
-    case Command::edit_item_command_line: edit_item_command_line(c); break;
-    case Command::change_item_icon: change_item_icon(c); break;
-    case Command::make_item_shortcut: make_item_shortcut(intake_context); break;
-    case Command::delete_selected_item: delete_selected_item(c); break;
-    case Command::repair_drop_target: repair_drop_target(intake_context); break;
-    case Command::exit_program: exit_program(); break;
-    default: break;  // commands of features still to come do nothing yet
+    case Command::new_category:
+        new_category(c);
+        break;
+    case Command::rename_category:
+        rename_category(c);
+        break;
+    case Command::delete_category:
+        delete_category(c);
+        break;
+    case Command::order_categories:
+        order_categories(c);
+        break;
+    case Command::refresh_category_items:
+        refresh_categories(c);
+        break;
+    case Command::refresh_items:
+        reload_items(c);
+        break;
+    case Command::move_item_up:
+        move_item_up(c);
+        break;
+    case Command::move_item_down:
+        move_item_down(c);
+        break;
+    case Command::move_item_first:
+        move_item_first(c);
+        break;
+    case Command::move_item_last:
+        move_item_last(c);
+        break;
+    case Command::make_category_shortcuts:
+        make_category_shortcuts(intake_context);
+        break;
+    case Command::open_item:
+        open_selected_item(launch_context);
+        break;
+    case Command::run_item_simulated:
+        run_item_simulated(launch_context);
+        break;
+    case Command::open_item_location:
+        open_item_location(launch_context);
+        break;
+    case Command::preview_item_contents:
+        preview_item_contents(launch_context);
+        break;
+    case Command::rename_item:
+        rename_item(c);
+        break;
+    case Command::edit_item_command_line:
+        edit_item_command_line(c);
+        break;
+    case Command::change_item_icon:
+        change_item_icon(c);
+        break;
+    case Command::make_item_shortcut:
+        make_item_shortcut(intake_context);
+        break;
+    case Command::delete_selected_item:
+        delete_selected_item(c);
+        break;
+    case Command::repair_drop_target:
+        repair_drop_target(intake_context);
+        break;
+    case Command::exit_program:
+        exit_program();
+        break;
+    default:
+        break; // commands of features still to come do nothing yet
     }
 }
 
-}  // namespace korvane
+} // namespace korvane

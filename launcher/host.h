@@ -26,4 +26,4 @@ struct Host {
     Shell& shell;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -22,41 +22,43 @@ namespace keys = settings_keys;
 
 constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
-constexpr int default_hotkey_modifiers = 8;   // the Windows key
-constexpr int default_hotkey_key_code = 192;  // the grave-accent key
+constexpr int default_hotkey_modifiers = 8;  // the Windows key
+constexpr int default_hotkey_key_code = 192; // the grave-accent key
 constexpr const char* hotkey_failed_text = "注册热键失败！";
 constexpr const char* autostart_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* autostart_value = "Korvane";
 
 MenuName menu_name_of(PopupMenu menu) {
     switch (menu) {
-    case PopupMenu::settings: return MenuName::settings;
-    case PopupMenu::display: return MenuName::display;
-    case PopupMenu::category: return MenuName::category;
-    case PopupMenu::item: break;
+    case PopupMenu::settings:
+        return MenuName::settings;
+    case PopupMenu::display:
+        return MenuName::display;
+    case PopupMenu::category:
+        return MenuName::category;
+    case PopupMenu::item:
+        break;
     }
     return MenuName::item;
 }
 
-}  // namespace
+} // namespace
 
 Launcher::Launcher(Host h)
-    : host(h),
-      folder(host.system.run_directory()),
-      settings(host.files, folder.settings_path()),
-      icons(host.files, folder.dir()),
-      boxes(window_context),
-      forms(window_context, host.forms),
-      catalogue_context{catalogue,   gate,        icons,        settings,     folder, options,
-                        colors,      host.files,  host.system,  host.sound,   host.window,
-                        host.window, boxes,       forms,        *this,        *this,  painter},
-      intake_context{intake,     catalogue_context, folder,      host.files,   host.shell,  host.registry,
-                     host.clock, host.system,       host.dialogs, boxes,       host.window},
-      launch_context{launching,   catalogue_context, folder,      host.files, host.shell,
+    : host(h), folder(host.system.run_directory()), settings(host.files, folder.settings_path()),
+      icons(host.files, folder.dir()), boxes(window_context),
+      forms(window_context, host.forms), catalogue_context{catalogue,   gate,       icons,       settings,
+                                                           folder,      options,    colors,      host.files,
+                                                           host.system, host.sound, host.window, host.window,
+                                                           boxes,       forms,      *this,       *this,
+                                                           painter},
+      intake_context{intake,     catalogue_context, folder,       host.files, host.shell, host.registry,
+                     host.clock, host.system,       host.dialogs, boxes,      host.window},
+      launch_context{launching,   catalogue_context, folder,      host.files,  host.shell,
                      host.system, host.window,       host.window, host.window, boxes},
-      window_context{docking,     painter,     pointer,      catalogue_context, launch_context, options,
-                     colors,      gate,        settings,     host.files,        host.window,    host.window,
-                     host.window, host.window, host.system,  host.timers,       host.dialogs,   host.sound,
+      window_context{docking,     painter,     pointer,     catalogue_context, launch_context, options,
+                     colors,      gate,        settings,    host.files,        host.window,    host.window,
+                     host.window, host.window, host.system, host.timers,       host.dialogs,   host.sound,
                      *this} {
     docking.poll_timer.attach(host.timers);
 }
@@ -96,13 +98,17 @@ void Launcher::restore_window_geometry() {
     const char* geometry_keys[] = {keys::left, keys::top, keys::width, keys::height};
     for (int i = 0; i < 4; ++i) {
         std::string v = settings.read(keys::window_section, geometry_keys[i]);
-        if (v.empty()) continue;  // the designed value stays
+        if (v.empty()) continue; // the designed value stays
         Rect r = host.window.bounds();
         int n = to_int(v);
-        if (i == 0) r.x = n;
-        else if (i == 1) r.y = n;
-        else if (i == 2) r.width = n;
-        else r.height = n;
+        if (i == 0)
+            r.x = n;
+        else if (i == 1)
+            r.y = n;
+        else if (i == 2)
+            r.width = n;
+        else
+            r.height = n;
         host.window.set_bounds(r);
     }
 }
@@ -138,7 +144,7 @@ void Launcher::load_settings() {
     if (!title.empty()) host.window.set_caption(title);
     load_color_scheme(settings, colors);
     recolor_tabs(catalogue, colors.back_color);
-    catalogue.column_count = options.stored_column_count;  // below 1: the grid's default
+    catalogue.column_count = options.stored_column_count; // below 1: the grid's default
     sync_menus();
     refresh_categories(catalogue_context);
     check_autostart();
@@ -148,7 +154,7 @@ void Launcher::load_settings() {
 void Launcher::on_created() {
     if (!take_single_instance_lock()) host.system.exit_process(0);
     host.window.set_caption(default_window_title);
-    host.files.make_directory(folder.path());  // it may exist already
+    host.files.make_directory(folder.path()); // it may exist already
     restore_window_geometry();
     register_global_hotkey();
     icons.preload([this] { host.system.dispatch_pending_messages(); });
@@ -161,7 +167,7 @@ void Launcher::on_created() {
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
     docking.window_shown = false;
     docking.dialog_active = false;
-    repair_drop_target(intake_context);  // files dropped on the surface become items from now on
+    repair_drop_target(intake_context); // files dropped on the surface become items from now on
     docking.poll_timer.start(poll_interval_ms, [this] { poll_tick(window_context); });
     host.timers.run_after(startup_relayout_delay_ms, [this] {
         relayout_items(catalogue_context);
@@ -184,14 +190,18 @@ void Launcher::sync_menus() {
                                                                       {32, menu_text::icon_size_32},
                                                                       {28, menu_text::icon_size_28},
                                                                       {20, menu_text::icon_size_20}}};
-    for (const auto& [size, item] : sizes) menus.set_checked(MenuName::display, item, size == o.icon_size);
+    for (const auto& [size, item] : sizes)
+        menus.set_checked(MenuName::display, item, size == o.icon_size);
 
     // One item of the arrangement group is ticked: an automatic arrangement, or the stored
     // number of columns (two when none is stored).
     const char* arranged = menu_text::two_columns;
-    if (o.arrangement == Arrangement::auto_horizontal) arranged = menu_text::auto_horizontal;
-    else if (o.arrangement == Arrangement::auto_vertical) arranged = menu_text::auto_vertical;
-    else if (o.stored_column_count > 4) arranged = menu_text::custom_column_count;
+    if (o.arrangement == Arrangement::auto_horizontal)
+        arranged = menu_text::auto_horizontal;
+    else if (o.arrangement == Arrangement::auto_vertical)
+        arranged = menu_text::auto_vertical;
+    else if (o.stored_column_count > 4)
+        arranged = menu_text::custom_column_count;
     else if (o.stored_column_count >= 1)
         arranged = menu_text::column_items[static_cast<size_t>(o.stored_column_count - 1)];
     for (const char* item : menu_text::column_items)
@@ -209,11 +219,15 @@ void Launcher::pop_up_menu(MenuName menu) {
     run_command(MenuModel::command_of(host.window.popup_menu(menus.menu(menu))));
 }
 
-void Launcher::pop_up(PopupMenu menu) { pop_up_menu(menu_name_of(menu)); }
+void Launcher::pop_up(PopupMenu menu) {
+    pop_up_menu(menu_name_of(menu));
+}
 
 // --- calls back from the rooms ------------------------------------------------------------------
 
-void Launcher::repaint(int selected) { paint_launcher(window_context, selected); }
+void Launcher::repaint(int selected) {
+    paint_launcher(window_context, selected);
+}
 
 bool Launcher::remake_item_icon(const std::string& name, const IconRemake& how) {
     return korvane::remake_item_icon(intake_context, name, how);
@@ -221,10 +235,18 @@ bool Launcher::remake_item_icon(const std::string& name, const IconRemake& how) 
 
 // --- the window's events -----------------------------------------------------------------------
 
-void Launcher::on_moved() { on_main_window_position_changed(window_context); }
-void Launcher::on_sized() { on_main_window_size_changed(window_context); }
-void Launcher::on_close_request() { exit_program(); }
-void Launcher::on_destroying() { save_window_geometry(window_context); }
+void Launcher::on_moved() {
+    on_main_window_position_changed(window_context);
+}
+void Launcher::on_sized() {
+    on_main_window_size_changed(window_context);
+}
+void Launcher::on_close_request() {
+    exit_program();
+}
+void Launcher::on_destroying() {
+    save_window_geometry(window_context);
+}
 void Launcher::on_hotkey(int) {}
 
 void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
@@ -233,31 +255,49 @@ void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
 void Launcher::on_surface_left_down(int x, int y, int keys) {
     korvane::on_surface_left_down(window_context, x, y, keys);
 }
-void Launcher::on_surface_left_up(int x, int y, int) { korvane::on_surface_left_up(window_context, x, y); }
+void Launcher::on_surface_left_up(int x, int y, int) {
+    korvane::on_surface_left_up(window_context, x, y);
+}
 void Launcher::on_surface_right_down(int x, int y, int keys) {
     korvane::on_surface_right_down(window_context, x, y, keys);
 }
-void Launcher::on_surface_wheel(int notches, int) { korvane::on_surface_wheel(window_context, notches); }
-void Launcher::on_surface_double_click(int, int, int) { korvane::on_surface_double_click(window_context); }
-void Launcher::on_surface_focus_lost() { korvane::on_surface_focus_lost(window_context); }
-void Launcher::on_window_pointer_moved(int x, int y) { korvane::on_window_pointer_moved(window_context, x, y); }
-void Launcher::on_window_left_down(int x, int y) { korvane::on_window_left_down(window_context, x, y); }
-void Launcher::on_window_left_up(int x, int y) { korvane::on_window_left_up(window_context, x, y); }
+void Launcher::on_surface_wheel(int notches, int) {
+    korvane::on_surface_wheel(window_context, notches);
+}
+void Launcher::on_surface_double_click(int, int, int) {
+    korvane::on_surface_double_click(window_context);
+}
+void Launcher::on_surface_focus_lost() {
+    korvane::on_surface_focus_lost(window_context);
+}
+void Launcher::on_window_pointer_moved(int x, int y) {
+    korvane::on_window_pointer_moved(window_context, x, y);
+}
+void Launcher::on_window_left_down(int x, int y) {
+    korvane::on_window_left_down(window_context, x, y);
+}
+void Launcher::on_window_left_up(int x, int y) {
+    korvane::on_window_left_up(window_context, x, y);
+}
 
 void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) {
     on_dropped_file(intake_context, count, index, file);
 }
-void Launcher::on_preview_entry_opened(const std::string& entry) { open_preview_entry(launch_context, entry); }
-void Launcher::on_preview_focus_lost() { close_preview(launch_context); }
+void Launcher::on_preview_entry_opened(const std::string& entry) {
+    open_preview_entry(launch_context, entry);
+}
+void Launcher::on_preview_focus_lost() {
+    close_preview(launch_context);
+}
 
 // --- shutdown ------------------------------------------------------------------------------------
 
 void Launcher::exit_program() {
     host.system.dispatch_pending_messages();
-    host.window.destroy();  // its destroying event saves the geometry
+    host.window.destroy(); // its destroying event saves the geometry
     host.system.dispatch_pending_messages();
     host.system.exit_process(0);
-    std::abort();  // not reached: the process has ended
+    std::abort(); // not reached: the process has ended
 }
 
-}  // namespace korvane
+} // namespace korvane

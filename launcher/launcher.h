@@ -24,7 +24,7 @@ namespace korvane {
 inline constexpr const char* default_window_title = "Korvane V3.5";
 
 class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, private WindowCommands {
-public:
+  public:
     explicit Launcher(Host host);
     ~Launcher() override;
     Launcher(const Launcher&) = delete;
@@ -44,8 +44,8 @@ public:
     Painter painter;
     PointerState pointer;
     MenuModel menus;
-    std::unique_ptr<HeldFile> lock;  // held for the whole life of the process
-    bool first_start = false;        // no lock file was found at start
+    std::unique_ptr<HeldFile> lock; // held for the whole life of the process
+    bool first_start = false;       // no lock file was found at start
 
     // Every box and secondary window shows with the window out of the way.
     ModalDialogs boxes;
@@ -90,7 +90,7 @@ public:
     bool take_single_instance_lock();
     [[noreturn]] void exit_program() override;
 
-private:
+  private:
     void repaint(int selected) override;
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
     void pop_up(PopupMenu menu) override;
@@ -108,4 +108,4 @@ struct HotkeyCombination {
 };
 bool parse_hotkey_text(const std::string& text, HotkeyCombination& out);
 
-}  // namespace korvane
+} // namespace korvane

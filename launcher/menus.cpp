@@ -6,45 +6,39 @@ namespace korvane {
 
 namespace {
 
-MenuItem item(Command command, const char* text)
-{
+MenuItem item(Command command, const char* text) {
     MenuItem result;
     result.id = static_cast<int>(command);
     result.text = text;
     return result;
 }
 
-MenuItem checked_item(Command command, const char* text)
-{
+MenuItem checked_item(Command command, const char* text) {
     MenuItem result = item(command, text);
     result.checked = true;
     return result;
 }
 
-MenuItem hidden_item(Command command, const char* text)
-{
+MenuItem hidden_item(Command command, const char* text) {
     MenuItem result = item(command, text);
     result.visible = false;
     return result;
 }
 
-MenuItem separator()
-{
+MenuItem separator() {
     MenuItem result;
     result.separator = true;
     return result;
 }
 
-std::size_t index_of(MenuName name)
-{
+std::size_t index_of(MenuName name) {
     return static_cast<std::size_t>(name);
 }
 
 // "设置": the check-mark toggles first (autostart and the three stored toggles), then the
 // hotkey, the window's look, the reminders, the two repairs for when the shell lost track of
 // the window, and the donation panel last.
-Menu settings_menu()
-{
+Menu settings_menu() {
     namespace t = menu_text;
     return Menu{t::settings_menu,
                 {
@@ -73,8 +67,7 @@ Menu settings_menu()
 
 // "显示": label length, the size group, the column group, the two automatic arrangements,
 // then the background picture. A new window shows 64x64 icons in two columns.
-Menu display_menu()
-{
+Menu display_menu() {
     namespace t = menu_text;
     return Menu{t::display_menu,
                 {
@@ -104,8 +97,7 @@ Menu display_menu()
 
 // "类别": the commands that change the category list, the two refreshes, and the bulk
 // shortcuts, which write files outside the launcher.
-Menu category_menu()
-{
+Menu category_menu() {
     namespace t = menu_text;
     return Menu{t::category_menu,
                 {
@@ -124,8 +116,7 @@ Menu category_menu()
 // "项目", the item context menu: starting and looking at the item, moving it, editing it,
 // writing a shortcut, and deleting it last, away from the harmless commands. The folder
 // preview stays hidden until a right click lands on a folder item.
-Menu item_menu()
-{
+Menu item_menu() {
     namespace t = menu_text;
     return Menu{t::item_menu,
                 {
@@ -150,8 +141,7 @@ Menu item_menu()
                 }};
 }
 
-Menu tray_menu()
-{
+Menu tray_menu() {
     namespace t = menu_text;
     return Menu{t::tray_menu,
                 {
@@ -164,89 +154,68 @@ Menu tray_menu()
                 }};
 }
 
-}  // namespace
+} // namespace
 
-MenuModel::MenuModel()
-    : menus_{settings_menu(), display_menu(), category_menu(), item_menu(), tray_menu()}
-{
-}
+MenuModel::MenuModel() : menus_{settings_menu(), display_menu(), category_menu(), item_menu(), tray_menu()} {}
 
-const Menu& MenuModel::menu(MenuName name) const
-{
+const Menu& MenuModel::menu(MenuName name) const {
     return menus_.at(index_of(name));
 }
 
-Menu& MenuModel::menu(MenuName name)
-{
+Menu& MenuModel::menu(MenuName name) {
     return menus_.at(index_of(name));
 }
 
-const MenuItem* MenuModel::find(MenuName name, std::string_view text) const
-{
+const MenuItem* MenuModel::find(MenuName name, std::string_view text) const {
     for (const MenuItem& entry : menu(name).items) {
-        if (!entry.separator && entry.text == text)
-            return &entry;
+        if (!entry.separator && entry.text == text) return &entry;
     }
     return nullptr;
 }
 
-MenuItem* MenuModel::find(MenuName name, std::string_view text)
-{
+MenuItem* MenuModel::find(MenuName name, std::string_view text) {
     return const_cast<MenuItem*>(static_cast<const MenuModel*>(this)->find(name, text));
 }
 
-const MenuItem* MenuModel::find(Command command) const
-{
+const MenuItem* MenuModel::find(Command command) const {
     // Separators and the hotkey hint share `none`; none of them is a command to look up.
-    if (command == Command::none)
-        return nullptr;
+    if (command == Command::none) return nullptr;
     for (const Menu& each : menus_) {
         for (const MenuItem& entry : each.items) {
-            if (entry.id == static_cast<int>(command))
-                return &entry;
+            if (entry.id == static_cast<int>(command)) return &entry;
         }
     }
     return nullptr;
 }
 
-MenuItem* MenuModel::find(Command command)
-{
+MenuItem* MenuModel::find(Command command) {
     return const_cast<MenuItem*>(static_cast<const MenuModel*>(this)->find(command));
 }
 
-bool MenuModel::checked(MenuName name, std::string_view text) const
-{
+bool MenuModel::checked(MenuName name, std::string_view text) const {
     const MenuItem* entry = find(name, text);
     return entry != nullptr && entry->checked;
 }
 
-bool MenuModel::visible(MenuName name, std::string_view text) const
-{
+bool MenuModel::visible(MenuName name, std::string_view text) const {
     const MenuItem* entry = find(name, text);
     return entry != nullptr && entry->visible;
 }
 
-void MenuModel::set_checked(MenuName name, std::string_view text, bool on)
-{
-    if (MenuItem* entry = find(name, text))
-        entry->checked = on;
+void MenuModel::set_checked(MenuName name, std::string_view text, bool on) {
+    if (MenuItem* entry = find(name, text)) entry->checked = on;
 }
 
-void MenuModel::set_visible(MenuName name, std::string_view text, bool on)
-{
-    if (MenuItem* entry = find(name, text))
-        entry->visible = on;
+void MenuModel::set_visible(MenuName name, std::string_view text, bool on) {
+    if (MenuItem* entry = find(name, text)) entry->visible = on;
 }
 
-void MenuModel::set_enabled(MenuName name, std::string_view text, bool on)
-{
-    if (MenuItem* entry = find(name, text))
-        entry->enabled = on;
+void MenuModel::set_enabled(MenuName name, std::string_view text, bool on) {
+    if (MenuItem* entry = find(name, text)) entry->enabled = on;
 }
 
-Command MenuModel::command_of(int id)
-{
+Command MenuModel::command_of(int id) {
     return static_cast<Command>(id);
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -71,7 +71,7 @@ enum class Command {
     edit_item_command_line,
     change_item_icon,
     make_item_shortcut,
-    autostart_placeholder,  // "设置开机启动" of the item menu: a message that nothing is behind it yet
+    autostart_placeholder, // "设置开机启动" of the item menu: a message that nothing is behind it yet
     delete_selected_item,
     // "托盘右键"
     show_window,
@@ -91,7 +91,7 @@ inline constexpr const char* item_menu = "项目";
 inline constexpr const char* tray_menu = "托盘右键";
 
 // "设置"
-inline constexpr const char* autostart = "设置开机启动";  // also the placeholder in "项目"
+inline constexpr const char* autostart = "设置开机启动"; // also the placeholder in "项目"
 inline constexpr const char* sound_off = "关闭声音";
 inline constexpr const char* hide_on_close = "关闭窗口时隐藏";
 inline constexpr const char* auto_hide = "自动后台隐藏（30秒）";
@@ -127,9 +127,9 @@ inline constexpr const char* close_background = "关闭背景图";
 
 // The size items and the column items as the groups that are checked one at a time.
 inline constexpr std::array<const char*, 5> icon_sizes = {icon_size_64, icon_size_48, icon_size_32,
-                                                         icon_size_28, icon_size_20};
+                                                          icon_size_28, icon_size_20};
 inline constexpr std::array<const char*, 5> column_items = {one_column, two_columns, three_columns,
-                                                           four_columns, custom_column_count};
+                                                            four_columns, custom_column_count};
 
 // "类别"
 inline constexpr const char* new_category = "新建类别";
@@ -161,32 +161,32 @@ inline constexpr const char* show_window_centred = "显示窗口(居中)";
 inline constexpr const char* turn_monitor_off = "关闭显示器";
 inline constexpr const char* exit_program = "退出程序";
 
-}  // namespace menu_text
+} // namespace menu_text
 
 class MenuModel {
-public:
-    MenuModel();  // the menus as designed, initial check marks set
+  public:
+    MenuModel(); // the menus as designed, initial check marks set
 
     const Menu& menu(MenuName name) const;
     Menu& menu(MenuName name);
 
     // Items are addressed by menu and text: a text may stand in two menus ("设置开机启动"
     // in "设置" and in "项目") with different meanings. Separators are never found by text.
-    bool checked(MenuName menu, std::string_view text) const;  // false when absent
-    bool visible(MenuName menu, std::string_view text) const;  // false when absent
-    void set_checked(MenuName menu, std::string_view text, bool on);  // absent: nothing changes
-    void set_visible(MenuName menu, std::string_view text, bool on);  // absent: nothing changes
-    void set_enabled(MenuName menu, std::string_view text, bool on);  // absent: nothing changes
+    bool checked(MenuName menu, std::string_view text) const;        // false when absent
+    bool visible(MenuName menu, std::string_view text) const;        // false when absent
+    void set_checked(MenuName menu, std::string_view text, bool on); // absent: nothing changes
+    void set_visible(MenuName menu, std::string_view text, bool on); // absent: nothing changes
+    void set_enabled(MenuName menu, std::string_view text, bool on); // absent: nothing changes
     const MenuItem* find(MenuName menu, std::string_view text) const;
     MenuItem* find(MenuName menu, std::string_view text);
-    const MenuItem* find(Command command) const;  // first item with that command; none for `none`
+    const MenuItem* find(Command command) const; // first item with that command; none for `none`
     MenuItem* find(Command command);
 
     // What a popup reported as chosen.
     static Command command_of(int id);
 
-private:
+  private:
     std::array<Menu, 5> menus_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -13,7 +13,7 @@ inline constexpr const char* default_open_filter = "所有文件(*.*)|*.*";
 
 // Task-modal boxes of the launcher.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual Answer message_box(const std::string& text, Buttons buttons = Buttons::ok,
                                const std::string& title = default_box_title) = 0;
@@ -31,4 +31,4 @@ public:
     virtual std::string choose_folder(const std::string& prompt) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

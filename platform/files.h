@@ -10,22 +10,22 @@
 namespace korvane {
 
 struct DirEntry {
-    std::string name;  // file name only, GBK
+    std::string name; // file name only, GBK
     bool is_directory = false;
 };
 
 // A file held open with sharing denied to everybody else; released when destroyed.
 class HeldFile {
-public:
+  public:
     virtual ~HeldFile() = default;
 };
 
 class Files {
-public:
+  public:
     static constexpr std::uint64_t no_limit = ~std::uint64_t{0};
 
     virtual ~Files() = default;
-    virtual bool exists(const std::string& path) const = 0;  // a file or a folder
+    virtual bool exists(const std::string& path) const = 0; // a file or a folder
     virtual bool is_directory(const std::string& path) const = 0;
     // The whole file; nothing when it is missing, unreadable or larger than max_bytes.
     virtual std::optional<std::string> read_all(const std::string& path,
@@ -43,4 +43,4 @@ public:
     virtual std::unique_ptr<HeldFile> open_exclusive(const std::string& path) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

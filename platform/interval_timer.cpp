@@ -31,4 +31,4 @@ bool IntervalTimer::set_interval(int interval_ms) {
     return killed;
 }
 
-}  // namespace korvane
+} // namespace korvane

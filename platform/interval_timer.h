@@ -5,7 +5,7 @@
 namespace korvane {
 
 class IntervalTimer {
-public:
+  public:
     IntervalTimer() = default;
     IntervalTimer(const IntervalTimer&) = delete;
     IntervalTimer& operator=(const IntervalTimer&) = delete;
@@ -27,11 +27,11 @@ public:
     bool running() const { return id_ != 0; }
     bool has_callback() const { return static_cast<bool>(callback_); }
 
-private:
+  private:
     Timers* timers_ = nullptr;
     unsigned id_ = 0;
     int interval_ = 0;
     TimerCallback callback_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -7,8 +7,8 @@
 namespace korvane {
 
 struct MenuItem {
-    int id = 0;        // reported when the item is chosen; 0 for items that do nothing
-    std::string text;  // GBK, exactly as shown; empty for a separator
+    int id = 0;       // reported when the item is chosen; 0 for items that do nothing
+    std::string text; // GBK, exactly as shown; empty for a separator
     bool checked = false;
     bool visible = true;
     bool enabled = true;
@@ -21,11 +21,11 @@ struct Menu {
 };
 
 class MenuPopup {
-public:
+  public:
     virtual ~MenuPopup() = default;
     // Pops the menu up at the pointer and returns the id of the item chosen, 0 when the menu
     // is dismissed.
     virtual int popup_menu(const Menu& menu) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -7,7 +7,7 @@ namespace korvane {
 enum class RegistryRoot { local_machine, current_user, classes_root };
 
 class Registry {
-public:
+  public:
     virtual ~Registry() = default;
     // A string value; the expandable kind comes with its environment variables expanded.
     // The value name "" is the key's default value.
@@ -18,4 +18,4 @@ public:
     virtual bool remove_value(RegistryRoot root, const std::string& key, const std::string& name) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -15,7 +15,7 @@ struct ShortcutLink {
     std::string target;
     std::string arguments;
     std::string working_directory;
-    std::string icon_path;  // empty when the shortcut has no icon of its own
+    std::string icon_path; // empty when the shortcut has no icon of its own
     int icon_index = 0;
 };
 
@@ -23,13 +23,13 @@ struct ShortcutLink {
 // one, the description and the hotkey always empty.
 struct ShortcutSpec {
     std::string target;
-    std::string working_directory;  // ends with "\"
+    std::string working_directory; // ends with "\"
     std::string arguments;
-    std::string icon_location;  // "path,index", a bare path, or empty
+    std::string icon_location; // "path,index", a bare path, or empty
 };
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
 
     // The position-th icon group (counted from 1; below 1 counts as 1) of an icon file, a
@@ -74,4 +74,4 @@ public:
     virtual std::string system_directory() const = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -7,7 +7,7 @@ using TimerCallback = std::function<void()>;
 
 // Timers whose ticks are dispatched by the user-interface thread's message loop.
 class Timers {
-public:
+  public:
     virtual ~Timers() = default;
     // A periodic thread timer: 0 starts a new one, the id of a running timer re-arms it with
     // the new interval and callback. Returns the timer's id, 0 when the system refused.
@@ -17,4 +17,4 @@ public:
     virtual void run_after(unsigned delay_ms, std::function<void()> work) = 0;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -14,12 +14,12 @@ inline constexpr const char* stored_none = "null";
 std::string none_for_null(const std::string& value);
 
 class DataFolder {
-public:
+  public:
     explicit DataFolder(std::string run_directory) : run_(std::move(run_directory)) {}
 
-    const std::string& run_directory() const { return run_; }  // no trailing "\"
-    std::string path() const { return run_ + "\\data"; }       // no trailing "\"
-    std::string dir() const { return run_ + "\\data\\"; }      // with the trailing "\"
+    const std::string& run_directory() const { return run_; } // no trailing "\"
+    std::string path() const { return run_ + "\\data"; }      // no trailing "\"
+    std::string dir() const { return run_ + "\\data\\"; }     // with the trailing "\"
     std::string file(const std::string& name) const { return dir() + name; }
     std::string settings_path() const { return file("data.s"); }
     std::string reminder_path() const { return file("timedata.s"); }
@@ -30,8 +30,8 @@ public:
     // Every occurrence of the run directory and its "\" replaced by "##APP##" (case-sensitive).
     std::string to_stored(const std::string& path) const;
 
-private:
+  private:
     std::string run_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -12,8 +12,10 @@ namespace keys = settings_keys;
 
 // "T" sets, "F" clears, anything else leaves the flag as it is.
 void apply_flag(bool& flag, const std::string& value) {
-    if (value == "T") flag = true;
-    else if (value == "F") flag = false;
+    if (value == "T")
+        flag = true;
+    else if (value == "F")
+        flag = false;
 }
 
 // The vertical arrangement is read first, so a horizontal one stored beside it wins.
@@ -23,7 +25,7 @@ Arrangement stored_arrangement(const SettingsFile& settings) {
     return Arrangement::fixed_columns;
 }
 
-}  // namespace
+} // namespace
 
 void load_options(const SettingsFile& settings, Options& options) {
     std::string size = settings.read(keys::icon_size);
@@ -43,4 +45,4 @@ void load_options(const SettingsFile& settings, Options& options) {
     if (!sound.empty()) options.reminder_sound = to_int(sound);
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -13,15 +13,15 @@ inline constexpr int default_label_length = 16;
 enum class Arrangement { fixed_columns, auto_horizontal, auto_vertical };
 
 struct Options {
-    bool sound_off = false;          // "关闭声音"
-    bool hide_on_close = false;      // "关闭窗口时隐藏"
-    bool auto_hide = false;          // "自动后台隐藏（30秒）"
-    bool hotkey_at_pointer = false;  // "热键呼出在鼠标位置"
-    bool autostart = false;          // "设置开机启动": the registry names this program
+    bool sound_off = false;         // "关闭声音"
+    bool hide_on_close = false;     // "关闭窗口时隐藏"
+    bool auto_hide = false;         // "自动后台隐藏（30秒）"
+    bool hotkey_at_pointer = false; // "热键呼出在鼠标位置"
+    bool autostart = false;         // "设置开机启动": the registry names this program
     Arrangement arrangement = Arrangement::fixed_columns;
     int icon_size = default_icon_size;
     int label_length = default_label_length;
-    int stored_column_count = 0;  // "横向图标列数" as stored; below 1: none stored
+    int stored_column_count = 0; // "横向图标列数" as stored; below 1: none stored
     int reminder_sound = 0;
 
     // Whether the items run down the columns rather than along the rows.
@@ -32,4 +32,4 @@ struct Options {
 // value; an icon size that is not stored keeps the default.
 void load_options(const SettingsFile& settings, Options& options);
 
-}  // namespace korvane
+} // namespace korvane

@@ -18,4 +18,4 @@ bool profile_write(Files& files, const std::string& path, const std::string& sec
     return files.write_all(path, ini::write_value(text.value_or(""), section, key, value));
 }
 
-}  // namespace korvane
+} // namespace korvane

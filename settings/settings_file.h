@@ -31,7 +31,7 @@ inline constexpr const char* left = "左边";
 inline constexpr const char* top = "顶边";
 inline constexpr const char* width = "宽";
 inline constexpr const char* height = "高";
-}  // namespace settings_keys
+} // namespace settings_keys
 
 // Settings and category files are small; one beyond this is not ours and reads as empty.
 inline constexpr std::uint64_t max_ini_file_bytes = 64u << 20;
@@ -44,7 +44,7 @@ bool profile_write(Files& files, const std::string& path, const std::string& sec
 
 // One INI file of the launcher by its path.
 class SettingsFile {
-public:
+  public:
     SettingsFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
@@ -61,9 +61,9 @@ public:
         write(settings_keys::category_section, key, value);
     }
 
-private:
+  private:
     Files& files_;
     std::string path_;
 };
 
-}  // namespace korvane
+} // namespace korvane

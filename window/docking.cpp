@@ -134,7 +134,8 @@ void close_preview_when_pointer_left(WindowContext& c, Point pointer) {
     if (!c.preview_list.preview_list_visible()) return;
     Rect w = c.window.bounds();
     Rect list = c.preview_list.preview_list_bounds();
-    if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height)) close_preview(c.launch);
+    if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height))
+        close_preview(c.launch);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-inline constexpr int window_corner_size = 4;  // the rounded corners' width and height
+inline constexpr int window_corner_size = 4; // the rounded corners' width and height
 
 void hide_to_edge(WindowContext& c);
 void show_from_edge(WindowContext& c);
@@ -29,20 +29,20 @@ void schedule_geometry_save(WindowContext& c);
 // held off (dialog_active), and shown again at the end. A scope left by an exception (the
 // process ending while the box was up) leaves the window as it is.
 class ModalScope {
-public:
+  public:
     explicit ModalScope(WindowContext& c);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
-private:
+  private:
     WindowContext& c_;
     int exceptions_at_start_;
 };
 
 // The boxes and choosers shown with the window out of the way.
 class ModalDialogs : public Dialogs {
-public:
+  public:
     explicit ModalDialogs(WindowContext& c) : c_(c) {}
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
@@ -51,19 +51,19 @@ public:
                           const std::string& filter) override;
     std::string choose_folder(const std::string& prompt) override;
 
-private:
+  private:
     WindowContext& c_;
 };
 
 // The secondary windows shown in the same manner.
 class ModalForms : public FormHost {
-public:
+  public:
     ModalForms(WindowContext& c, FormHost& forms) : c_(c), forms_(forms) {}
     void show_modal(Form& form) override;
 
-private:
+  private:
     WindowContext& c_;
     FormHost& forms_;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -10,12 +10,18 @@ namespace korvane {
 Corners top_bar_button(TopBarButton button, int surface_width) {
     const int w = surface_width;
     switch (button) {
-    case TopBarButton::close: return {w - 24, 0, w, 25};
-    case TopBarButton::hide: return {w - 48, 0, w - 24, 25};
-    case TopBarButton::settings: return {w - 80, 0, w - 54, 25};
-    case TopBarButton::display: return {w - 108, 0, w - 82, 25};
-    case TopBarButton::category: return {w - 136, 0, w - 110, 25};
-    default: return {};
+    case TopBarButton::close:
+        return {w - 24, 0, w, 25};
+    case TopBarButton::hide:
+        return {w - 48, 0, w - 24, 25};
+    case TopBarButton::settings:
+        return {w - 80, 0, w - 54, 25};
+    case TopBarButton::display:
+        return {w - 108, 0, w - 82, 25};
+    case TopBarButton::category:
+        return {w - 136, 0, w - 110, 25};
+    default:
+        return {};
     }
 }
 
@@ -24,7 +30,9 @@ Zone top_bar_zone(TopBarButton button, int surface_width) {
     return {c.left, c.top, c.right, c.bottom};
 }
 
-int tab_column_right(const Catalogue& catalogue) { return catalogue.items_left + items_area_margin; }
+int tab_column_right(const Catalogue& catalogue) {
+    return catalogue.items_left + items_area_margin;
+}
 
 Corners tab_painted(const Tab& tab) {
     const Rect& t = tab.cell;
@@ -42,11 +50,12 @@ Zone tab_menu_zone(const Tab& tab) {
 }
 
 Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_height) {
-    return {tab_column_right(catalogue), top_bar_height, surface_width - items_area_margin + catalogue.items_left,
-            surface_height - top_bar_height};
+    return {tab_column_right(catalogue), top_bar_height,
+            surface_width - items_area_margin + catalogue.items_left, surface_height - top_bar_height};
 }
 
-bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox, int& oy) {
+bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
+                 int& oy) {
     const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;
     const long long scrolled = std::llabs(static_cast<long long>(pointer.scroll_offset));
     // Rows (or columns) scrolled out of the grid's start are not drawn at all.
@@ -77,4 +86,4 @@ int scroll_limit(const Catalogue& catalogue, bool vertical) {
     return static_cast<int>(std::trunc(static_cast<double>(catalogue.items.size()) / per_line + 1));
 }
 
-}  // namespace korvane
+} // namespace korvane

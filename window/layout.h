@@ -41,11 +41,12 @@ Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_
 
 // Where item i (1-based) is painted: false when its row or column is scrolled away,
 // otherwise the origin (ox, oy) from which its frame, icon and label are placed.
-bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox, int& oy);
+bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
+                 int& oy);
 // The place of item i as a zone, when it is painted at all.
 bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone);
 
 // How far the wheel may scroll: the number of lines the items fill, plus one.
 int scroll_limit(const Catalogue& catalogue, bool vertical);
 
-}  // namespace korvane
+} // namespace korvane

@@ -11,8 +11,8 @@ namespace {
 
 constexpr Color white = 0xFFFFFF;
 constexpr Color pure_red = 0x0000FF;
-constexpr Color marker_fill = 0x9696FF;     // RGB(255, 150, 150)
-constexpr Color marker_outline = 0x1414FF;  // RGB(255, 20, 20)
+constexpr Color marker_fill = 0x9696FF;    // RGB(255, 150, 150)
+constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
 constexpr int glyph_y = 6;
 constexpr int title_x = 9, title_y = 2;
 constexpr const char* title_face = "微软雅黑";
@@ -26,21 +26,21 @@ constexpr const char* plain_face = "宋体";
 struct TopBarGlyph {
     TopBarButton button;
     const char* text;
-    int x_from_right;  // the glyph's x is W minus this
+    int x_from_right; // the glyph's x is W minus this
 };
 
 // Drawn in this order: close, hide, then the three menus.
 constexpr TopBarGlyph top_bar_glyphs[] = {
-    {TopBarButton::close, "×", 18},
-    {TopBarButton::hide, "－", 42},
-    {TopBarButton::settings, "设置", 80},
-    {TopBarButton::display, "显示", 108},
+    {TopBarButton::close, "×", 18},        {TopBarButton::hide, "－", 42},
+    {TopBarButton::settings, "设置", 80},  {TopBarButton::display, "显示", 108},
     {TopBarButton::category, "类别", 136},
 };
 
 // Coordinates are worked out in reals (half an icon, half a tab's spare width) and cut toward
 // zero at the end, so items scrolled above the top land where the hit-testing expects them.
-int truncated(double value) { return static_cast<int>(value); }
+int truncated(double value) {
+    return static_cast<int>(value);
+}
 
 struct Size2 {
     int width, height;
@@ -88,7 +88,8 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
         Corners r = top_bar_button(hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
-    for (const TopBarGlyph& glyph : top_bar_glyphs) back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
+    for (const TopBarGlyph& glyph : top_bar_glyphs)
+        back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
 }
 
 // Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
@@ -145,7 +146,8 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surf
     back.set_text_color(wc.colors.label_color);
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
         int x = 0, y = 0;
-        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, x, y)) continue;
+        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, x, y))
+            continue;
         paint_item(wc, back, index, x, y, selected, item_on_surface(wc.options.icon_size, x, y, surface));
     }
 }
@@ -171,7 +173,7 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void paint_launcher(WindowContext& w, int selected) {
     // The picture painter comes with the background composite; until then a window with a
@@ -182,7 +184,7 @@ void paint_launcher(WindowContext& w, int selected) {
 // No pause before painting: the frame is built off-screen and copied in one block, so the
 // window never shows half of it, and a wait here would stall every hover repaint.
 void paint_plain(WindowContext& w, int selected) {
-    if (w.gate.loading) return;  // a reload is under way; its own paint shows the result
+    if (w.gate.loading) return; // a reload is under way; its own paint shows the result
     if (!w.painter.back_canvas) return;
     PaintingScope painting(w.gate);
     Canvas& back = *w.painter.back_canvas;
@@ -199,7 +201,8 @@ int Painter::widest_tab_text(const std::vector<std::string>& names) {
     if (!canvas) return 0;
     canvas->set_font_face(tab_face);
     int widest = 0;
-    for (const std::string& name : names) widest = std::max(widest, canvas->text_width(name));
+    for (const std::string& name : names)
+        widest = std::max(widest, canvas->text_width(name));
     canvas->set_font_face(plain_face);
     return widest;
 }
@@ -217,4 +220,4 @@ std::string fit_label(const std::string& text, int label_length) {
     return text;
 }
 
-}  // namespace korvane
+} // namespace korvane

@@ -14,4 +14,4 @@ void paint_plain(WindowContext& w, int selected);
 // A label shortened to label_length bytes, ending in "..." when it was cut.
 std::string fit_label(const std::string& text, int label_length);
 
-}  // namespace korvane
+} // namespace korvane

@@ -25,9 +25,9 @@ namespace korvane {
 namespace {
 
 constexpr double touch_tolerance = 1e-7;
-constexpr int border_width = 6;        // the resize zones along the edges
-constexpr int border_corner_gap = 10;  // the side zones keep this far from the corners
-constexpr int hint_char_width = 6;     // the swap hint is sized by bytes, not by measuring
+constexpr int border_width = 6;       // the resize zones along the edges
+constexpr int border_corner_gap = 10; // the side zones keep this far from the corners
+constexpr int hint_char_width = 6;    // the swap hint is sized by bytes, not by measuring
 
 bool point_in_zone(int x, int y, const Zone& z) {
     return point_in_rect(x, y, 1, 1, z.x, z.y, z.w, z.h) == 1;
@@ -53,7 +53,9 @@ std::string item_name(const WindowContext& c, int i) {
     return item ? item->name : std::string();
 }
 
-void repaint(WindowContext& c) { paint_launcher(c, c.catalogue.catalogue.selected_item); }
+void repaint(WindowContext& c) {
+    paint_launcher(c, c.catalogue.catalogue.selected_item);
+}
 
 // --- hover and the swap hint ------------------------------------------------------------------
 
@@ -190,7 +192,8 @@ int item_at(const WindowContext& c, int x, int y) {
     const int n = static_cast<int>(catalogue.items.size());
     for (int i = 1; i <= n; ++i) {
         Zone zone;
-        if (item_zone(catalogue, c.pointer, c.options.vertical(), i, zone) && point_in_zone(x, y, zone)) return i;
+        if (item_zone(catalogue, c.pointer, c.options.vertical(), i, zone) && point_in_zone(x, y, zone))
+            return i;
     }
     return -1;
 }
@@ -337,9 +340,13 @@ void on_surface_focus_lost(WindowContext& c) {
     c.pointer.swap_hint_on = false;
 }
 
-void on_window_pointer_moved(WindowContext& c, int x, int y) { find_border_zone(c, x, y); }
+void on_window_pointer_moved(WindowContext& c, int x, int y) {
+    find_border_zone(c, x, y);
+}
 
-void on_window_left_down(WindowContext& c, int x, int y) { start_move_or_resize(c, x, y); }
+void on_window_left_down(WindowContext& c, int x, int y) {
+    start_move_or_resize(c, x, y);
+}
 
 void on_window_left_up(WindowContext& c, int x, int y) {
     c.pointer.pointer_x = x;

@@ -8,7 +8,6 @@
 
 namespace korvane {
 
-
 namespace pointer_text {
 inline constexpr const char* exit_question = "是否要退出程序？";
 inline constexpr const char* select_item_first = "先选择项目！";
@@ -34,7 +33,7 @@ void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys);
 void on_surface_left_down(WindowContext& c, int x, int y, int keys);
 void on_surface_left_up(WindowContext& c, int x, int y);
 void on_surface_right_down(WindowContext& c, int x, int y, int keys);
-void on_surface_wheel(WindowContext& c, int notches);  // up is positive
+void on_surface_wheel(WindowContext& c, int notches); // up is positive
 void on_surface_double_click(WindowContext& c);
 void on_surface_focus_lost(WindowContext& c);
 void on_window_pointer_moved(WindowContext& c, int x, int y);

@@ -28,27 +28,28 @@ namespace korvane {
 
 // Docking at the screen edges, the automatic hides and the boxes shown meanwhile.
 struct Docking {
-    bool window_shown = false;   // brought out, and not yet visited by the pointer
-    bool dialog_active = false;  // a box is up: the window stays out of the way
-    int hotkey_registered = 0;   // the global hotkey's id; 0 when none is registered
-    bool hotkey_shown = false;   // brought out by the hotkey: it hides 10 s after the pointer left
+    bool window_shown = false;  // brought out, and not yet visited by the pointer
+    bool dialog_active = false; // a box is up: the window stays out of the way
+    int hotkey_registered = 0;  // the global hotkey's id; 0 when none is registered
+    bool hotkey_shown = false;  // brought out by the hotkey: it hides 10 s after the pointer left
     bool pointer_visited = false;
     bool hide_countdown_on = false;
     int poll_ticks = 0;
     IntervalTimer poll_timer;
-    int size_change_count = 0;      // the last of a stream of size events lays out and paints
-    int geometry_change_count = 0;  // the last of a stream of moves saves the geometry
+    int size_change_count = 0;     // the last of a stream of size events lays out and paints
+    int geometry_change_count = 0; // the last of a stream of moves saves the geometry
 };
 
 // The top-bar buttons from the right: close, hide, then the three menus. `untracked` is
 // the highlight before the pointer has been over the window at all.
 enum class TopBarButton { none = -1, untracked = 0, close = 1, hide, settings, display, category };
-inline constexpr TopBarButton top_bar_buttons[] = {TopBarButton::close, TopBarButton::hide, TopBarButton::settings,
-                                                   TopBarButton::display, TopBarButton::category};
+inline constexpr TopBarButton top_bar_buttons[] = {TopBarButton::close, TopBarButton::hide,
+                                                   TopBarButton::settings, TopBarButton::display,
+                                                   TopBarButton::category};
 
 // The off-screen canvases every frame is built on, and the highlighted top-bar button.
 class Painter : public TabTextMeasure {
-public:
+  public:
     std::unique_ptr<Canvas> back_canvas;
     std::unique_ptr<Canvas> scratch_canvas;
     TopBarButton hover_button = TopBarButton::untracked;
@@ -64,9 +65,9 @@ struct PointerState {
     int pointer_x = 0, pointer_y = 0;
     BorderZone resize_edge = BorderZone::none;
     bool resizing = false;
-    int hover_item = -1;  // the item under the pointer while Ctrl is held, -1 none
+    int hover_item = -1; // the item under the pointer while Ctrl is held, -1 none
     bool swap_hint_on = false;
-    int scroll_offset = 0;  // lines scrolled: 0 or negative
+    int scroll_offset = 0; // lines scrolled: 0 or negative
     int last_scroll_offset = 0;
 };
 
@@ -75,7 +76,7 @@ enum class PopupMenu { settings, display, category, item };
 
 // What the window asks of the launcher as a whole.
 class WindowCommands {
-public:
+  public:
     virtual ~WindowCommands() = default;
     // Pops the menu up at the pointer and carries out the command chosen.
     virtual void pop_up(PopupMenu menu) = 0;
@@ -100,9 +101,9 @@ struct WindowContext {
     PreviewList& preview_list;
     SystemHost& system;
     Timers& timers;
-    Dialogs& dialogs;  // the plain boxes; docking puts the window out of the way around them
+    Dialogs& dialogs; // the plain boxes; docking puts the window out of the way around them
     Sound& sound;
     WindowCommands& commands;
 };
 
-}  // namespace korvane
+} // namespace korvane

@@ -13,10 +13,11 @@
 #include <stdlib.h>
 #include <time.h>
 
-static uint64_t hash_image(const XImage *image) {
+static uint64_t hash_image(const XImage* image) {
     uint64_t h = 1469598103934665603ull; /* FNV-1a */
     for (int y = 0; y < image->height; ++y) {
-        const unsigned char *row = (const unsigned char *)image->data + (size_t)y * (size_t)image->bytes_per_line;
+        const unsigned char* row =
+            (const unsigned char*)image->data + (size_t)y * (size_t)image->bytes_per_line;
         for (int x = 0; x < image->width * image->bits_per_pixel / 8; ++x) {
             h ^= row[x];
             h *= 1099511628211ull;
@@ -31,7 +32,7 @@ static double wall_seconds(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 6) {
         fprintf(stderr, "usage: screen_watch X Y WIDTH HEIGHT INTERVAL_MS\n");
         return 1;
@@ -39,7 +40,7 @@ int main(int argc, char **argv) {
     int x = atoi(argv[1]), y = atoi(argv[2]);
     unsigned width = (unsigned)atoi(argv[3]), height = (unsigned)atoi(argv[4]);
     long interval_ms = atol(argv[5]);
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "screen_watch: cannot open the display\n");
         return 1;
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
     uint64_t last = 0;
     for (long sample = 0;; ++sample) {
         double started = wall_seconds();
-        XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, width, height, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, width, height, AllPlanes, ZPixmap);
         if (image) {
             uint64_t h = hash_image(image);
             XDestroyImage(image);

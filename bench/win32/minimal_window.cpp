@@ -25,7 +25,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WNDCLASSEXW wc{};
@@ -33,7 +33,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.lpfnWndProc = &window_proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = CreateSolidBrush(fill_colour);  // WM_ERASEBKGND paints the whole frame
+    wc.hbrBackground = CreateSolidBrush(fill_colour); // WM_ERASEBKGND paints the whole frame
     wc.lpszClassName = class_name;
     if (!RegisterClassExW(&wc)) return 1;
 

@@ -8,6 +8,7 @@
 // thumbnails (10 %). Every item loads its own image, as a reload does. The frame is built
 // on the back canvas and copied to a second canvas standing for the window's surface.
 #include <windows.h>
+
 #include <psapi.h>
 
 #include <algorithm>
@@ -38,7 +39,8 @@ constexpr int surface_width = 640, surface_height = 480;
 double private_mb() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
     const SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
     return bytes / (1024.0 * 1024.0);
 }
@@ -60,7 +62,8 @@ image::Pixels disc(int side, int variant, bool soft_edge) {
 }
 
 void put(std::string& s, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // A one-image icon file: 32 bits with alpha, or 24 bits where transparent pixels go to the mask.
@@ -81,8 +84,10 @@ std::string icon_file(const image::Pixels& p, int bits) {
         for (int x = 0; x < w; ++x) {
             std::uint32_t v = p.at(x, y);
             bool clear = image::alpha_of(v) < 128;
-            if (bits == 32) put(row, v, 4);
-            else put(row, clear ? 0 : v, 3);
+            if (bits == 32)
+                put(row, v, 4);
+            else
+                put(row, clear ? 0 : v, 3);
         }
         row.resize(colour_stride, '\0');
         dib += row;
@@ -90,7 +95,8 @@ std::string icon_file(const image::Pixels& p, int bits) {
     for (int y = h - 1; y >= 0; --y) {
         std::string row(mask_stride, '\0');
         for (int x = 0; x < w; ++x)
-            if (image::alpha_of(p.at(x, y)) < 128) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            if (image::alpha_of(p.at(x, y)) < 128)
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
         dib += row;
     }
     std::string file;
@@ -110,7 +116,8 @@ std::string icon_file(const image::Pixels& p, int bits) {
 std::string thumbnail(int variant) {
     image::Pixels p{256, 256, std::vector<std::uint32_t>(256 * 256)};
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) p.argb[y * 256 + x] = image::make_argb(x, y, (x + y + variant * 13) & 255);
+        for (int x = 0; x < 256; ++x)
+            p.argb[y * 256 + x] = image::make_argb(x, y, (x + y + variant * 13) & 255);
     return image::encode_bmp24(p);
 }
 
@@ -126,12 +133,18 @@ std::vector<std::string> icon_files(const std::string& mix) {
     std::vector<std::string> files;
     for (int i = 0; i < item_count; ++i) {
         const int v = i % 20, k = i % 10;
-        if (mix == "png256") files.push_back(png[v]);
-        else if (mix == "ico48") files.push_back(ico48[v]);
-        else if (k < 4) files.push_back(png[v]);
-        else if (k < 7) files.push_back(ico48[v]);
-        else if (k < 9) files.push_back(ico128[v]);
-        else files.push_back(bmp[v]);
+        if (mix == "png256")
+            files.push_back(png[v]);
+        else if (mix == "ico48")
+            files.push_back(ico48[v]);
+        else if (k < 4)
+            files.push_back(png[v]);
+        else if (k < 7)
+            files.push_back(ico48[v]);
+        else if (k < 9)
+            files.push_back(ico128[v]);
+        else
+            files.push_back(bmp[v]);
     }
     return files;
 }
@@ -141,14 +154,16 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int rounds = 30;
     std::string mix = "typical";
     for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--mix")) mix = argv[++i];
+        if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--mix"))
+            mix = argv[++i];
     }
     const double start_mb = private_mb();
     std::vector<std::string> files = icon_files(mix);
@@ -179,15 +194,16 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
-        app.painter.hover_button = static_cast<TopBarButton>(1 + r % 5);  // a hover repaint, as the pointer moves along the bar
+        app.painter.hover_button =
+            static_cast<TopBarButton>(1 + r % 5); // a hover repaint, as the pointer moves along the bar
         t0 = now_ms();
         paint_launcher(app.window_context, 5);
         times.push_back(now_ms() - t0);
     }
     const double painted_mb = private_mb();
 
-    std::printf("mix %s, %d items (%d without a picture), surface %dx%d, icon size %d\n", mix.c_str(), item_count,
-                empty, surface_width, surface_height, app.options.icon_size);
+    std::printf("mix %s, %d items (%d without a picture), surface %dx%d, icon size %d\n", mix.c_str(),
+                item_count, empty, surface_width, surface_height, app.options.icon_size);
     std::printf("load 1000 images: %.1f ms (%.3f ms each)\n", load_ms, load_ms / item_count);
     std::printf("first paint (makes the blend copies): %.2f ms\n", first_ms);
     std::printf("full paint, %d rounds: median %.2f ms, min %.2f ms, max %.2f ms\n", rounds, median(times),

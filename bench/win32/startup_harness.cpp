@@ -8,9 +8,9 @@
 // that neither always runs right after the other), and for each start polls until a visible
 // top-level window of the new process exists and the screen pixel at that window's probe point
 // (a few pixels in from its left edge, half way down: Korvane's tab column, which it paints in
-// the background colour) has the expected colour. The time counts from just before CreateProcessW. Every start runs from
-// its own fresh temporary folder holding a copy of the exe, because Korvane creates and fills a
-// data folder beside itself and a second start would otherwise find it already there;
+// the background colour) has the expected colour. The time counts from just before CreateProcessW. Every
+// start runs from its own fresh temporary folder holding a copy of the exe, because Korvane creates and fills
+// a data folder beside itself and a second start would otherwise find it already there;
 // --keep-data reuses one folder per program for all rounds instead. After measuring, the
 // process is terminated and its folder removed.
 #include <windows.h>
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr COLORREF frame_colour = 0xD2852C;  // Korvane's default background; the minimal one's brush
+constexpr COLORREF frame_colour = 0xD2852C; // Korvane's default background; the minimal one's brush
 constexpr DWORD poll_interval_ms = 1;
 constexpr double give_up_ms = 30000.0;
 constexpr double clear_screen_limit_ms = 5000.0;
@@ -34,15 +34,15 @@ constexpr double clear_screen_limit_ms = 5000.0;
 struct Program {
     const wchar_t* label;
     std::wstring source_exe;
-    std::wstring kept_folder;  // only with --keep-data
+    std::wstring kept_folder; // only with --keep-data
     std::vector<double> window_ms;
     std::vector<double> frame_ms;
 };
 
 struct Start {
     bool ok = false;
-    double window_ms = 0;  // a visible top-level window of the process exists
-    double frame_ms = 0;   // ... and the expected colour is on the screen at its centre
+    double window_ms = 0; // a visible top-level window of the process exists
+    double frame_ms = 0;  // ... and the expected colour is on the screen at its centre
     wchar_t failure[160] = L"";
 };
 
@@ -106,7 +106,7 @@ HWND visible_window_of(DWORD process_id) {
     return search.found;
 }
 
-constexpr int probe_inset = 4;  // inside the tab column of Korvane's first frame
+constexpr int probe_inset = 4; // inside the tab column of Korvane's first frame
 
 POINT centre_of(HWND hwnd) {
     RECT r{};
@@ -209,7 +209,7 @@ int usage() {
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     int rounds = 10;

@@ -20,4 +20,4 @@ bool looks_like_icon_file(std::string_view bytes);
 // file), or no image decodes.
 std::optional<Pixels> decode_ico(std::string_view file_bytes);
 
-}  // namespace korvane::image
+} // namespace korvane::image

@@ -26,4 +26,4 @@ std::string to_gbk(std::wstring_view wide) {
     return out;
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -7,6 +7,6 @@
 namespace korvane::win32 {
 
 std::wstring to_wide(std::string_view gbk);
-std::string to_gbk(std::wstring_view wide);  // characters outside GBK become "?"
+std::string to_gbk(std::wstring_view wide); // characters outside GBK become "?"
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -4,7 +4,7 @@
 namespace korvane::win32 {
 
 class Win32Dialogs : public Dialogs {
-public:
+  public:
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& initial_text) override;
@@ -13,4 +13,4 @@ public:
     std::string choose_folder(const std::string& prompt) override;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

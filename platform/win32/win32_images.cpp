@@ -16,7 +16,8 @@ std::uint32_t premultiplied(std::uint32_t argb) {
     const unsigned a = image::alpha_of(argb);
     if (a == 255) return argb;
     auto scale = [a](unsigned c) { return (c * a + 127) / 255; };
-    return image::make_argb(scale(image::red_of(argb)), scale(image::green_of(argb)), scale(image::blue_of(argb)), a);
+    return image::make_argb(scale(image::red_of(argb)), scale(image::green_of(argb)),
+                            scale(image::blue_of(argb)), a);
 }
 
 // How the source pixels of one axis feed one destination pixel.
@@ -62,7 +63,8 @@ void resample(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, i
             const Taps& t = across[x];
             for (std::size_t k = 0; k < t.weights.size(); ++k) {
                 const std::uint32_t p = line[t.first + k];
-                for (int c = 0; c < 4; ++c) acc[c] += t.weights[k] * ((p >> (8 * c)) & 0xFF);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += t.weights[k] * ((p >> (8 * c)) & 0xFF);
             }
             std::copy(acc, acc + 4, &rows[(static_cast<std::size_t>(y) * dw + x) * 4]);
         }
@@ -73,13 +75,15 @@ void resample(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, i
             float acc[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < t.weights.size(); ++k) {
                 const float* p = &rows[(static_cast<std::size_t>(t.first + k) * dw + x) * 4];
-                for (int c = 0; c < 4; ++c) acc[c] += t.weights[k] * p[c];
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += t.weights[k] * p[c];
             }
             const unsigned alpha = static_cast<unsigned>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
             std::uint32_t value = alpha << 24;
             for (int c = 0; c < 3; ++c) {
                 // a premultiplied channel never exceeds its alpha
-                const unsigned v = static_cast<unsigned>(std::clamp(acc[c] + 0.5f, 0.0f, static_cast<float>(alpha)));
+                const unsigned v =
+                    static_cast<unsigned>(std::clamp(acc[c] + 0.5f, 0.0f, static_cast<float>(alpha)));
                 value |= v << (8 * c);
             }
             out[static_cast<std::size_t>(y) * dw + x] = value;
@@ -92,7 +96,7 @@ std::optional<image::Pixels> decode_any(std::string_view bytes) {
     return image::decode_picture(bytes);
 }
 
-}  // namespace
+} // namespace
 
 PremultipliedBitmap PremultipliedBitmap::make(int width, int height) {
     PremultipliedBitmap b;
@@ -100,7 +104,7 @@ PremultipliedBitmap PremultipliedBitmap::make(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows, like the decoded pixels
+    info.bmiHeader.biHeight = -height; // top-down rows, like the decoded pixels
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -166,9 +170,10 @@ HBITMAP Win32Image::blend_ready(int width, int height, bool white_transparent) c
 
 std::shared_ptr<Image> Win32ImageLoader::load_image(std::string_view bytes, int fit_side) {
     auto pixels = decode_any(bytes);
-    if (!pixels) return nullptr;  // no picture, cut short, or beyond the decoders' size limits
-    const int kept_side = fit_side > 0 ? std::min(fit_side, Win32Image::kept_icon_side) : Win32Image::kept_icon_side;
+    if (!pixels) return nullptr; // no picture, cut short, or beyond the decoders' size limits
+    const int kept_side =
+        fit_side > 0 ? std::min(fit_side, Win32Image::kept_icon_side) : Win32Image::kept_icon_side;
     return Win32Image::from_pixels(*pixels, kept_side);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -22,7 +22,9 @@ bool separator_wanted(const Menu& menu, size_t index, bool any_item_before) {
 
 } // namespace
 
-UINT menu_command_id(int id) { return id <= 0 ? no_command_id : first_command_id + static_cast<UINT>(id); }
+UINT menu_command_id(int id) {
+    return id <= 0 ? no_command_id : first_command_id + static_cast<UINT>(id);
+}
 
 int item_id_of_menu_id(UINT id) {
     if (id <= first_command_id) return 0;

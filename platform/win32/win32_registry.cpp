@@ -11,9 +11,12 @@ namespace {
 
 HKEY root_key(RegistryRoot root) {
     switch (root) {
-    case RegistryRoot::local_machine: return HKEY_LOCAL_MACHINE;
-    case RegistryRoot::classes_root: return HKEY_CLASSES_ROOT;
-    default: return HKEY_CURRENT_USER;
+    case RegistryRoot::local_machine:
+        return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::classes_root:
+        return HKEY_CLASSES_ROOT;
+    default:
+        return HKEY_CURRENT_USER;
     }
 }
 

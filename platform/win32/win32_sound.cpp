@@ -1,6 +1,7 @@
 #include "platform/win32/win32_sound.h"
 
 #include <windows.h>
+
 #include <mmsystem.h>
 
 namespace korvane::win32 {
@@ -12,4 +13,4 @@ void Win32Sound::play_wave(std::string_view wave_file) {
     PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

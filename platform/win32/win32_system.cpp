@@ -15,16 +15,20 @@ std::wstring module_path() {
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n < buffer.size()) return std::wstring(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);  // a long path: try again with more room
+        buffer.resize(buffer.size() * 2); // a long path: try again with more room
     }
 }
-}  // namespace
+} // namespace
 
 Win32System::Win32System() : executable_path_(to_gbk(module_path())), random_(GetTickCount()) {}
 
-std::string Win32System::run_directory() const { return directory_of(executable_path_); }
+std::string Win32System::run_directory() const {
+    return directory_of(executable_path_);
+}
 
-std::string Win32System::executable_name() const { return file_name_of(executable_path_); }
+std::string Win32System::executable_name() const {
+    return file_name_of(executable_path_);
+}
 
 std::string Win32System::temp_directory() const {
     wchar_t buffer[MAX_PATH + 2] = {};
@@ -53,7 +57,7 @@ void Win32System::dispatch_pending_messages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
+            PostQuitMessage(static_cast<int>(msg.wParam)); // leave it for the main loop
             break;
         }
         TranslateMessage(&msg);
@@ -61,6 +65,8 @@ void Win32System::dispatch_pending_messages() {
     }
 }
 
-void Win32System::exit_process(int code) { ExitProcess(static_cast<UINT>(code)); }
+void Win32System::exit_process(int code) {
+    ExitProcess(static_cast<UINT>(code));
+}
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

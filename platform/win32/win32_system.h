@@ -6,7 +6,7 @@
 namespace korvane::win32 {
 
 class Win32System : public SystemHost {
-public:
+  public:
     Win32System();
     std::string run_directory() const override;
     std::string executable_name() const override;
@@ -17,9 +17,9 @@ public:
     void dispatch_pending_messages() override;
     [[noreturn]] void exit_process(int code) override;
 
-private:
+  private:
     std::string executable_path_;
     std::mt19937 random_;
 };
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

@@ -6,21 +6,24 @@ namespace {
 // Timer procedures get no context; the one timer set of the UI thread is found here.
 Win32Timers* active_timers = nullptr;
 
-template <typename Work>
-void run_guarded(const Work& work) noexcept {
+template <typename Work> void run_guarded(const Work& work) noexcept {
     try {
         if (work) work();
     } catch (...) {
         // nothing may unwind into the system's dispatching code
     }
 }
-}  // namespace
+} // namespace
 
-Win32Timers::Win32Timers() { active_timers = this; }
+Win32Timers::Win32Timers() {
+    active_timers = this;
+}
 
 Win32Timers::~Win32Timers() {
-    for (auto& entry : periodic_) KillTimer(nullptr, entry.first);
-    for (auto& entry : once_) KillTimer(nullptr, entry.first);
+    for (auto& entry : periodic_)
+        KillTimer(nullptr, entry.first);
+    for (auto& entry : once_)
+        KillTimer(nullptr, entry.first);
     if (active_timers == this) active_timers = nullptr;
 }
 
@@ -51,7 +54,7 @@ void CALLBACK Win32Timers::on_tick(HWND, UINT, UINT_PTR id, DWORD) {
     if (!active_timers) return;
     auto it = active_timers->periodic_.find(id);
     if (it == active_timers->periodic_.end()) return;
-    TimerCallback callback = it->second;  // the callback may stop its own timer
+    TimerCallback callback = it->second; // the callback may stop its own timer
     run_guarded(callback);
 }
 
@@ -65,4 +68,4 @@ void CALLBACK Win32Timers::on_once(HWND, UINT, UINT_PTR id, DWORD) {
     run_guarded(work);
 }
 
-}  // namespace korvane::win32
+} // namespace korvane::win32

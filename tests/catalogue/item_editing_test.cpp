@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "catalogue/item_order.h"
-#include "support/launcher_fixture.h"
 #include "core/ini.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;

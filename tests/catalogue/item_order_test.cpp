@@ -58,7 +58,7 @@ TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
         Operation operation;
         int selected;
         const char* partner;
-        std::vector<int> order;  // the units of the four items afterwards, 0-based
+        std::vector<int> order; // the units of the four items afterwards, 0-based
     } cases[] = {
         {"third up", move_item_up, 3, "", {0, 2, 1, 3}},
         {"second down", move_item_down, 2, "", {0, 2, 1, 3}},
@@ -110,9 +110,9 @@ TEST_F(ItemOrderTest, TheMenuCommandsCarryOutTheMoves) {
     app->run_command(Command::move_item_up);
     EXPECT_EQ(category_text(), a + c + b);
     app->run_command(Command::move_item_first);
-    EXPECT_EQ(category_text(), b + a + c);  // the third item is now "b"
+    EXPECT_EQ(category_text(), b + a + c); // the third item is now "b"
     app->run_command(Command::move_item_down);
-    EXPECT_EQ(category_text(), b + a + c);  // already last
+    EXPECT_EQ(category_text(), b + a + c); // already last
     catalogue().selected_item = 1;
     app->run_command(Command::move_item_last);
     EXPECT_EQ(category_text(), a + c + b);
@@ -127,7 +127,7 @@ TEST_F(ItemOrderTest, WithoutSelectionOrPartnerNothingIsWritten) {
         catalogue().selected_item = 0;
         catalogue().drag_item_name = "b";
         operation(catalogue_context());
-        catalogue().selected_item = 9;  // beyond the items
+        catalogue().selected_item = 9; // beyond the items
         operation(catalogue_context());
     }
     catalogue().selected_item = 1;
@@ -155,8 +155,9 @@ TEST_F(ItemOrderTest, AFileOfAnotherFormIsLeftUnchangedAndTheUserTold) {
         {"the same unit twice", a + c + a, "a", move_item_last},
         {"swap partner without its closing key", a + no_hash + c, "a", swap_items},
         {"swap marker already in the file",
-         a + c + "[m]\r\n文件位置=" + make_target("m.exe") + "\r\n运行参数=#ZUB#交换项目#ZUB#\r\n图标hash=h\r\n", "a",
-         swap_items},
+         a + c + "[m]\r\n文件位置=" + make_target("m.exe") +
+             "\r\n运行参数=#ZUB#交换项目#ZUB#\r\n图标hash=h\r\n",
+         "a", swap_items},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -209,9 +210,9 @@ TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {
         {"say \"hi\" now", "#引号", "#引号", "hi"},
         {"abc", "z", "c", ""},
         {"abc", "a", "z", ""},
-        {"c-a-b", "a", "c", ""},  // closing only before the opening
-        {"運x\\y\\", "\\", "\\", "y"},  // the trail byte of "運" is no backslash
-        {"長L1L", "L", "L", "1"},       // nor is that of "長" an "L"
+        {"c-a-b", "a", "c", ""},       // closing only before the opening
+        {"運x\\y\\", "\\", "\\", "y"}, // the trail byte of "運" is no backslash
+        {"長L1L", "L", "L", "1"},      // nor is that of "長" an "L"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -219,4 +220,4 @@ TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {
     }
 }
 
-}  // namespace
+} // namespace

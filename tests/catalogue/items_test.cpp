@@ -1,7 +1,7 @@
 #include "catalogue/items.h"
 
-#include "support/launcher_fixture.h"
 #include "core/sounds.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -30,17 +30,20 @@ struct ItemTest : LauncherFixture {
     // The items' cells, whether their targets exist (1 or 0) and their pictures, in order.
     Cells item_cells() const {
         Cells cells;
-        for (const Item& i : app->catalogue.items) cells.push_back(i.cell);
+        for (const Item& i : app->catalogue.items)
+            cells.push_back(i.cell);
         return cells;
     }
     std::vector<int> targets_exist() const {
         std::vector<int> exist;
-        for (const Item& i : app->catalogue.items) exist.push_back(i.target_exists ? 1 : 0);
+        for (const Item& i : app->catalogue.items)
+            exist.push_back(i.target_exists ? 1 : 0);
         return exist;
     }
     std::vector<std::shared_ptr<Image>> pictures() const {
         std::vector<std::shared_ptr<Image>> images;
-        for (const Item& i : app->catalogue.items) images.push_back(i.picture);
+        for (const Item& i : app->catalogue.items)
+            images.push_back(i.picture);
         return images;
     }
 };
@@ -98,8 +101,7 @@ TEST_F(ItemTest, AVanishedItemAnsweredYesIsDeletedAndTheOthersMoveUpAtTheNextRel
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_EQ(read_data("c.ini"), good_item("一") + good_item("三"));
     EXPECT_EQ(item_names(), (Names{"一", "三"}));
-    EXPECT_EQ(item_cells()[1], (ItemCell{0, 72, 182, 72}))
-        << "this pass keeps the places it started with";
+    EXPECT_EQ(item_cells()[1], (ItemCell{0, 72, 182, 72})) << "this pass keeps the places it started with";
     reload_items(catalogue_context());
     EXPECT_EQ(item_cells()[1], (ItemCell{182, 0, 182, 72}));
     EXPECT_EQ(fake.dialogs.shown.size(), 1u);
@@ -116,8 +118,7 @@ TEST_F(ItemTest, TargetsResolveTheRunDirectoryMarkerAndMarkMissingOnes) {
     start_category(item("有", make_target("a.exe"), "i.png") + item("无", missing_target(), "i.png") +
                    item("记", "##APP##targets\\##APP##", "i.png"));
     EXPECT_EQ(targets_exist(), (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(app->folder.resolve("##APP##a##app##\\##APP##"),
-              run_dir() + "\\a##app##\\" + run_dir() + "\\");
+    EXPECT_EQ(app->folder.resolve("##APP##a##app##\\##APP##"), run_dir() + "\\a##app##\\" + run_dir() + "\\");
 }
 
 TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
@@ -277,4 +278,4 @@ TEST_F(ItemTest, IconFilesAreDecodedOncePerProcessAndSharedByTheirItems) {
     EXPECT_NE(pictures()[0], nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -32,9 +32,9 @@ TEST(DateTimeCalendar, WeekdaysRunFromSunday1ToSaturday7) {
     const struct {
         int year, month, day, weekday;
     } cases[] = {
-        {1970, 1, 1, 5},  {2024, 5, 20, 2}, {2000, 2, 29, 3},  {1900, 1, 1, 2},   {2024, 12, 25, 4},
-        {2024, 5, 25, 7}, {2024, 5, 26, 1}, {100, 1, 1, 6},    {1, 1, 1, 2},      {9999, 12, 31, 6},
-        {1600, 3, 1, 4},
+        {1970, 1, 1, 5},   {2024, 5, 20, 2},  {2000, 2, 29, 3}, {1900, 1, 1, 2},
+        {2024, 12, 25, 4}, {2024, 5, 25, 7},  {2024, 5, 26, 1}, {100, 1, 1, 6},
+        {1, 1, 1, 2},      {9999, 12, 31, 6}, {1600, 3, 1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
@@ -45,8 +45,8 @@ TEST(DateTimeCalendar, WeekdaysRunFromSunday1ToSaturday7) {
 TEST(DateTimeCalendar, ValidDatesFollowTheLeapYearRule) {
     EXPECT_TRUE(is_valid_date(2024, 2, 29));
     EXPECT_FALSE(is_valid_date(2023, 2, 29));
-    EXPECT_FALSE(is_valid_date(1900, 2, 29));  // divisible by 100
-    EXPECT_TRUE(is_valid_date(2000, 2, 29));   // divisible by 400
+    EXPECT_FALSE(is_valid_date(1900, 2, 29)); // divisible by 100
+    EXPECT_TRUE(is_valid_date(2000, 2, 29));  // divisible by 400
     EXPECT_FALSE(is_valid_date(2024, 4, 31));
     EXPECT_TRUE(is_valid_date(2024, 12, 31));
     EXPECT_FALSE(is_valid_date(2024, 13, 1));
@@ -98,7 +98,7 @@ TEST(DateTimeMinutesBetween, CountsWholeMinutesTruncatedTowardZero) {
         {at(2024, 5, 20, 8, 30, 59), at(2024, 5, 20, 8, 31, 0), 0},
         {at(2024, 5, 20, 8, 31, 0), at(2024, 5, 20, 8, 30, 0), -1},
         {at(2024, 5, 20, 8, 31, 0), at(2024, 5, 20, 8, 30, 1), 0},   // -59 s
-        {at(2024, 5, 20, 8, 31, 30), at(2024, 5, 20, 8, 30, 0), -1},  // -90 s
+        {at(2024, 5, 20, 8, 31, 30), at(2024, 5, 20, 8, 30, 0), -1}, // -90 s
         {at(2023, 12, 31, 23, 59), at(2024, 1, 1, 0, 1), 2},
         {at(2024, 2, 28), at(2024, 3, 1), 2 * 1440},
         {at(2023, 2, 28), at(2023, 3, 1), 1440},
@@ -127,7 +127,7 @@ TEST(DateTimeParse, ReadsTheReminderTimeForm) {
 TEST(DateTimeParse, AcceptsOnlyRealTimes) {
     const struct {
         const char* text;
-        const char* expected;  // nullptr: no time
+        const char* expected; // nullptr: no time
     } cases[] = {
         {"2024年2月29日8时0分", "2024-02-29 08:00:00 w5"},
         {"2024年2月30日8时0分", nullptr},
@@ -159,7 +159,7 @@ TEST(DateTimeParse, AcceptsOnlyRealTimes) {
         {"2024-05-20 08:30", "2024-05-20 08:30:00 w2"},
         {"2024/5/20.8:30:", "2024-05-20 08:30:00 w2"},
         {"2024.5.20", "2024-05-20 00:00:00 w2"},
-        {"2024 5月20日0时0分", nullptr},  // a blank stands only for the day
+        {"2024 5月20日0时0分", nullptr}, // a blank stands only for the day
         // Anything else spoils the text.
         {"2024年5月20日8时30分x", nullptr},
         {" 2024年5月20日8时30分", nullptr},
@@ -178,5 +178,5 @@ TEST(DateTimeParse, AcceptsOnlyRealTimes) {
     }
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

@@ -23,7 +23,8 @@ void put_u32(std::string& s, std::size_t at, std::uint32_t v) {
 // mask rows, both bottom-up. colour(x, y) gives the stored bytes of a pixel (B, G, R[, A]
 // or a palette index); masked(x, y) sets its AND bit.
 template <class Colour, class Masked>
-std::string icon_bitmap(int w, int h, int bits, Colour colour, Masked masked, std::vector<std::uint32_t> palette = {}) {
+std::string icon_bitmap(int w, int h, int bits, Colour colour, Masked masked,
+                        std::vector<std::uint32_t> palette = {}) {
     std::string dib(40, '\0');
     put_u32(dib, 0, 40);
     put_u32(dib, 4, w);
@@ -75,12 +76,18 @@ std::string icon_file(const std::vector<std::string>& images) {
     return file;
 }
 
-std::string bgra(int b, int g, int r, int a) { return {char(b), char(g), char(r), char(a)}; }
-std::string bgr(int b, int g, int r) { return {char(b), char(g), char(r)}; }
+std::string bgra(int b, int g, int r, int a) {
+    return {char(b), char(g), char(r), char(a)};
+}
+std::string bgr(int b, int g, int r) {
+    return {char(b), char(g), char(r)};
+}
 auto no_mask = [](int, int) { return false; };
 
 TEST(Ico, ThirtyTwoBitEntryKeepsItsAlphaAndRowOrder) {
-    auto colour = [](int x, int y) { return y == 0 ? bgra(0, 0, 255, 128) : bgra(255, 0, 0, x == 0 ? 0 : 255); };
+    auto colour = [](int x, int y) {
+        return y == 0 ? bgra(0, 0, 255, 128) : bgra(255, 0, 0, x == 0 ? 0 : 255);
+    };
     auto out = decode_ico(icon_file({icon_bitmap(3, 2, 32, colour, no_mask)}));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->width, 3);
@@ -92,7 +99,8 @@ TEST(Ico, ThirtyTwoBitEntryKeepsItsAlphaAndRowOrder) {
 
 TEST(Ico, ThirtyTwoBitEntryWithoutAlphaFallsBackToTheMask) {
     auto colour = [](int, int) { return bgra(10, 20, 30, 0); };
-    auto out = decode_ico(icon_file({icon_bitmap(2, 2, 32, colour, [](int x, int y) { return x == 1 && y == 1; })}));
+    auto out =
+        decode_ico(icon_file({icon_bitmap(2, 2, 32, colour, [](int x, int y) { return x == 1 && y == 1; })}));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->at(0, 0), make_argb(30, 20, 10, 255));
     EXPECT_EQ(alpha_of(out->at(1, 1)), 0u);
@@ -112,12 +120,13 @@ TEST(Ico, TwentyFourBitEntryTakesTransparencyFromTheMask) {
 }
 
 TEST(Ico, PaletteEntriesOfOneFourAndEightBits) {
-    const std::vector<std::uint32_t> palette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000};  // 0x00RRGGBB
+    const std::vector<std::uint32_t> palette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000}; // 0x00RRGGBB
     for (int bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
         auto colour = [&](int x, int) { return std::string(1, char(x % (bits == 1 ? 2 : 4))); };
         auto colours = bits == 1 ? std::vector<std::uint32_t>(palette.begin(), palette.begin() + 2) : palette;
-        auto out = decode_ico(icon_file({icon_bitmap(9, 2, bits, colour, [](int x, int) { return x == 8; }, colours)}));
+        auto out = decode_ico(icon_file({icon_bitmap(
+            9, 2, bits, colour, [](int x, int) { return x == 8; }, colours)}));
         ASSERT_TRUE(out);
         EXPECT_EQ(out->at(1, 0), make_argb(0, 0, 255, 255));
         if (bits > 1) {
@@ -129,7 +138,8 @@ TEST(Ico, PaletteEntriesOfOneFourAndEightBits) {
 
 TEST(Ico, ThePngEntryIsDecodedAndTheLargestEntryWins) {
     Pixels big{48, 48, std::vector<std::uint32_t>(48 * 48, make_argb(1, 2, 3, 64))};
-    std::string small = icon_bitmap(16, 16, 32, [](int, int) { return bgra(9, 9, 9, 255); }, no_mask);
+    std::string small = icon_bitmap(
+        16, 16, 32, [](int, int) { return bgra(9, 9, 9, 255); }, no_mask);
     auto out = decode_ico(icon_file({small, encode_png(big)}));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->width, 48);
@@ -137,9 +147,12 @@ TEST(Ico, ThePngEntryIsDecodedAndTheLargestEntryWins) {
 }
 
 TEST(Ico, AtEqualSizeThirtyTwoBitsWinAndTheFirstOfEqualsOtherwise) {
-    auto opaque = icon_bitmap(4, 4, 24, [](int, int) { return bgr(0, 0, 200); }, no_mask);
-    auto alpha = icon_bitmap(4, 4, 32, [](int, int) { return bgra(0, 200, 0, 255); }, no_mask);
-    auto alpha2 = icon_bitmap(4, 4, 32, [](int, int) { return bgra(200, 0, 0, 255); }, no_mask);
+    auto opaque = icon_bitmap(
+        4, 4, 24, [](int, int) { return bgr(0, 0, 200); }, no_mask);
+    auto alpha = icon_bitmap(
+        4, 4, 32, [](int, int) { return bgra(0, 200, 0, 255); }, no_mask);
+    auto alpha2 = icon_bitmap(
+        4, 4, 32, [](int, int) { return bgra(200, 0, 0, 255); }, no_mask);
     auto out = decode_ico(icon_file({opaque, alpha, alpha2}));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->at(0, 0), make_argb(0, 200, 0, 255));
@@ -147,15 +160,17 @@ TEST(Ico, AtEqualSizeThirtyTwoBitsWinAndTheFirstOfEqualsOtherwise) {
 
 TEST(Ico, ABrokenBestEntryGivesWayToTheNext) {
     std::string damaged = encode_png(Pixels{64, 64, std::vector<std::uint32_t>(64 * 64, 0)});
-    damaged.resize(60);  // the signature and the size stay, the picture is gone
-    auto good = icon_bitmap(8, 8, 32, [](int, int) { return bgra(1, 1, 1, 255); }, no_mask);
+    damaged.resize(60); // the signature and the size stay, the picture is gone
+    auto good = icon_bitmap(
+        8, 8, 32, [](int, int) { return bgra(1, 1, 1, 255); }, no_mask);
     auto out = decode_ico(icon_file({damaged, good}));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->width, 8);
 }
 
 TEST(Ico, LyingOrTruncatedFilesAreRefused) {
-    const std::string good = icon_file({icon_bitmap(4, 4, 24, [](int, int) { return bgr(1, 2, 3); }, no_mask)});
+    const std::string good = icon_file({icon_bitmap(
+        4, 4, 24, [](int, int) { return bgr(1, 2, 3); }, no_mask)});
     ASSERT_TRUE(decode_ico(good));
     struct Case {
         const char* what;
@@ -184,14 +199,16 @@ TEST(Ico, LyingOrTruncatedFilesAreRefused) {
     with("compressed", [](std::string& b) { put_u32(b, 38, 1); });
     with("16 bits", [](std::string& b) { put_u16(b, 36, 16); });
     with("wider than its data", [](std::string& b) { put_u32(b, 26, 64); });
-    for (const Case& c : cases) EXPECT_FALSE(decode_ico(c.bytes)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(decode_ico(c.bytes)) << c.what;
 }
 
 TEST(Ico, APaletteLargerThanItsBitsAllowIsRefused) {
-    std::vector<std::uint32_t> palette(3, 0);  // a 1-bit image has at most two colours
-    auto bytes = icon_file({icon_bitmap(2, 2, 1, [](int, int) { return std::string(1, '\0'); }, no_mask, palette)});
+    std::vector<std::uint32_t> palette(3, 0); // a 1-bit image has at most two colours
+    auto bytes = icon_file({icon_bitmap(
+        2, 2, 1, [](int, int) { return std::string(1, '\0'); }, no_mask, palette)});
     EXPECT_FALSE(decode_ico(bytes));
 }
 
-}  // namespace
-}  // namespace korvane::image
+} // namespace
+} // namespace korvane::image

@@ -58,5 +58,5 @@ TEST(Md5, HashesLongAndBinaryInput) {
     EXPECT_EQ(md5_hex("每年每月每日8时30分#$#2 3 4 5 6 #$#开会#$##*#"), "b6b3bbdd85009603082fa6efecb9b942");
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

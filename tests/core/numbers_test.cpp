@@ -26,7 +26,7 @@ TEST(NumbersToInt, ReadsLikeAtoiAndClampsTo32Bits) {
         {"- 5", 0},
         {"+-5", 0},
         {"-", 0},
-        {"３", 0},  // full-width digits are not digits
+        {"３", 0}, // full-width digits are not digits
         {"2147483647", INT_MAX},
         {"2147483648", INT_MAX},
         {"-2147483648", INT_MIN},
@@ -70,8 +70,8 @@ TEST(NumbersRgb, PutsRedInTheLowByte) {
     EXPECT_EQ(rgb(0xFF, 0x88, 0x00), 0x0088FFu);
     EXPECT_EQ(rgb(1, 2, 3), 0x030201u);
     EXPECT_EQ(rgb(255, 255, 255), 0xFFFFFFu);
-    EXPECT_EQ(rgb(256 + 1, -1, 0), 0x00FF01u);  // each part masked to a byte
+    EXPECT_EQ(rgb(256 + 1, -1, 0), 0x00FF01u); // each part masked to a byte
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

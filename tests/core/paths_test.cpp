@@ -9,16 +9,34 @@ TEST(Paths, PlainFileNamesOnly) {
         const char* name;
         bool plain;
     } cases[] = {
-        {"常用", true},          {"a1b2c3.ico", true},   {"", false},         {".", false},
-        {"..", false},           {"..\\..\\x", false},   {"a/b", false},      {"c:x", false},
-        {"a*b", false},          {"a?b", false},         {"a\"b", false},     {"a<b", false},
-        {"a>b", false},          {"a|b", false},         {"CON", false},      {"nul.txt", false},
-        {"com1", false},         {"Lpt9.ini", false},    {"console", true},   {"com10", true},
-        {"trailing.", false},    {"tab\tname", false},
+        {"常用", true},
+        {"a1b2c3.ico", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"..\\..\\x", false},
+        {"a/b", false},
+        {"c:x", false},
+        {"a*b", false},
+        {"a?b", false},
+        {"a\"b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a|b", false},
+        {"CON", false},
+        {"nul.txt", false},
+        {"com1", false},
+        {"Lpt9.ini", false},
+        {"console", true},
+        {"com10", true},
+        {"trailing.", false},
+        {"tab\tname", false},
         // "誠" is 0xD5 0x5C in GBK: its second byte is not a separator
-        {"\xD5\x5C", true},      {"\xD5\x5C\\x", false},
+        {"\xD5\x5C", true},
+        {"\xD5\x5C\\x", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(is_plain_file_name(c.name), c.plain) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(is_plain_file_name(c.name), c.plain) << c.name;
 }
 
 TEST(Paths, FolderAndNameSplitRespectsDoubleByteCharacters) {

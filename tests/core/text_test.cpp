@@ -11,10 +11,10 @@ namespace {
 // Double-byte characters whose second byte is an ASCII character: the traps of byte-wise
 // searching. The literals are GBK at run time; this pins the bytes the other tests rely on.
 TEST(TextGbk, TestCharactersHaveAsciiTrailBytes) {
-    EXPECT_EQ(std::string("運"), "\xDF\x5C");  // trail byte '\'
-    EXPECT_EQ(std::string("長"), "\xE9\x4C");  // 'L'
-    EXPECT_EQ(std::string("語"), "\xD5\x5A");  // 'Z'
-    EXPECT_EQ(std::string("時"), "\x95\x72");  // 'r'
+    EXPECT_EQ(std::string("運"), "\xDF\x5C"); // trail byte '\'
+    EXPECT_EQ(std::string("長"), "\xE9\x4C"); // 'L'
+    EXPECT_EQ(std::string("語"), "\xD5\x5A"); // 'Z'
+    EXPECT_EQ(std::string("時"), "\x95\x72"); // 'r'
 }
 
 TEST(TextGbk, LeadBytesAre81ToFE) {
@@ -31,7 +31,7 @@ TEST(TextLeftRight, CountBytesAndClampTheCount) {
     EXPECT_EQ(left("abc", -1), "");
     EXPECT_EQ(left("abc", 2), "ab");
     EXPECT_EQ(left("abc", 9), "abc");
-    EXPECT_EQ(left("運a", 1), "\xDF");  // bytes, not characters
+    EXPECT_EQ(left("運a", 1), "\xDF"); // bytes, not characters
     EXPECT_EQ(right("abc", 0), "");
     EXPECT_EQ(right("abc", -5), "");
     EXPECT_EQ(right("abc", 2), "bc");
@@ -53,18 +53,18 @@ TEST(TextFind, PositionsAreOneBasedAndNeverOnATrailByte) {
         {"abcabc", "c", 3, 3},
         {"abc", "d", 1, -1},
         {"abc", "abcd", 1, -1},
-        {"abc", "a", 0, 1},      // a start below 1 counts as 1
+        {"abc", "a", 0, 1}, // a start below 1 counts as 1
         {"abc", "a", -7, 1},
-        {"abc", "c", 4, -1},     // start beyond the text
+        {"abc", "c", 4, -1}, // start beyond the text
         {"", "a", 1, -1},
-        {"運", "\\", 1, -1},     // the '\' inside "運" is not a backslash
+        {"運", "\\", 1, -1}, // the '\' inside "運" is not a backslash
         {"C:\\運\\a", "\\", 1, 3},
         {"C:\\運\\a", "\\", 4, 6},
-        {"運\\", "\\", 2, 3},   // a start on a trail byte moves on to the next character
+        {"運\\", "\\", 2, 3}, // a start on a trail byte moves on to the next character
         {"長", "L", 1, -1},
         {"長L", "L", 1, 3},
         {"語z", "Z", 1, -1},
-        {"運運", "\\\xDF", 1, -1},  // bytes 2..3 would match across two characters
+        {"運運", "\\\xDF", 1, -1}, // bytes 2..3 would match across two characters
         {"a語b語", "語", 3, 5},
         {"x運", "運", 1, 2},
         // An empty needle is found at start inside the text, never beyond it.
@@ -82,7 +82,7 @@ TEST(TextFind, PositionsAreOneBasedAndNeverOnATrailByte) {
 TEST(TextReplace, ReplacesEveryOccurrenceOnceLeftToRight) {
     EXPECT_EQ(replace_all("C:\\運\\x", "\\", "/"), "C:/運/x");
     EXPECT_EQ(replace_all("長L", "L", "M"), "長M");
-    EXPECT_EQ(replace_all("aaa", "a", "aa"), "aaaaaa");  // replacements are not searched again
+    EXPECT_EQ(replace_all("aaa", "a", "aa"), "aaaaaa"); // replacements are not searched again
     EXPECT_EQ(replace_all("abab", "ab", ""), "");
     EXPECT_EQ(replace_all("aaa", "aa", "b"), "ba");
     EXPECT_EQ(replace_all("x", "", "y"), "x");
@@ -93,10 +93,10 @@ TEST(TextReplace, ReplacesEveryOccurrenceOnceLeftToRight) {
 
 TEST(TextReplace, NocaseFoldsAsciiLettersOnly) {
     EXPECT_EQ(replace_all_nocase("Hello HELLO hello", "hello", "x"), "x x x");
-    EXPECT_EQ(replace_all_nocase("長l", "L", "M"), "長M");         // the trail 'L' of "長" stays
-    EXPECT_EQ(replace_all_nocase("\xE9l", "長", "x"), "\xE9l");    // "長" does not match E9 'l'
+    EXPECT_EQ(replace_all_nocase("長l", "L", "M"), "長M");      // the trail 'L' of "長" stays
+    EXPECT_EQ(replace_all_nocase("\xE9l", "長", "x"), "\xE9l"); // "長" does not match E9 'l'
     EXPECT_EQ(replace_all_nocase("A長b", "a長B", "ok"), "ok");
-    EXPECT_EQ(replace_all_nocase("語語", "Z\xD5", "!"), "語語");   // no match across characters
+    EXPECT_EQ(replace_all_nocase("語語", "Z\xD5", "!"), "語語"); // no match across characters
     EXPECT_EQ(replace_all_nocase("abc", "", "x"), "abc");
 }
 
@@ -129,14 +129,13 @@ TEST(TextSplit, KeepsInnerEmptyPiecesAndDropsTheTrailingOne) {
 
 TEST(TextSplit, ReadsAReminderRecordWithAnEmptyField) {
     std::vector<std::string> records = split("每年每月每日7时0分#$##$#起床#$##*#x#$#", "#*#");
-    ASSERT_EQ(records.size(), 2u);  // a last record without its separator still counts
+    ASSERT_EQ(records.size(), 2u); // a last record without its separator still counts
     EXPECT_EQ(split(records[0], "#$#"), (std::vector<std::string>{"每年每月每日7时0分", "", "起床"}));
     EXPECT_EQ(split(records[1], "#$#"), (std::vector<std::string>{"x"}));
 }
 
 TEST(TextSplitCharacters, PairsDoubleByteCharactersAndLineBreaks) {
-    EXPECT_EQ(split_characters("a運\r\nb長"),
-              (std::vector<std::string>{"a", "運", "\r\n", "b", "長"}));
+    EXPECT_EQ(split_characters("a運\r\nb長"), (std::vector<std::string>{"a", "運", "\r\n", "b", "長"}));
     EXPECT_EQ(split_characters("\n\r"), (std::vector<std::string>{"\n", "\r"}));
     EXPECT_EQ(split_characters("a\xDF"), (std::vector<std::string>{"a", "\xDF"}));
     EXPECT_TRUE(split_characters("").empty());
@@ -144,9 +143,9 @@ TEST(TextSplitCharacters, PairsDoubleByteCharactersAndLineBreaks) {
 
 TEST(TextCase, LowerCaseLeavesTrailBytesAlone) {
     EXPECT_EQ(to_lower("ABC.Exe"), "abc.exe");
-    EXPECT_EQ(to_lower("長L語Z"), "長l語z");  // "長" and "語" keep their bytes
+    EXPECT_EQ(to_lower("長L語Z"), "長l語z"); // "長" and "語" keep their bytes
     EXPECT_EQ(to_lower("\xDF"), "\xDF");
-    EXPECT_EQ(to_lower("@[`{"), "@[`{");      // the neighbours of A-Z and a-z stay
+    EXPECT_EQ(to_lower("@[`{"), "@[`{"); // the neighbours of A-Z and a-z stay
 }
 
 TEST(TextCase, EqualsNocaseComparesAsciiLettersWithoutCase) {
@@ -158,5 +157,5 @@ TEST(TextCase, EqualsNocaseComparesAsciiLettersWithoutCase) {
     EXPECT_FALSE(equals_nocase("[", "{"));
 }
 
-}  // namespace
-}  // namespace korvane::text
+} // namespace
+} // namespace korvane::text

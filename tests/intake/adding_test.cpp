@@ -1,10 +1,10 @@
 #include "intake/adding.h"
 
-#include "support/launcher_fixture.h"
 #include "core/ini.h"
 #include "core/sounds.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
+#include "support/launcher_fixture.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -142,10 +142,11 @@ TEST_F(AddingTest, AProgramSectionIsWrittenWithItsKeysInOrderAndTheIconReducedTo
     fake.shell.groups[{program, 1}] = icon_group_bytes(32);
     drop({program});
     std::string icon = hash_of("app") + ".ico";
-    EXPECT_EQ(read_data("c.ini"), "[app]\r\n文件位置=##APP##outside\\app.exe\r\n运行参数=null\r\n图标hash=" + icon + "\r\n");
+    EXPECT_EQ(read_data("c.ini"),
+              "[app]\r\n文件位置=##APP##outside\\app.exe\r\n运行参数=null\r\n图标hash=" + icon + "\r\n");
     std::string reduced = read_data(icon);
     EXPECT_TRUE(reduce_icon_bytes(icon_group_bytes(32)).bytes == reduced);
-    EXPECT_EQ(reduced[12], 32);  // the directory says 32 bits whatever the image holds
+    EXPECT_EQ(reduced[12], 32); // the directory says 32 bits whatever the image holds
 }
 
 TEST_F(AddingTest, APngImageInTheIconGroupBecomesThePngCacheFile) {
@@ -160,8 +161,8 @@ TEST_F(AddingTest, APngImageInTheIconGroupBecomesThePngCacheFile) {
 
 TEST_F(AddingTest, IconsThatCannotBeHadFallBackAndEveryItemKeepsAnIconFile) {
     start_category();
-    std::string bare = outside("bare.exe");  // no icon of its own: the application icon
-    std::string odd = outside("odd.xyz");    // no registered type: the generic icon, told
+    std::string bare = outside("bare.exe"); // no icon of its own: the application icon
+    std::string odd = outside("odd.xyz");   // no registered type: the generic icon, told
     drop({bare, odd});
     EXPECT_TRUE(read_data(icon_file_of("bare")) == reduce_icon_bytes(icon_group_bytes(40)).bytes);
     EXPECT_EQ(messages_starting("获取图标失败："), Names{"获取图标失败：" + odd});
@@ -184,11 +185,11 @@ TEST_F(AddingTest, OtherFilesTakeTheIconTheirTypeIsRegisteredWith) {
         fake.registry.values[key + "\\"] = value;
     };
     set_class(".doc1", "c1");
-    set_class("c1\\DefaultIcon", " \"" + viewer + "\" ,2");  // quoted, blanks around: the second group
+    set_class("c1\\DefaultIcon", " \"" + viewer + "\" ,2"); // quoted, blanks around: the second group
     set_class(".doc2", "c2");
-    set_class("c2\\DefaultIcon", viewer + ",-102");  // negative: the icon with that resource id
+    set_class("c2\\DefaultIcon", viewer + ",-102"); // negative: the icon with that resource id
     set_class(".doc3", "c3");
-    set_class("c3\\DefaultIcon", "%1");  // no file of that name: the program that opens it
+    set_class("c3\\DefaultIcon", "%1"); // no file of that name: the program that opens it
     set_class("c3\\shell\\open\\command", "\"" + viewer + "\" \"%1\"");
     std::string a = outside("a.doc1"), b = outside("b.doc2"), c = outside("c.doc3");
     drop({a, b, c});
@@ -208,11 +209,12 @@ TEST_F(AddingTest, ShortcutsBecomeWhatTheyPointAt) {
     fake.shell.links[lnk_dir + "Bare.lnk"] = {tool, "", "", "", 0};
     fake.shell.links[lnk_dir + "Quoted.lnk"] = {tool, "\"C:\\My Files\\a.txt\"", "", "", 0};
     fake.shell.links[lnk_dir + "Painted.lnk"] = {tool, "", "", run_dir() + "\\icons.dll", 3};
-    fake.shell.indexed_icons[{run_dir() + "\\icons.dll", 3}] = plain_picture(128, image::make_argb(0, 128, 0));
+    fake.shell.indexed_icons[{run_dir() + "\\icons.dll", 3}] =
+        plain_picture(128, image::make_argb(0, 128, 0));
     fake.shell.links[lnk_dir + "Editor.lnk"] = {notes, "--ignored", "", "", 0};
     fake.shell.links[lnk_dir + "Place.lnk"] = {run_dir() + "\\outside", "", "", "", 0};
-    drop({lnk_dir + "With args.lnk", lnk_dir + "Bare.lnk", lnk_dir + "Quoted.lnk", lnk_dir + "Painted.lnk", lnk_dir + "Editor.lnk",
-          lnk_dir + "Place.lnk"});
+    drop({lnk_dir + "With args.lnk", lnk_dir + "Bare.lnk", lnk_dir + "Quoted.lnk", lnk_dir + "Painted.lnk",
+          lnk_dir + "Editor.lnk", lnk_dir + "Place.lnk"});
 
     EXPECT_EQ(keys_of("With args"), program_keys);
     EXPECT_EQ(value("With args", "文件位置"), "##APP##outside\\tool.exe");
@@ -223,7 +225,7 @@ TEST_F(AddingTest, ShortcutsBecomeWhatTheyPointAt) {
     EXPECT_EQ(keys_of("Painted"), (KeyList{"文件位置", "运行参数", "图标位置", "图标hash"}));
     EXPECT_EQ(value("Painted", "图标位置"), "##APP##icons.dll,3");
     EXPECT_EQ(read_data(icon_file_of("Painted")).size(), 51262u);
-    EXPECT_EQ(keys_of("notes"), target_icon);  // the document's name, not the shortcut's
+    EXPECT_EQ(keys_of("notes"), target_icon); // the document's name, not the shortcut's
     EXPECT_EQ(keys_of("Editor"), KeyList{});
     EXPECT_EQ(keys_of("Place"), target_icon);
     // A shortcut under the run directory is kept as the shortcut itself.
@@ -257,7 +259,7 @@ TEST_F(AddingTest, SquareBracketsBecomeFullWidthAndASecondDropOfTheSameFileWrite
     fake.clock.time.second = 9;
     drop({file});
     EXPECT_EQ(ini::section_names(read_data("c.ini")), Names{"a【1】"});
-    drop({outside(".gitignore")});  // all extension: named by its whole name
+    drop({outside(".gitignore")}); // all extension: named by its whole name
     EXPECT_EQ(keys_of(".gitignore"), target_icon);
     EXPECT_EQ(value("a【1】", "图标hash"), hash_of("a【1】") + ".ico");
     EXPECT_EQ(keys_of("a【1】"), target_icon);
@@ -269,14 +271,15 @@ TEST_F(AddingTest, NameConflictsAreToldPerItemAndDoNotStopTheRestOfTheDrop) {
     ASSERT_EQ(item_names(), (Names{"notes", "notes.txt"}));
     size_t sounds_before = fake.sound.played.size();
     drop({outside("notes.txt"), outside("other.txt"), outside("third.txt")});
-    EXPECT_EQ(messages_starting("notes.txt"), (Names{"notes.txt 项目名称冲突！请重试。", "notes.txt 项目名称冲突！请重试。"}));
+    EXPECT_EQ(messages_starting("notes.txt"),
+              (Names{"notes.txt 项目名称冲突！请重试。", "notes.txt 项目名称冲突！请重试。"}));
     EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"notes", "notes.txt", "other", "third"}));
-    EXPECT_EQ(fake.sound.played.size(), sounds_before + 1);  // one reload, after the last file
+    EXPECT_EQ(fake.sound.played.size(), sounds_before + 1); // one reload, after the last file
 }
 
 TEST_F(AddingTest, ADropArrivingWhileTheIconMessageOfAnotherIsUpLosesNoItem) {
     start_category();
-    std::string odd = outside("odd.xyz");  // no registered type: the icon message comes up
+    std::string odd = outside("odd.xyz"); // no registered type: the icon message comes up
     std::string first = outside("first.exe"), second = outside("second.exe");
     fake.dialogs.while_next_box_is_up = [&] { drop({second}); };
     drop({odd, first});
@@ -311,7 +314,7 @@ TEST_F(AddingTest, AFileThatCannotBeNamedIsToldAndTheRestOfTheDropAdded) {
 
 TEST_F(AddingTest, AnItemWhoseIconFileIsGoneGetsANewOneAndKeepsItsNameAndCommandLine) {
     std::string doc = "##APP##targets\\report.txt";
-    std::string sections = item("报表", doc, "gone.ico") +  // a renamed document item
+    std::string sections = item("报表", doc, "gone.ico") + // a renamed document item
                            "[工具]\r\n文件位置=##APP##targets\\tool.exe\r\n运行参数=-x\r\n图标位置=null\r\n"
                            "图标hash=gone2.ico\r\n";
     make_target("report.txt");
@@ -343,7 +346,7 @@ TEST(PixelImage, PixelArraysCountFromOneInColorrefOrder) {
     EXPECT_EQ(array, (std::vector<std::uint32_t>{0, 0x030201, 0x060504}));
 
     image::Pixels made;
-    EXPECT_FALSE(pixel_image::set_pixels(made, array, 2, 2));  // too few values
+    EXPECT_FALSE(pixel_image::set_pixels(made, array, 2, 2)); // too few values
     EXPECT_FALSE(pixel_image::set_pixels(made, array, 0, 5));
     ASSERT_TRUE(pixel_image::set_pixels(made, array, 1, 2));
     EXPECT_EQ(made.argb, (std::vector<std::uint32_t>{image::make_argb(1, 2, 3), image::make_argb(4, 5, 6)}));

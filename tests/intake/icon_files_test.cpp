@@ -24,13 +24,15 @@ std::uint32_t u32_at(const std::string& s, std::size_t at) {
     return u16_at(s, at) | u16_at(s, at + 2) << 16;
 }
 void put_u32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 Pixels gradient(int width, int height) {
     Pixels p{width, height, {}};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.argb.push_back(make_argb(x * 7 + 1, y * 5 + 2, (x + y) & 0x7F));
+        for (int x = 0; x < width; ++x)
+            p.argb.push_back(make_argb(x * 7 + 1, y * 5 + 2, (x + y) & 0x7F));
     return p;
 }
 
@@ -44,7 +46,7 @@ struct HashCase {
 TEST(IconFileHash, TimeTextDropsTrailingZeroUnits) {
     const std::vector<HashCase> cases = {
         {{2019, 1, 1, 12, 30, 15}, "2019年1月1日12时30分15秒Notepad"},
-        {{2019, 1, 1, 12, 0, 5}, "2019年1月1日12时0分5秒Notepad"},  // zero minutes kept before seconds
+        {{2019, 1, 1, 12, 0, 5}, "2019年1月1日12时0分5秒Notepad"}, // zero minutes kept before seconds
         {{2019, 1, 1, 0, 7, 0}, "2019年1月1日0时7分Notepad"},
         {{2019, 1, 1, 9, 0, 0}, "2019年1月1日9时Notepad"},
         {{2019, 1, 1, 0, 0, 0}, "2019年1月1日Notepad"},
@@ -76,7 +78,7 @@ TEST(IconFileEncode, WhiteCornersOf128IconAreMaskedWithZeroColour) {
     ASSERT_EQ(file.size(), 51262u);
     const std::string header("\0\0\1\0\1\0\x80\x80\0\0\1\0\x18\0", 14);
     EXPECT_EQ(file.substr(0, 14), header);
-    EXPECT_EQ(u32_at(file, 14), 51240u);  // 40 + 128 * 384 + 128 * 16
+    EXPECT_EQ(u32_at(file, 14), 51240u); // 40 + 128 * 384 + 128 * 16
     EXPECT_EQ(u32_at(file, 18), 22u);
     EXPECT_EQ(u32_at(file, 22), 40u);
     EXPECT_EQ(u32_at(file, 26), 128u);
@@ -89,16 +91,16 @@ TEST(IconFileEncode, WhiteCornersOf128IconAreMaskedWithZeroColour) {
 
     // The first stored colour row is the bottom row; its first pixel is the bottom-left corner.
     EXPECT_EQ(file.substr(62, 3), std::string(3, '\0'));
-    const std::size_t second = 62 + 3;  // pixel (1, 127)
+    const std::size_t second = 62 + 3; // pixel (1, 127)
     const std::uint32_t expected = p.at(1, 127);
     EXPECT_EQ(static_cast<std::uint8_t>(file[second]), image::blue_of(expected));
     EXPECT_EQ(static_cast<std::uint8_t>(file[second + 2]), image::red_of(expected));
 
     const std::size_t mask = 62 + 128 * 384;
-    EXPECT_EQ(static_cast<std::uint8_t>(file[mask]), 0x80);       // bottom-left
-    EXPECT_EQ(static_cast<std::uint8_t>(file[mask + 15]), 0x01);  // bottom-right
+    EXPECT_EQ(static_cast<std::uint8_t>(file[mask]), 0x80);      // bottom-left
+    EXPECT_EQ(static_cast<std::uint8_t>(file[mask + 15]), 0x01); // bottom-right
     EXPECT_EQ(static_cast<std::uint8_t>(file[mask + 1]), 0x00);
-    EXPECT_EQ(static_cast<std::uint8_t>(file[mask + 127 * 16]), 0x80);  // top-left
+    EXPECT_EQ(static_cast<std::uint8_t>(file[mask + 127 * 16]), 0x80); // top-left
 
     const auto decoded = image::decode_ico(file);
     ASSERT_TRUE(decoded);
@@ -114,7 +116,7 @@ TEST(IconFileEncode, OddSizesRoundTripThroughTheIconDecoder) {
     for (const Size s : {Size{1, 1}, Size{2, 3}, Size{3, 5}, Size{31, 2}, Size{33, 7}, Size{255, 255}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         Pixels p = gradient(s.width, s.height);
-        p.argb.back() = make_argb(10, 20, 30);  // the transparent colour below
+        p.argb.back() = make_argb(10, 20, 30); // the transparent colour below
         const std::string file = encode_icon_from_pixels(p, 0x1E140A);
         const std::size_t colour_row = 3 * s.width + s.width % 4, mask_row = 4 * ((s.width + 31) / 32);
         ASSERT_EQ(file.size(), 62 + s.height * (colour_row + mask_row));
@@ -126,7 +128,8 @@ TEST(IconFileEncode, OddSizesRoundTripThroughTheIconDecoder) {
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->width, s.width);
         ASSERT_EQ(decoded->height, s.height);
-        for (std::size_t i = 0; i + 1 < p.argb.size(); ++i) ASSERT_EQ(decoded->argb[i], p.argb[i]) << i;
+        for (std::size_t i = 0; i + 1 < p.argb.size(); ++i)
+            ASSERT_EQ(decoded->argb[i], p.argb[i]) << i;
         EXPECT_EQ(image::alpha_of(decoded->argb.back()), 0u);
     }
 }
@@ -135,8 +138,8 @@ TEST(IconFileEncode, TranslucentPixelsAreTakenOverWhite) {
     Pixels p{2, 1, {make_argb(0, 0, 0, 0), make_argb(0, 0, 0, 128)}};
     const std::string file = encode_icon_from_pixels(p, 0xFFFFFF);
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.substr(62, 3), std::string(3, '\0'));  // fully transparent: white, masked
-    EXPECT_EQ(static_cast<std::uint8_t>(file[65]), 127);   // half black over white
+    EXPECT_EQ(file.substr(62, 3), std::string(3, '\0')); // fully transparent: white, masked
+    EXPECT_EQ(static_cast<std::uint8_t>(file[65]), 127); // half black over white
     EXPECT_EQ(static_cast<std::uint8_t>(file[62 + 8]), 0x80);
 }
 
@@ -169,7 +172,7 @@ TEST(IconFileBitmap, ThumbnailOf256IsA196662ByteBmp) {
     EXPECT_EQ(u32_at(file, 10), 54u);
     EXPECT_EQ(u32_at(file, 14), 40u);
     EXPECT_EQ(u32_at(file, 18), 256u);
-    EXPECT_EQ(u32_at(file, 22), 256u);  // positive: bottom-up
+    EXPECT_EQ(u32_at(file, 22), 256u); // positive: bottom-up
     EXPECT_EQ(u16_at(file, 28), 24u);
     EXPECT_EQ(u32_at(file, 30), 0u);
     const auto decoded = image::decode_bmp(file);
@@ -180,7 +183,7 @@ TEST(IconFileBitmap, ThumbnailOf256IsA196662ByteBmp) {
 TEST(IconFileBitmap, RowsArePaddedAndAlphaIsDropped) {
     for (int width : {1, 2, 3, 5}) {
         Pixels p = gradient(width, 3);
-        p.argb[0] = make_argb(200, 100, 50, 0);  // colour kept, as a 24-bit copy keeps it
+        p.argb[0] = make_argb(200, 100, 50, 0); // colour kept, as a 24-bit copy keeps it
         const std::string file = bitmap_file_bytes(p);
         ASSERT_EQ(file.size(), 54u + 3 * ((3u * width + 3) / 4 * 4)) << width;
         const auto decoded = image::decode_bmp(file);
@@ -204,7 +207,8 @@ std::string dib_image(int side, int bits = 32) {
     put_u32(dib, 8, 2 * side);
     dib[12] = 1;
     dib[14] = static_cast<char>(bits);
-    for (std::size_t i = 0; i < palette; i += 4) dib[40 + i + 2] = static_cast<char>(i / 4);  // red ramp
+    for (std::size_t i = 0; i < palette; i += 4)
+        dib[40 + i + 2] = static_cast<char>(i / 4); // red ramp
     for (std::size_t i = 40 + palette; i < 40 + palette + stride * side; ++i)
         dib[i] = static_cast<char>(bits == 32 && i % 4 == 3 ? 0xFF : 0x11 + i % 3);
     return dib;
@@ -236,10 +240,10 @@ std::string icon_file(const std::vector<Entry>& entries) {
 }
 
 TEST(IconFileReduce, FirstPngImageIsKeptUnchanged) {
-    const std::string png16 = image::encode_png(gradient(16, 16));  // not 256 high: bytes untouched
+    const std::string png16 = image::encode_png(gradient(16, 16)); // not 256 high: bytes untouched
     const std::string png256 = image::encode_png(gradient(256, 256));
-    const std::string file = icon_file({{16, dib_image(16)}, {32, dib_image(32)}, {48, dib_image(48)},
-                                        {0, png256}, {16, png16}});
+    const std::string file =
+        icon_file({{16, dib_image(16)}, {32, dib_image(32)}, {48, dib_image(48)}, {0, png256}, {16, png16}});
     const ReducedIcon reduced = reduce_icon_bytes(file);
     EXPECT_EQ(reduced.extension, "png");
     EXPECT_EQ(reduced.bytes, png256);
@@ -269,7 +273,8 @@ TEST(IconFileReduce, LargestBitmapBecomesASingleImageIconSaying32Bits) {
 TEST(IconFileReduce, EqualLargestSizesTakeTheFirst) {
     std::string first = dib_image(24), second = dib_image(24);
     second[100] = 0x55;
-    const ReducedIcon reduced = reduce_icon_bytes(icon_file({{16, dib_image(16)}, {24, first}, {25, second}}));
+    const ReducedIcon reduced =
+        reduce_icon_bytes(icon_file({{16, dib_image(16)}, {24, first}, {25, second}}));
     EXPECT_EQ(static_cast<std::uint8_t>(reduced.bytes[6]), 24);
     EXPECT_EQ(reduced.bytes.substr(22), first);
 }
@@ -279,7 +284,7 @@ TEST(IconFileReduce, EncodedIconReducesToItsOwnImage) {
     const ReducedIcon reduced = reduce_icon_bytes(encoded);
     EXPECT_EQ(reduced.extension, "ico");
     ASSERT_EQ(reduced.bytes.size(), encoded.size());
-    EXPECT_EQ(u16_at(reduced.bytes, 12), 32u);  // the directory says 32 even for 24 bits
+    EXPECT_EQ(u16_at(reduced.bytes, 12), 32u); // the directory says 32 even for 24 bits
     EXPECT_EQ(reduced.bytes.substr(22), encoded.substr(22));
     EXPECT_EQ(image::decode_ico(reduced.bytes)->argb, image::decode_ico(encoded)->argb);
 }
@@ -290,7 +295,7 @@ TEST(IconFileReduce, LyingEntriesArePassedOver) {
     struct Case {
         const char* name;
         std::string file;
-        std::string expected_data;  // empty: nothing to write
+        std::string expected_data; // empty: nothing to write
     };
     const std::vector<Case> cases = {
         {"size beyond the end", icon_file({{16, small}, {32, big, 0xFFFFFFF0}}), small},
@@ -300,11 +305,13 @@ TEST(IconFileReduce, LyingEntriesArePassedOver) {
         {"zero size", icon_file({{16, small}, {32, big, 0}}), small},
         {"all entries lie", icon_file({{32, big, 0xFFFFFFFF}}), ""},
         {"directory cut short", icon_file({{16, small}}).substr(0, 20), ""},
-        {"count claims more entries", [&] {
+        {"count claims more entries",
+         [&] {
              std::string f = icon_file({{16, small}});
              f[4] = static_cast<char>(200);
              return f;
-         }(), small},
+         }(),
+         small},
         {"header only", std::string("\0\0\1\0", 4), ""},
         {"no images", std::string("\0\0\1\0\0\0", 6), ""},
         {"empty", "", ""},
@@ -329,7 +336,7 @@ TEST(IconFileReduce, FileVersionWritesTheKeptKind) {
     folder.write("a.ico", with_png);
     EXPECT_EQ(reduce_icon_file(files, dir + "a.ico", dir + "a"), "png");
     EXPECT_EQ(folder.read("a.png"), png);
-    EXPECT_EQ(folder.read("a.ico"), with_png);  // the caller deletes it
+    EXPECT_EQ(folder.read("a.ico"), with_png); // the caller deletes it
 
     folder.write("b.ico", icon_file({{16, dib_image(16)}, {32, dib_image(32)}}));
     EXPECT_EQ(reduce_icon_file(files, dir + "b.ico", dir + "b"), "ico");
@@ -343,5 +350,5 @@ TEST(IconFileReduce, FileVersionWritesTheKeptKind) {
     EXPECT_EQ(folder.read("empty.ico"), "");
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

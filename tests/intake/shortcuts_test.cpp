@@ -32,7 +32,7 @@ TEST_F(ShortcutTest, FileNamesGetTheirExtensionAndTargetsTheirWorkingFolder) {
     } cases[] = {
         {x + "\\Item", x + "\\Item.lnk", "C:\\P\\tools\\x.exe", "C:\\P\\tools\\", true},
         {x + "\\Item.LNK", x + "\\Item.LNK", "C:\\a.txt", "C:\\", true},
-        {x + "\\Bare", x + "\\Bare.lnk", "notepad.exe", "", false},  // no "\": nothing to point at
+        {x + "\\Bare", x + "\\Bare.lnk", "notepad.exe", "", false}, // no "\": nothing to point at
         {x + "\\Empty", x + "\\Empty.lnk", "", "", false},
     };
     for (const Case& c : cases) {
@@ -59,8 +59,9 @@ TEST_F(ShortcutTest, AnExistingShortcutIsReplaced) {
 }
 
 TEST_F(ShortcutTest, TheSelectedItemsShortcutResolvesTheRunDirectoryAndNone) {
-    start_category("[工具]\r\n文件位置=##APP##tools\\x.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=a.ico\r\n"
-                   "[带参]\r\n文件位置=C:\\y.exe\r\n运行参数=-q\r\n图标位置=##APP##i.dll,4\r\n图标hash=a.ico\r\n");
+    start_category(
+        "[工具]\r\n文件位置=##APP##tools\\x.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=a.ico\r\n"
+        "[带参]\r\n文件位置=C:\\y.exe\r\n运行参数=-q\r\n图标位置=##APP##i.dll,4\r\n图标hash=a.ico\r\n");
     std::string out = out_dir();
     catalogue().items = {Item{"工具"}, Item{"带参"}};
     fake.dialogs.folders_chosen = {out, "", out + "\\"};
@@ -75,9 +76,9 @@ TEST_F(ShortcutTest, TheSelectedItemsShortcutResolvesTheRunDirectoryAndNone) {
     EXPECT_EQ(fake.dialogs.folder_prompts, std::vector<std::string>{"请选择保存目录："});
 
     catalogue().selected_item = 2;
-    make_item_shortcut(intake_context());  // cancelled
+    make_item_shortcut(intake_context()); // cancelled
     EXPECT_EQ(fake.shell.written.size(), 1u);
-    make_item_shortcut(intake_context());  // a folder given with its "\"
+    make_item_shortcut(intake_context()); // a folder given with its "\"
     spec = written(out + "\\带参.lnk");
     ASSERT_NE(spec, nullptr);
     EXPECT_EQ(spec->arguments, "-q");
@@ -85,7 +86,7 @@ TEST_F(ShortcutTest, TheSelectedItemsShortcutResolvesTheRunDirectoryAndNone) {
 
     catalogue().selected_item = 0;
     make_item_shortcut(intake_context());
-    EXPECT_EQ(fake.dialogs.folder_prompts.size(), 3u);  // nothing selected: no chooser
+    EXPECT_EQ(fake.dialogs.folder_prompts.size(), 3u); // nothing selected: no chooser
 }
 
 TEST_F(ShortcutTest, BulkShortcutsGoToAFolderNamedAfterTheCategoryOnlyOnce) {
@@ -103,7 +104,8 @@ TEST_F(ShortcutTest, BulkShortcutsGoToAFolderNamedAfterTheCategoryOnlyOnce) {
     EXPECT_EQ(fake.shell.written.size(), 2u);
 
     make_category_shortcuts(intake_context());
-    EXPECT_EQ(messages(), std::vector<std::string>{out + "\\c" + "  目录创建失败！\r\n请检查是否存在重名文件夹"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{out + "\\c" + "  目录创建失败！\r\n请检查是否存在重名文件夹"});
     EXPECT_EQ(fake.shell.written.size(), 2u);
 }
 

@@ -32,9 +32,7 @@ struct LaunchingTest : LauncherFixture {
     }
     std::string targets() const { return run_dir() + "\\targets\\"; }
     std::string temp_shortcut() const { return run_dir() + "\\temp\\ZUBQD.lnk"; }
-    bool preview_menu_visible() const {
-        return app->launching.preview_offered;
-    }
+    bool preview_menu_visible() const { return app->launching.preview_offered; }
 };
 
 // --- opening ----------------------------------------------------------------------------------
@@ -143,7 +141,8 @@ TEST_F(LaunchingTest, ExplorerSelectsTheTargetQuotedWhole) {
         start_category(entry("a", c.stored, "null"));
         fake.shell.started.clear();
         open_item_location(launch_context());
-        EXPECT_EQ(fake.shell.started, (Names{"\"C:\\windows\\explorer.exe\" /select, \"" + run_dir() + c.selected + "\""}));
+        EXPECT_EQ(fake.shell.started,
+                  (Names{"\"C:\\windows\\explorer.exe\" /select, \"" + run_dir() + c.selected + "\""}));
         EXPECT_TRUE(messages().empty());
     }
 }

@@ -12,12 +12,11 @@ namespace {
 
 namespace t = menu_text;
 
-constexpr MenuName all_menus[] = {MenuName::settings, MenuName::display, MenuName::category,
-                                  MenuName::item, MenuName::tray};
+constexpr MenuName all_menus[] = {MenuName::settings, MenuName::display, MenuName::category, MenuName::item,
+                                  MenuName::tray};
 
 // Every item's (checked, visible, enabled) flags, to see that an operation touched nothing.
-std::vector<std::vector<bool>> flags_of(const MenuModel& model)
-{
+std::vector<std::vector<bool>> flags_of(const MenuModel& model) {
     std::vector<std::vector<bool>> flags;
     for (MenuName name : all_menus) {
         for (const MenuItem& entry : model.menu(name).items)
@@ -27,25 +26,21 @@ std::vector<std::vector<bool>> flags_of(const MenuModel& model)
 }
 
 // The texts of a menu in order, a separator written as "-".
-std::vector<std::string> texts_of(const Menu& menu)
-{
+std::vector<std::string> texts_of(const Menu& menu) {
     std::vector<std::string> texts;
     for (const MenuItem& entry : menu.items)
         texts.push_back(entry.separator ? "-" : entry.text);
     return texts;
 }
 
-TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview)
-{
+TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview) {
     MenuModel model;
     std::vector<std::pair<MenuName, std::string>> checked;
     std::vector<std::pair<MenuName, std::string>> hidden;
     for (MenuName name : all_menus) {
         for (const MenuItem& entry : model.menu(name).items) {
-            if (entry.checked)
-                checked.emplace_back(name, entry.text);
-            if (!entry.visible)
-                hidden.emplace_back(name, entry.text);
+            if (entry.checked) checked.emplace_back(name, entry.text);
+            if (!entry.visible) hidden.emplace_back(name, entry.text);
             EXPECT_TRUE(entry.enabled) << entry.text;
         }
     }
@@ -54,8 +49,7 @@ TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview)
     EXPECT_EQ(hidden, (Entries{{MenuName::item, t::preview_contents}}));
 }
 
-TEST(MenuModel, MenusCarryTheirTitles)
-{
+TEST(MenuModel, MenusCarryTheirTitles) {
     MenuModel model;
     const std::map<MenuName, std::string> titles = {{MenuName::settings, "设置"},
                                                     {MenuName::display, "显示"},
@@ -69,17 +63,16 @@ TEST(MenuModel, MenusCarryTheirTitles)
 
 // The check marks that start-up sets from the stored settings must be found where it
 // looks for them, and each must do something when chosen.
-TEST(MenuModel, ItemsThatStartUpChecksLiveInTheirMenus)
-{
+TEST(MenuModel, ItemsThatStartUpChecksLiveInTheirMenus) {
     const std::vector<std::pair<MenuName, const char*>> expected = {
-        {MenuName::display, t::icon_size_64},     {MenuName::display, t::icon_size_48},
-        {MenuName::display, t::icon_size_32},     {MenuName::display, t::icon_size_28},
-        {MenuName::display, t::icon_size_20},     {MenuName::display, t::one_column},
-        {MenuName::display, t::two_columns},      {MenuName::display, t::three_columns},
-        {MenuName::display, t::four_columns},     {MenuName::display, t::custom_column_count},
-        {MenuName::display, t::auto_horizontal},  {MenuName::display, t::auto_vertical},
-        {MenuName::settings, t::sound_off},       {MenuName::settings, t::hide_on_close},
-        {MenuName::settings, t::auto_hide},       {MenuName::settings, t::hotkey_at_pointer},
+        {MenuName::display, t::icon_size_64},    {MenuName::display, t::icon_size_48},
+        {MenuName::display, t::icon_size_32},    {MenuName::display, t::icon_size_28},
+        {MenuName::display, t::icon_size_20},    {MenuName::display, t::one_column},
+        {MenuName::display, t::two_columns},     {MenuName::display, t::three_columns},
+        {MenuName::display, t::four_columns},    {MenuName::display, t::custom_column_count},
+        {MenuName::display, t::auto_horizontal}, {MenuName::display, t::auto_vertical},
+        {MenuName::settings, t::sound_off},      {MenuName::settings, t::hide_on_close},
+        {MenuName::settings, t::auto_hide},      {MenuName::settings, t::hotkey_at_pointer},
         {MenuName::settings, t::autostart},
     };
     MenuModel model;
@@ -93,8 +86,7 @@ TEST(MenuModel, ItemsThatStartUpChecksLiveInTheirMenus)
     EXPECT_EQ(model.find(MenuName::settings, t::auto_vertical), nullptr);
 }
 
-TEST(MenuModel, TheTwoStartWithWindowsItemsAreIndependent)
-{
+TEST(MenuModel, TheTwoStartWithWindowsItemsAreIndependent) {
     MenuModel model;
     const MenuItem* in_settings = model.find(MenuName::settings, t::autostart);
     const MenuItem* in_item_menu = model.find(MenuName::item, t::autostart);
@@ -113,8 +105,7 @@ TEST(MenuModel, TheTwoStartWithWindowsItemsAreIndependent)
     EXPECT_FALSE(model.checked(MenuName::settings, t::autostart));
 }
 
-TEST(MenuModel, PreviewShowsAndHidesAgain)
-{
+TEST(MenuModel, PreviewShowsAndHidesAgain) {
     MenuModel model;
     model.set_visible(MenuName::item, t::preview_contents, true);
     EXPECT_TRUE(model.visible(MenuName::item, t::preview_contents));
@@ -122,8 +113,7 @@ TEST(MenuModel, PreviewShowsAndHidesAgain)
     EXPECT_FALSE(model.visible(MenuName::item, t::preview_contents));
 }
 
-TEST(MenuModel, AbsentTextsChangeNothingAndReadAsUnchecked)
-{
+TEST(MenuModel, AbsentTextsChangeNothingAndReadAsUnchecked) {
     MenuModel model;
     const auto before = flags_of(model);
     // A text of another menu, an unknown text, and the empty text of the separators.
@@ -139,15 +129,13 @@ TEST(MenuModel, AbsentTextsChangeNothingAndReadAsUnchecked)
 }
 
 // The Win32 layer dispatches by command, so no command may stand behind two items.
-TEST(MenuModel, EveryCommandIsBehindExactlyOneItem)
-{
+TEST(MenuModel, EveryCommandIsBehindExactlyOneItem) {
     MenuModel model;
     std::map<Command, int> uses;
     for (MenuName name : all_menus) {
         for (const MenuItem& entry : model.menu(name).items) {
             const Command command = MenuModel::command_of(entry.id);
-            if (command != Command::none)
-                ++uses[command];
+            if (command != Command::none) ++uses[command];
         }
     }
     for (int c = static_cast<int>(Command::none) + 1; c <= static_cast<int>(Command::exit_program); ++c) {
@@ -155,18 +143,33 @@ TEST(MenuModel, EveryCommandIsBehindExactlyOneItem)
     }
 }
 
-TEST(MenuModel, DisplayAndTrayMenusKeepTheirOrder)
-{
+TEST(MenuModel, DisplayAndTrayMenusKeepTheirOrder) {
     MenuModel model;
     using Texts = std::vector<std::string>;
-    EXPECT_EQ(texts_of(model.menu(MenuName::display)),
-              (Texts{"自定义项目长度", "-", "图标大小 64x64", "图标大小 48x48", "图标大小 32x32",
-                     "图标大小 28x28", "图标大小 20x20", "自定义图标大小", "-", "单列显示", "双列显示",
-                     "三列显示", "四列显示", "自定义列数", "-", "自动横排", "自动竖排", "-", "载入背景图",
-                     "设置背景图", "关闭背景图"}));
+    EXPECT_EQ(texts_of(model.menu(MenuName::display)), (Texts{"自定义项目长度",
+                                                              "-",
+                                                              "图标大小 64x64",
+                                                              "图标大小 48x48",
+                                                              "图标大小 32x32",
+                                                              "图标大小 28x28",
+                                                              "图标大小 20x20",
+                                                              "自定义图标大小",
+                                                              "-",
+                                                              "单列显示",
+                                                              "双列显示",
+                                                              "三列显示",
+                                                              "四列显示",
+                                                              "自定义列数",
+                                                              "-",
+                                                              "自动横排",
+                                                              "自动竖排",
+                                                              "-",
+                                                              "载入背景图",
+                                                              "设置背景图",
+                                                              "关闭背景图"}));
     EXPECT_EQ(texts_of(model.menu(MenuName::tray)),
               (Texts{"显示窗口(仅显示)", "显示窗口(居中)", "-", "关闭显示器", "-", "退出程序"}));
 }
 
-}  // namespace
-}  // namespace korvane
+} // namespace
+} // namespace korvane

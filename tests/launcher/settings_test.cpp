@@ -117,4 +117,4 @@ TEST_F(SettingsFixture, TheCacheKeepsTheFirstContentsOfAFile) {
     EXPECT_EQ(app->icons.bytes("x.ico"), "old");
 }
 
-}  // namespace
+} // namespace

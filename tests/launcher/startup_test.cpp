@@ -10,9 +10,9 @@ namespace {
 
 struct StartupFixture : LauncherFixture {
     void start(const std::string& settings = "") {
-        fake.window.events = nullptr;  // the launcher before is gone
+        fake.window.events = nullptr; // the launcher before is gone
         LauncherFixture::start(settings);
-        fake.window.events = app.get();  // the real window reports moves only once it is created
+        fake.window.events = app.get(); // the real window reports moves only once it is created
     }
     void write_settings(const std::string& text) { fake.folder.write("data/data.s", text); }
 };
@@ -79,8 +79,8 @@ TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
         bool registered;
         int modifiers, key_code;
     } cases[] = {
-        {"4+65", true, 4, 65}, {"1+65", true, 1, 65}, {"0+113", true, 0, 113},
-        {"4+65+1", false, 0, 0}, {"65", false, 0, 0}, {"*", false, 0, 0},
+        {"4+65", true, 4, 65},   {"1+65", true, 1, 65}, {"0+113", true, 0, 113},
+        {"4+65+1", false, 0, 0}, {"65", false, 0, 0},   {"*", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -150,8 +150,8 @@ TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
     fake.folder.write("data", "a file where the folder should be");
     start();
     EXPECT_EQ(app->options.icon_size, 64);
-    save_window_geometry(window_context());  // fails silently
+    save_window_geometry(window_context()); // fails silently
     EXPECT_EQ(fake.folder.read("data"), "a file where the folder should be");
 }
 
-}  // namespace
+} // namespace

@@ -76,4 +76,4 @@ TEST_F(TimerFixture, ARefusedSystemTimerLeavesItStopped) {
     EXPECT_FALSE(timer.set_interval(100));
 }
 
-}  // namespace
+} // namespace

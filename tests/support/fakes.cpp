@@ -36,7 +36,9 @@ std::string TempFolder::read(const std::string& relative) const {
     return out.str();
 }
 
-bool TempFolder::exists(const std::string& relative) const { return std::filesystem::exists(path_ / relative); }
+bool TempFolder::exists(const std::string& relative) const {
+    return std::filesystem::exists(path_ / relative);
+}
 
 unsigned FakeTimers::set_timer(unsigned id, unsigned interval_ms, TimerCallback callback) {
     ++set_calls;
@@ -134,7 +136,8 @@ std::optional<image::Pixels> FakeShell::thumbnail(const std::string& file, int w
     image::Pixels p;
     p.width = width;
     p.height = height;
-    p.argb.assign(static_cast<size_t>(width) * height, it->second.argb.empty() ? 0xFF000000u : it->second.argb[0]);
+    p.argb.assign(static_cast<size_t>(width) * height,
+                  it->second.argb.empty() ? 0xFF000000u : it->second.argb[0]);
     return p;
 }
 
@@ -272,4 +275,4 @@ FakeHost::FakeHost() {
     dialogs.window_visible = [this] { return window.visible; };
 }
 
-}  // namespace korvane::testing
+} // namespace korvane::testing

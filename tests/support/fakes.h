@@ -15,7 +15,7 @@ namespace korvane::testing {
 
 // A fresh folder that disappears with the test.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::filesystem::path& path() const { return path_; }
@@ -24,22 +24,22 @@ public:
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Timers driven by the test: advance() fires what is due, in time order.
 class FakeTimers : public Timers {
-public:
+  public:
     unsigned set_timer(unsigned id, unsigned interval_ms, TimerCallback callback) override;
     bool kill_timer(unsigned id) override;
     void run_after(unsigned delay_ms, std::function<void()> work) override;
     void advance(unsigned ms);
-    bool refuse = false;  // the system refuses new timers
-    std::map<unsigned, std::pair<unsigned, TimerCallback>> periodic;  // id -> interval, callback
+    bool refuse = false;                                             // the system refuses new timers
+    std::map<unsigned, std::pair<unsigned, TimerCallback>> periodic; // id -> interval, callback
     int set_calls = 0;
 
-private:
+  private:
     struct Pending {
         unsigned long long due;
         std::function<void()> work;
@@ -51,7 +51,7 @@ private:
 };
 
 class FakeDialogs : public Dialogs {
-public:
+  public:
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& initial_text) override;
@@ -62,14 +62,14 @@ public:
         std::string initial_folder, title, filter;
     };
     std::vector<FileAsked> files_asked;
-    std::vector<std::string> files_chosen;  // answers to the next file choosers ("" cancels)
+    std::vector<std::string> files_chosen; // answers to the next file choosers ("" cancels)
     std::vector<std::string> folder_prompts;
-    std::vector<std::string> folders_chosen;  // answers to the next folder choosers ("" cancels)
+    std::vector<std::string> folders_chosen; // answers to the next folder choosers ("" cancels)
     struct Asked {
         std::string prompt, title, initial;
     };
     std::vector<Asked> asked;
-    std::vector<std::optional<std::string>> inputs;  // answers to the next input boxes, in order
+    std::vector<std::optional<std::string>> inputs; // answers to the next input boxes, in order
     struct Shown {
         std::string text, title;
         Buttons buttons;
@@ -83,17 +83,17 @@ public:
 };
 
 class FakeRegistry : public Registry {
-public:
+  public:
     std::optional<std::string> read_text(RegistryRoot root, const std::string& key,
                                          const std::string& name) const override;
     bool write_text(RegistryRoot root, const std::string& key, const std::string& name,
                     const std::string& value) override;
     bool remove_value(RegistryRoot root, const std::string& key, const std::string& name) override;
-    std::map<std::string, std::string> values;  // "key\name" -> value
+    std::map<std::string, std::string> values; // "key\name" -> value
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     LocalTime now() const override { return time; }
     std::uint32_t uptime_ms() const override { return uptime; }
     LocalTime time{2026, 12, 12, 9, 30, 0, 7};
@@ -106,7 +106,7 @@ struct ProcessExit {
 };
 
 class FakeSystem : public SystemHost {
-public:
+  public:
     std::string run_directory() const override { return run_dir; }
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\temp\\"; }
@@ -123,9 +123,9 @@ public:
 
 // A canvas that records what was drawn, for checks of geometry and colours.
 class RecordingCanvas : public Canvas {
-public:
+  public:
     struct Call {
-        std::string op;     // "clear", "rectangle", "line", "ellipse", "text", "image"
+        std::string op; // "clear", "rectangle", "line", "ellipse", "text", "image"
         int a = 0, b = 0, c = 0, d = 0;
         std::string text;
         Color pen = 0, brush = 0, text_color = 0, background = 0;
@@ -162,13 +162,14 @@ public:
     void copy_to(Canvas& target) const override;
 
     std::vector<Call> calls;
-    Call state{"", 0, 0, 0, 0, "", 0xFFFFFF, 0xFFFFFF, 0x010101, 0xFFFFFF, 2, DrawMode::copy_pen, "微软雅黑", 9,
-               false, false};
+    Call state{"",         0,        0,        0,        0, "",
+               0xFFFFFF,   0xFFFFFF, 0x010101, 0xFFFFFF, 2, DrawMode::copy_pen,
+               "微软雅黑", 9,        false,    false};
     int w = 0, h = 0;
     int copies_received = 0;
-    std::vector<Call> received;  // the frame last copied onto this canvas
+    std::vector<Call> received; // the frame last copied onto this canvas
 
-private:
+  private:
     void record(const char* op, int a, int b, int c, int d, const std::string& text = {}) {
         Call call = state;
         call.op = op;
@@ -179,33 +180,33 @@ private:
 };
 
 class FakeImage : public Image {
-public:
+  public:
     FakeImage(int w, int h, std::string bytes) : w_(w), h_(h), bytes(std::move(bytes)) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
 
-private:
+  private:
     int w_, h_;
 
-public:
+  public:
     std::string bytes;
 };
 
 // Any bytes starting with "IMG" are a 32x32 picture; everything else is no picture.
 class FakeImageLoader : public ImageLoader {
-public:
+  public:
     std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) override;
     int loads = 0;
 };
 
 class FakeSound : public Sound {
-public:
+  public:
     void play_wave(std::string_view wave_file) override { played.emplace_back(wave_file); }
     std::vector<std::string> played;
 };
 
 class FakeWindow : public MainWindow {
-public:
+  public:
     void set_caption(const std::string& text) override { caption_text = text; }
     std::string caption() const override { return caption_text; }
     Rect bounds() const override { return rect; }
@@ -252,19 +253,19 @@ public:
     bool drop_shadow = false;
     int roundings = 0;
     bool refuse_hotkeys = false;
-    std::vector<std::pair<int, int>> hotkeys;  // modifiers, key code
+    std::vector<std::pair<int, int>> hotkeys; // modifiers, key code
     RecordingCanvas surface;
     Rect surface_rect{0, 0, 318, 294};
     FakeImageLoader image_loader;
-    MainWindowEvents* events = nullptr;  // raises on_destroying and on_moved/on_sized like the real window
+    MainWindowEvents* events = nullptr; // raises on_destroying and on_moved/on_sized like the real window
     bool destroyed = false;
     bool topmost = false;
     int restores = 0;
     int surface_focused = 0;
     CursorShape cursor = CursorShape::arrow;
     std::vector<DragZone> drags;
-    std::vector<MenuName> popups;          // menus popped up, in order (known by their titles)
-    std::vector<Command> popup_answers;    // what the user chooses in them, in order
+    std::vector<MenuName> popups;       // menus popped up, in order (known by their titles)
+    std::vector<Command> popup_answers; // what the user chooses in them, in order
     std::string hint_text;
     Rect hint_rect;
     bool hint_shown = false;
@@ -274,7 +275,7 @@ public:
 // tables; shortcut files are written as small text files the fake reads back; what is
 // opened and started is recorded.
 class FakeShell : public Shell {
-public:
+  public:
     std::string icon_group(const std::string& file, int position) override;
     std::optional<image::Pixels> icon_by_index(const std::string& file, int index) override;
     std::optional<image::Pixels> thumbnail(const std::string& file, int width, int height) override;
@@ -292,22 +293,22 @@ public:
     // (file, index) -> picture; files listed in `pictures` are pictures of that size.
     std::map<std::pair<std::string, int>, image::Pixels> indexed_icons;
     std::map<std::string, image::Pixels> pictures;
-    std::map<std::string, ShortcutLink> links;  // shortcut files that exist outside the test folder
-    std::vector<std::pair<std::string, ShortcutSpec>> written;  // every shortcut written
+    std::map<std::string, ShortcutLink> links; // shortcut files that exist outside the test folder
+    std::vector<std::pair<std::string, ShortcutSpec>> written; // every shortcut written
     bool refuse_shortcuts = false;
-    std::vector<std::pair<std::string, std::string>> opened;  // file, parameters
-    std::vector<std::string> started;                         // command lines
-    std::vector<std::pair<std::string, int>> icon_requests;   // (file, position or index)
+    std::vector<std::pair<std::string, std::string>> opened; // file, parameters
+    std::vector<std::string> started;                        // command lines
+    std::vector<std::pair<std::string, int>> icon_requests;  // (file, position or index)
     std::string system_dir = "C:\\windows\\system32\\";
 
-private:
+  private:
     Files& files_;
 };
 
 // Shows forms without a window: keeps a copy of each form as it opened and plays the user's
 // part from `scripts`, one script per form, before the form closes.
 class FakeFormHost : public FormHost {
-public:
+  public:
     void show_modal(Form& form) override {
         shown.push_back(form);
         if (!scripts.empty()) {
@@ -324,7 +325,7 @@ public:
 // Real files whose writes can be refused on request, for the failures of a full disk or a
 // read-only file.
 class RefusingFiles : public Files {
-public:
+  public:
     explicit RefusingFiles(Files& inner) : inner_(inner) {}
     bool refuse_writes = false;
 
@@ -339,10 +340,14 @@ public:
     bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
     bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
     bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
-    std::vector<DirEntry> list_directory(const std::string& d) const override { return inner_.list_directory(d); }
-    std::unique_ptr<HeldFile> open_exclusive(const std::string& p) override { return inner_.open_exclusive(p); }
+    std::vector<DirEntry> list_directory(const std::string& d) const override {
+        return inner_.list_directory(d);
+    }
+    std::unique_ptr<HeldFile> open_exclusive(const std::string& p) override {
+        return inner_.open_exclusive(p);
+    }
 
-private:
+  private:
     Files& inner_;
 };
 
@@ -368,4 +373,4 @@ struct FakeHost {
     std::string data(const std::string& name) const { return "data/" + name; }
 };
 
-}  // namespace korvane::testing
+} // namespace korvane::testing

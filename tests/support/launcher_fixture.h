@@ -24,7 +24,7 @@ struct LauncherFixture : ::testing::Test {
     // Makes the launcher without starting it (no window created yet); files go through
     // `files` when given (a file system that refuses writes, say).
     Launcher& make(Files* files = nullptr) {
-        app.reset();  // the launcher before, and its lock, go first
+        app.reset(); // the launcher before, and its lock, go first
         app = std::make_unique<Launcher>(files ? fake.host_with(*files) : fake.host());
         return *app;
     }
@@ -49,13 +49,15 @@ struct LauncherFixture : ::testing::Test {
     // The names of the items shown, in order.
     std::vector<std::string> item_names() const {
         std::vector<std::string> names;
-        for (const Item& item : app->catalogue.items) names.push_back(item.name);
+        for (const Item& item : app->catalogue.items)
+            names.push_back(item.name);
         return names;
     }
     // Names of the tabs, in order.
     std::vector<std::string> tab_names() const {
         std::vector<std::string> names;
-        for (const Tab& tab : app->catalogue.tabs) names.push_back(tab.name);
+        for (const Tab& tab : app->catalogue.tabs)
+            names.push_back(tab.name);
         return names;
     }
     // Selects the item of that name; false when no item has it.
@@ -74,7 +76,9 @@ struct LauncherFixture : ::testing::Test {
         fake.files.make_directory(run_dir() + "\\data");
         fake.files.write_all(data_path(name), bytes);
     }
-    std::string read_data(const std::string& name) const { return fake.files.read_all(data_path(name)).value_or(""); }
+    std::string read_data(const std::string& name) const {
+        return fake.files.read_all(data_path(name)).value_or("");
+    }
     bool data_exists(const std::string& name) const { return fake.files.exists(data_path(name)); }
     std::string data_path(const std::string& name) const { return run_dir() + "\\data\\" + name; }
     std::string run_dir() const { return fake.folder.native(); }
@@ -92,13 +96,15 @@ struct LauncherFixture : ::testing::Test {
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
-        for (const auto& m : fake.dialogs.shown) texts.push_back(m.text);
+        for (const auto& m : fake.dialogs.shown)
+            texts.push_back(m.text);
         return texts;
     }
 
     // One item section as the launcher stores it.
     static std::string item(const std::string& name, const std::string& target, const std::string& icon) {
-        return "[" + name + "]\r\n文件位置=" + target + "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
+        return "[" + name + "]\r\n文件位置=" + target +
+               "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
     }
     // A target file under the run directory, stored with the run-directory marker.
     std::string make_target(const std::string& file) {
@@ -109,4 +115,4 @@ struct LauncherFixture : ::testing::Test {
     static std::string missing_target() { return "C:\\没有\\gone.exe"; }
 };
 
-}  // namespace korvane::testing
+} // namespace korvane::testing

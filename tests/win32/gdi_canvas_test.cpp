@@ -2,6 +2,7 @@
 #include "platform/win32/gdi_canvas.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -23,7 +24,9 @@ Color pixel(const GdiCanvas& canvas, int x, int y) {
     return image::to_colorref(v);
 }
 
-int channel(Color c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
+int channel(Color c, int i) {
+    return static_cast<int>((c >> (8 * i)) & 0xFF);
+}
 
 bool close_to(Color a, Color b, int tolerance) {
     for (int i = 0; i < 3; ++i)
@@ -45,7 +48,9 @@ struct GdiCanvasPixels : ::testing::Test {
     }
 };
 
-image::Pixels solid(int w, int h, std::uint32_t argb) { return {w, h, std::vector<std::uint32_t>(w * h, argb)}; }
+image::Pixels solid(int w, int h, std::uint32_t argb) {
+    return {w, h, std::vector<std::uint32_t>(w * h, argb)};
+}
 
 TEST_F(GdiCanvasPixels, RectangleIsOutlinedWithThePenAndFilledWithTheBrush) {
     for (int width : {0, 1}) {
@@ -127,7 +132,7 @@ TEST_F(GdiCanvasPixels, AnAlphaPngIsBlendedOverTheFrame) {
     Color half = pixel(canvas, 12, 12);
     EXPECT_TRUE(close_to(half, 0x7F0080, 3)) << std::hex << half;
 
-    canvas.draw_image(*picture, 20, 20, 16, 16, false);  // stretched
+    canvas.draw_image(*picture, 20, 20, 16, 16, false); // stretched
     EXPECT_TRUE(close_to(pixel(canvas, 30, 30), 0x7F0080, 3)) << std::hex << pixel(canvas, 30, 30);
     EXPECT_EQ(pixel(canvas, 19, 30), blue);
     EXPECT_EQ(pixel(canvas, 36, 30), blue) << "nothing beyond the stretched size";
@@ -137,14 +142,15 @@ TEST_F(GdiCanvasPixels, AnOpaquePictureIsStretchedOverTheFrame) {
     // left half red, right half green; the halftone filter may soften the seam only
     image::Pixels p = solid(16, 16, image::make_argb(255, 0, 0));
     for (int y = 0; y < 16; ++y)
-        for (int x = 8; x < 16; ++x) p.argb[y * 16 + x] = image::make_argb(0, 255, 0);
+        for (int x = 8; x < 16; ++x)
+            p.argb[y * 16 + x] = image::make_argb(0, 255, 0);
     auto picture = loader.load_image(image::encode_bmp24(p));
     ASSERT_NE(picture, nullptr);
-    canvas.draw_image(*picture, 0, 0, 40, 40, false);  // larger
+    canvas.draw_image(*picture, 0, 0, 40, 40, false); // larger
     EXPECT_TRUE(close_to(pixel(canvas, 6, 20), red, 8)) << std::hex << pixel(canvas, 6, 20);
     EXPECT_TRUE(close_to(pixel(canvas, 34, 20), green, 8)) << std::hex << pixel(canvas, 34, 20);
     EXPECT_EQ(pixel(canvas, 50, 8), white);
-    canvas.draw_image(*picture, 44, 0, 8, 8, false);  // smaller
+    canvas.draw_image(*picture, 44, 0, 8, 8, false); // smaller
     EXPECT_TRUE(close_to(pixel(canvas, 45, 4), red, 8)) << std::hex << pixel(canvas, 45, 4);
     EXPECT_TRUE(close_to(pixel(canvas, 50, 4), green, 8)) << std::hex << pixel(canvas, 50, 4);
     EXPECT_EQ(pixel(canvas, 53, 4), white);
@@ -153,7 +159,8 @@ TEST_F(GdiCanvasPixels, AnOpaquePictureIsStretchedOverTheFrame) {
 TEST_F(GdiCanvasPixels, WhiteTransparentDrawingLeavesTheFrameWhereThePictureWasWhite) {
     image::Pixels p = solid(8, 8, image::make_argb(255, 255, 255));
     for (int y = 0; y < 8; ++y)
-        for (int x = 4; x < 8; ++x) p.argb[y * 8 + x] = image::make_argb(0, 0, 0);
+        for (int x = 4; x < 8; ++x)
+            p.argb[y * 8 + x] = image::make_argb(0, 0, 0);
     auto picture = loader.load_image(image::encode_bmp24(p));
     ASSERT_NE(picture, nullptr);
     fill(green);
@@ -171,7 +178,8 @@ TEST_F(GdiCanvasPixels, WhiteTransparentDrawingLeavesTheFrameWhereThePictureWasW
 TEST_F(GdiCanvasPixels, ALargeIconKeepsItsSizeAndDrawsTheSameFromItsReducedCopy) {
     image::Pixels p = solid(256, 200, image::make_argb(255, 0, 0, 255));
     for (int y = 0; y < 200; ++y)
-        for (int x = 128; x < 256; ++x) p.argb[y * 256 + x] = image::make_argb(0, 0, 255, 128);
+        for (int x = 128; x < 256; ++x)
+            p.argb[y * 256 + x] = image::make_argb(0, 0, 255, 128);
     auto picture = loader.load_image(image::encode_png(p));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width(), 256);
@@ -205,8 +213,8 @@ std::string lying_icon() {
     std::string f(22, '\0');
     f[2] = 1;
     f[4] = 1;
-    f[14] = 100;  // 100 bytes of image
-    f[18] = 22;   // at offset 22: past the end
+    f[14] = 100; // 100 bytes of image
+    f[18] = 22;  // at offset 22: past the end
     return f;
 }
 
@@ -215,7 +223,7 @@ TEST(GdiCanvasImageLoader, RefusesWhatIsNoPicture) {
     std::string png = image::encode_png(solid(16, 16, 0xFF102030));
     std::string bmp = image::encode_bmp24(solid(16, 16, 0xFF102030));
     std::string huge_bmp = bmp;
-    huge_bmp[18] = huge_bmp[19] = huge_bmp[20] = '\x7F';  // width far beyond any picture
+    huge_bmp[18] = huge_bmp[19] = huge_bmp[20] = '\x7F'; // width far beyond any picture
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"text", "hello, this is no picture at all"},
@@ -224,12 +232,13 @@ TEST(GdiCanvasImageLoader, RefusesWhatIsNoPicture) {
         {"absurd BMP", huge_bmp},
         {"lying icon directory", lying_icon()},
     };
-    for (const auto& [what, bytes] : cases) EXPECT_EQ(loader.load_image(bytes), nullptr) << what;
+    for (const auto& [what, bytes] : cases)
+        EXPECT_EQ(loader.load_image(bytes), nullptr) << what;
     auto good = loader.load_image(png);
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->width(), 16);
     EXPECT_EQ(good->height(), 16);
 }
 
-}  // namespace
-}  // namespace korvane::win32
+} // namespace
+} // namespace korvane::win32

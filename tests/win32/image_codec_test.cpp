@@ -5,6 +5,7 @@
 #include "core/image/png.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdlib>

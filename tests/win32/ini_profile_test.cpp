@@ -14,6 +14,7 @@
 #include "core/ini.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <optional>

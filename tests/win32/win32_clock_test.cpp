@@ -1,6 +1,7 @@
 #include "platform/win32/win32_clock.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 namespace korvane::win32 {

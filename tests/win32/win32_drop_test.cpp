@@ -73,7 +73,6 @@ void drop_on(HWND window, const std::vector<std::wstring>& names) {
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop(names)), 0);
 }
 
-
 class LauncherWindow : public ::testing::Test {
   protected:
     void SetUp() override {

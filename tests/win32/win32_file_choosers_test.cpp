@@ -97,9 +97,7 @@ class Win32FileChoosersTest : public ::testing::Test {
         CloseHandle(f);
         started_in_ = current_directory();
     }
-    void TearDown() override {
-        SetCurrentDirectoryW(started_in_.c_str());
-    }
+    void TearDown() override { SetCurrentDirectoryW(started_in_.c_str()); }
 
     Win32Dialogs dialogs_;
     ScratchFolder folder_{L"选择 测试"};

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_files.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <algorithm>

@@ -17,7 +17,9 @@ std::string text_at(HMENU menu, int position) {
 }
 
 // The system's command id of the item that carries the command.
-UINT id_of(Command command) { return menu_command_id(static_cast<int>(command)); }
+UINT id_of(Command command) {
+    return menu_command_id(static_cast<int>(command));
+}
 
 TEST(Win32Menus, PopupShowsTheModelsTextsChecksAndHiddenItems) {
     MenuModel model;
@@ -52,11 +54,12 @@ TEST(Win32Menus, HiddenItemsLeaveNoDoubleOrEdgeSeparators) {
     };
     MenuItem separator;
     separator.separator = true;
-    menu.items = {item(Command::open_item, "a", false), separator, item(Command::rename_item, "b"), separator,
-                  item(Command::move_item_up, "c", false), separator, item(Command::delete_selected_item, "d"),
-                  separator};
+    menu.items = {item(Command::open_item, "a", false),     separator,
+                  item(Command::rename_item, "b"),          separator,
+                  item(Command::move_item_up, "c", false),  separator,
+                  item(Command::delete_selected_item, "d"), separator};
     PopupMenu popup(menu);
-    ASSERT_EQ(GetMenuItemCount(popup.handle()), 3);  // b | d
+    ASSERT_EQ(GetMenuItemCount(popup.handle()), 3); // b | d
     EXPECT_EQ(text_at(popup.handle(), 0), "b");
     EXPECT_TRUE(GetMenuState(popup.handle(), 1, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(text_at(popup.handle(), 2), "d");
@@ -65,7 +68,8 @@ TEST(Win32Menus, HiddenItemsLeaveNoDoubleOrEdgeSeparators) {
 TEST(Win32Menus, CommandIdsMapBack) {
     for (Command c : {Command::none, Command::toggle_autostart, Command::exit_program})
         EXPECT_EQ(MenuModel::command_of(item_id_of_menu_id(id_of(c))), c);
-    EXPECT_EQ(MenuModel::command_of(item_id_of_menu_id(0)), Command::none) << "a menu closed without a choice";
+    EXPECT_EQ(MenuModel::command_of(item_id_of_menu_id(0)), Command::none)
+        << "a menu closed without a choice";
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_registry.h"
 
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include "platform/win32/gbk.h"

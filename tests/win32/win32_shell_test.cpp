@@ -303,7 +303,6 @@ TEST_F(Win32ShellTest, ShortcutsWorkOnAThreadWhoseComIsMultithreaded) {
 
 // --- opening and starting
 
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }

@@ -31,7 +31,6 @@ struct RecordingEvents : QuietWindowEvents {
     void on_hotkey(int id) override { hotkeys.push_back(id); }
 };
 
-
 TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
     RecordingEvents events;
     Win32ImageLoader images;
@@ -101,7 +100,7 @@ TEST(Win32MainWindow, HotkeysTranslateTheModifierBitsAndRefuseDuplicates) {
     Win32ImageLoader images;
     Win32MainWindow window(GetModuleHandleW(nullptr), images);
     ASSERT_TRUE(window.create(events));
-    int id = window.register_hotkey(4 + 1, 'K');  // Alt+Ctrl+K
+    int id = window.register_hotkey(4 + 1, 'K'); // Alt+Ctrl+K
     ASSERT_EQ(id, 33001);
     // The system knows it under MOD_ALT|MOD_CONTROL: registering that again must fail.
     EXPECT_FALSE(RegisterHotKey(nullptr, 1, MOD_ALT | MOD_CONTROL, 'K'));
@@ -174,4 +173,4 @@ TEST(Win32Dialogs, MessageBoxesShowGbkTextsAndReportTheAnswer) {
     EXPECT_EQ(dialogs.message_box("x", Buttons::yes_no, "信息："), Answer::no);
 }
 
-}  // namespace
+} // namespace

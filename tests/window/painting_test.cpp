@@ -44,7 +44,10 @@ struct PaintFixture : LauncherFixture {
         for (int p = 0; p < n; ++p) {
             int x = vertical ? 182 * (p / c.row_count) : 182 * (p % c.column_count);
             int y = vertical ? 72 * (p % c.row_count) : 72 * (p / c.column_count);
-            c.items.push_back(Item{"item" + std::to_string(p + 1), {x, y, 182, 72}, true, true,
+            c.items.push_back(Item{"item" + std::to_string(p + 1),
+                                   {x, y, 182, 72},
+                                   true,
+                                   true,
                                    std::make_shared<FakeImage>(32, 32, "IMG")});
         }
     }
@@ -55,8 +58,10 @@ struct PaintFixture : LauncherFixture {
     // The calls of the last frame copied to the visible surface.
     const std::vector<Call>& frame() {
         const auto& calls = fake.window.surface.received;
-        frame_.assign(std::find_if(calls.rbegin(), calls.rend(), [](const Call& c) { return c.op == "clear"; }).base() - 1,
-                      calls.end());
+        frame_.assign(
+            std::find_if(calls.rbegin(), calls.rend(), [](const Call& c) { return c.op == "clear"; }).base() -
+                1,
+            calls.end());
         return frame_;
     }
     std::vector<Call> ops(const std::string& op) {
@@ -73,7 +78,9 @@ struct PaintFixture : LauncherFixture {
     std::vector<Call> frame_;
 };
 
-bool at(const Call& c, int a, int b, int cc, int d) { return c.a == a && c.b == b && c.c == cc && c.d == d; }
+bool at(const Call& c, int a, int b, int cc, int d) {
+    return c.a == a && c.b == b && c.c == cc && c.d == d;
+}
 
 TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     paint_launcher(window_context(), -1);
@@ -120,7 +127,7 @@ TEST_F(PaintFixture, TheFiveGlyphsStandAtTheirPlacesInSimSunBold) {
     ASSERT_GE(texts.size(), 6u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(glyphs[i].text);
-        const Call& c = texts[1 + i];  // after the title, in this order
+        const Call& c = texts[1 + i]; // after the title, in this order
         EXPECT_EQ(c.text, glyphs[i].text);
         EXPECT_EQ(c.a, glyphs[i].x);
         EXPECT_EQ(c.b, 6);
@@ -147,7 +154,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
         paint_launcher(window_context(), -1);
         std::vector<Call> rects = ops("rectangle");
         ASSERT_GE(rects.size(), 4u);
-        const Call& highlight = rects[3];  // after the white ground, tab column and top bar
+        const Call& highlight = rects[3]; // after the white ground, tab column and top bar
         EXPECT_TRUE(at(highlight, c.left, 0, c.right, 25));
         EXPECT_EQ(highlight.pen, c.colour);
         EXPECT_EQ(highlight.brush, c.colour);
@@ -183,7 +190,7 @@ TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
 }
 
 TEST_F(PaintFixture, TabNamePlaceIsComputedInRealsAndTruncated) {
-    catalogue().tabs[0].name = "abc";  // 18 px in a 45 px column: 2 + 13.5 + 6 = 21.5
+    catalogue().tabs[0].name = "abc"; // 18 px in a 45 px column: 2 + 13.5 + 6 = 21.5
     catalogue().items_left = 45;
     paint_launcher(window_context(), -1);
     ASSERT_NE(text("abc"), nullptr);
@@ -214,9 +221,10 @@ TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
 TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLeft) {
     add_items(25, true);
     fake.window.surface_rect = {0, 0, 800, 600};
-    app->pointer.scroll_offset = -2;  // the magnitude counts
+    app->pointer.scroll_offset = -2; // the magnitude counts
     paint_launcher(window_context(), -1);
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
     std::vector<Call> images = ops("image");
     ASSERT_EQ(images.size(), 5u);
     // item 21 sits in the third column (x = 364): two cell widths to the left of it
@@ -227,7 +235,7 @@ TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLef
 TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
     add_items(5);
     app->pointer.scroll_offset = 1;
-    app->options.icon_size = 33;  // odd: half an icon is a real number
+    app->options.icon_size = 33; // odd: half an icon is a real number
     paint_launcher(window_context(), -1);
     EXPECT_EQ(text("item1"), nullptr);
     EXPECT_EQ(text("item2"), nullptr);
@@ -238,8 +246,8 @@ TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
 }
 
 TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTheEdgeAreDrawn) {
-    add_items(10);  // rows at y 26, 98, 170, 242, 314: the fifth row starts below the surface (294)
-    fake.window.surface_rect = {0, 0, 300, 294};  // the second column starts at x 238 + 1, inside
+    add_items(10); // rows at y 26, 98, 170, 242, 314: the fifth row starts below the surface (294)
+    fake.window.surface_rect = {0, 0, 300, 294}; // the second column starts at x 238 + 1, inside
     nth_item(9).target_exists = false;
     paint_launcher(window_context(), 10);
     EXPECT_NE(text("item8"), nullptr) << "a row cut by the bottom edge is drawn";
@@ -249,7 +257,7 @@ TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTh
     EXPECT_TRUE(ops("ellipse").empty());
     EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << "no frame for a selected item out of sight";
 
-    fake.window.surface_rect = {0, 0, 238, 600};  // now the second column is wholly right of the edge
+    fake.window.surface_rect = {0, 0, 238, 600}; // now the second column is wholly right of the edge
     paint_launcher(window_context(), -1);
     EXPECT_NE(text("item9"), nullptr);
     EXPECT_EQ(text("item10"), nullptr);
@@ -260,7 +268,8 @@ TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrame) {
     add_items(3);
     paint_launcher(window_context(), 2);
     std::vector<Call> rects = ops("rectangle");
-    auto frame_rect = std::find_if(rects.begin(), rects.end(), [](const Call& c) { return c.pen == 0x0000FF; });
+    auto frame_rect =
+        std::find_if(rects.begin(), rects.end(), [](const Call& c) { return c.pen == 0x0000FF; });
     ASSERT_NE(frame_rect, rects.end());
     EXPECT_TRUE(at(*frame_rect, 56 + 182 + 1, 26, 56 + 182 + 182, 26 + 72));
     EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
@@ -302,7 +311,7 @@ TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
 TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
     add_items(1);
     nth_item(0).target_exists = false;
-    app->painter.back_canvas->set_draw_mode(DrawMode::merge_pen);  // what a picture paint may leave behind
+    app->painter.back_canvas->set_draw_mode(DrawMode::merge_pen); // what a picture paint may leave behind
     paint_launcher(window_context(), -1);
     ASSERT_EQ(ops("ellipse").size(), 1u);
     EXPECT_EQ(ops("ellipse")[0].mode, DrawMode::copy_pen);
@@ -311,7 +320,7 @@ TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
 
 TEST_F(PaintFixture, AnItemWithoutAnImageGetsFrameAndLabelOnly) {
     add_items(2);
-    nth_item(1).loaded = false;  // no full load gave it a picture
+    nth_item(1).loaded = false; // no full load gave it a picture
     nth_item(1).target_exists = false;
     nth_item(0).name = "";
     paint_launcher(window_context(), 2);
@@ -363,16 +372,17 @@ TEST(FitLabel, ShortensToTheLabelLengthWithoutCuttingACharacter) {
         {"abcdefghijklmnop", 16, "abcdefghijklmno..."},
         {"abcdefghijklmno", 16, "abcdefghijklmno"},
         {"一二三四五六七八", 16, "一二三四五六七..."},
-        {"一二三四五六七八", 15, "一二三四五六七..."},  // the eighth would end past 15
+        {"一二三四五六七八", 15, "一二三四五六七..."}, // the eighth would end past 15
         {"a一二三四五六七八", 16, "a一二三四五六七..."},
-        {"ab\r\ncd", 4, "ab..."},  // CR LF counts as one character
+        {"ab\r\ncd", 4, "ab..."}, // CR LF counts as one character
         {"abc", 0, ""},
         {"abc", -3, ""},
         {"", 0, ""},
         {"", 16, ""},
         {"abcd", 1, "..."},
     };
-    for (const Case& c : cases) EXPECT_EQ(fit_label(c.text, c.length), c.expected) << c.text << " " << c.length;
+    for (const Case& c : cases)
+        EXPECT_EQ(fit_label(c.text, c.length), c.expected) << c.text << " " << c.length;
 }
 
-}  // namespace
+} // namespace

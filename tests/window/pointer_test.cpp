@@ -48,12 +48,14 @@ struct PointerFixture : LauncherFixture {
     PointerState& pointer() { return app->pointer; }
     std::vector<Color> tab_back_colors() const {
         std::vector<Color> colors;
-        for (const TabColors& c : app->catalogue.tab_colors) colors.push_back(c.back);
+        for (const TabColors& c : app->catalogue.tab_colors)
+            colors.push_back(c.back);
         return colors;
     }
     std::vector<Color> tab_text_colors() const {
         std::vector<Color> colors;
-        for (const TabColors& c : app->catalogue.tab_colors) colors.push_back(c.text);
+        for (const TabColors& c : app->catalogue.tab_colors)
+            colors.push_back(c.text);
         return colors;
     }
 };
@@ -75,10 +77,12 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
         int x, y;
         TopBarButton button;
     } cases[] = {
-        {317, 0, TopBarButton::close},     {293, 25, TopBarButton::close},    {292, 10, TopBarButton::hide},
-        {269, 10, TopBarButton::hide},     {268, 10, TopBarButton::settings}, {237, 10, TopBarButton::settings},
-        {236, 10, TopBarButton::display},  {209, 10, TopBarButton::display},  {208, 10, TopBarButton::category},
-        {181, 10, TopBarButton::category}, {180, 10, TopBarButton::none},       {292, 26, TopBarButton::none},
+        {317, 0, TopBarButton::close},     {293, 25, TopBarButton::close},
+        {292, 10, TopBarButton::hide},     {269, 10, TopBarButton::hide},
+        {268, 10, TopBarButton::settings}, {237, 10, TopBarButton::settings},
+        {236, 10, TopBarButton::display},  {209, 10, TopBarButton::display},
+        {208, 10, TopBarButton::category}, {181, 10, TopBarButton::category},
+        {180, 10, TopBarButton::none},     {292, 26, TopBarButton::none},
         {317, 26, TopBarButton::none},
     };
     for (const Case& c : cases)
@@ -166,7 +170,7 @@ TEST_F(PointerFixture, MenuButtonsPopTheirMenusAndRunTheChosenCommand) {
 TEST_F(PointerFixture, TabClickRecoloursTheTabsAndResetsTheScroll) {
     pointer().scroll_offset = -1;
     catalogue().tab_colors.push_back({0x123456, 0x654321}); // an entry left from an earlier build of the tabs
-    app->on_surface_left_down(10, 24 + 26 + 5, 0); // tab 2
+    app->on_surface_left_down(10, 24 + 26 + 5, 0);          // tab 2
     EXPECT_EQ(catalogue().selected_tab, 2);
     EXPECT_EQ(pointer().scroll_offset, 0);
     EXPECT_EQ(tab_back_colors(), (std::vector<Color>{0xD2852C, 0xFFFFFF, 0xD2852C, 0x123456}));
@@ -348,8 +352,8 @@ TEST_F(PointerFixture, CtrlClickEndsTheHintAndThenSelectsTheItemUnderThePointer)
     for (int i = 1; i <= 3; ++i) {
         const std::string n = "item" + std::to_string(i);
         fake.files.write_all(data + n + ".png", "IMG" + n);
-        sections += "[" + n + "]\r\n文件位置=" + data + n + ".png\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" +
-                    n + ".png\r\n";
+        sections += "[" + n + "]\r\n文件位置=" + data + n +
+                    ".png\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + n + ".png\r\n";
     }
     fake.files.write_all(data + "常用.ini", sections);
     ASSERT_EQ(app->folder.dir(), data);

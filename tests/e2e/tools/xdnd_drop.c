@@ -26,7 +26,7 @@
 
 static int verbose;
 
-static void note(const char *format, ...) {
+static void note(const char* format, ...) {
     if (!verbose) return;
     va_list args;
     va_start(args, format);
@@ -40,7 +40,7 @@ struct atoms {
     Atom aware, enter, position, status, leave, drop, finished, selection, action_copy, uri_list, targets;
 };
 
-static void intern_atoms(Display *d, struct atoms *a) {
+static void intern_atoms(Display* d, struct atoms* a) {
     a->aware = XInternAtom(d, "XdndAware", False);
     a->enter = XInternAtom(d, "XdndEnter", False);
     a->position = XInternAtom(d, "XdndPosition", False);
@@ -55,22 +55,22 @@ static void intern_atoms(Display *d, struct atoms *a) {
 }
 
 /* The XDND version a window announces, 0 when it announces none. */
-static int aware_version(Display *d, const struct atoms *a, Window w) {
+static int aware_version(Display* d, const struct atoms* a, Window w) {
     Atom type;
     int format;
     unsigned long count, after;
-    unsigned char *data = NULL;
+    unsigned char* data = NULL;
     int version = 0;
     if (XGetWindowProperty(d, w, a->aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
             Success &&
         type == XA_ATOM && format == 32 && count == 1)
-        version = (int)*(unsigned long *)data;
+        version = (int)*(unsigned long*)data;
     if (data) XFree(data);
     return version;
 }
 
 /* The topmost window at the root point that announces XdndAware, walking down from the root. */
-static Window find_target(Display *d, const struct atoms *a, int x, int y, int *version) {
+static Window find_target(Display* d, const struct atoms* a, int x, int y, int* version) {
     Window root = DefaultRootWindow(d), w = root, found = None;
     for (;;) {
         int v = w == root ? 0 : aware_version(d, a, w);
@@ -88,7 +88,7 @@ static Window find_target(Display *d, const struct atoms *a, int x, int y, int *
 
 /* The file's absolute path as a file:// URI; bytes other than unreserved ones and "/" are
  * percent-encoded. */
-static void append_uri(char **list, size_t *length, const char *file) {
+static void append_uri(char** list, size_t* length, const char* file) {
     char path[PATH_MAX];
     if (!realpath(file, path)) {
         fprintf(stderr, "xdnd_drop: %s: no such file\n", file);
@@ -96,10 +96,11 @@ static void append_uri(char **list, size_t *length, const char *file) {
     }
     size_t needed = strlen("file://") + 3 * strlen(path) + 3;
     *list = realloc(*list, *length + needed);
-    char *out = *list + *length;
+    char* out = *list + *length;
     out += sprintf(out, "file://");
-    for (const unsigned char *p = (const unsigned char *)path; *p; ++p) {
-        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || strchr("-._~/", *p))
+    for (const unsigned char* p = (const unsigned char*)path; *p; ++p) {
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ||
+            strchr("-._~/", *p))
             *out++ = (char)*p;
         else
             out += sprintf(out, "%%%02X", *p);
@@ -108,7 +109,8 @@ static void append_uri(char **list, size_t *length, const char *file) {
     *length = (size_t)(out - *list);
 }
 
-static void send_client_message(Display *d, Window target, Atom type, long l0, long l1, long l2, long l3, long l4) {
+static void send_client_message(Display* d, Window target, Atom type, long l0, long l1, long l2, long l3,
+                                long l4) {
     XEvent e;
     memset(&e, 0, sizeof e);
     e.xclient.type = ClientMessage;
@@ -126,7 +128,7 @@ static void send_client_message(Display *d, Window target, Atom type, long l0, l
 }
 
 /* A server time stamp: the time of a property change on our own window. */
-static Time server_time(Display *d, Window w) {
+static Time server_time(Display* d, Window w) {
     XEvent e;
     unsigned char nothing = 0;
     Atom stamp = XInternAtom(d, "KORVANE_XDND_TIME", False);
@@ -136,8 +138,8 @@ static Time server_time(Display *d, Window w) {
 }
 
 /* Hands the URI list to whoever asks for the drag's selection. */
-static void answer_request(Display *d, const struct atoms *a, const XSelectionRequestEvent *r, const char *list,
-                           size_t length) {
+static void answer_request(Display* d, const struct atoms* a, const XSelectionRequestEvent* r,
+                           const char* list, size_t length) {
     XEvent reply;
     memset(&reply, 0, sizeof reply);
     reply.xselection.type = SelectionNotify;
@@ -149,15 +151,16 @@ static void answer_request(Display *d, const struct atoms *a, const XSelectionRe
     reply.xselection.property = None;
     Atom property = r->property != None ? r->property : r->target;
     if (r->selection == a->selection && r->target == a->uri_list) {
-        XChangeProperty(d, r->requestor, property, a->uri_list, 8, PropModeReplace, (const unsigned char *)list,
-                        (int)length);
+        XChangeProperty(d, r->requestor, property, a->uri_list, 8, PropModeReplace,
+                        (const unsigned char*)list, (int)length);
         reply.xselection.property = property;
     } else if (r->selection == a->selection && r->target == a->targets) {
         Atom offered[2] = {a->targets, a->uri_list};
-        XChangeProperty(d, r->requestor, property, XA_ATOM, 32, PropModeReplace, (unsigned char *)offered, 2);
+        XChangeProperty(d, r->requestor, property, XA_ATOM, 32, PropModeReplace, (unsigned char*)offered, 2);
         reply.xselection.property = property;
     }
-    note("request for %s: %s", XGetAtomName(d, r->target), reply.xselection.property != None ? "sent" : "refused");
+    note("request for %s: %s", XGetAtomName(d, r->target),
+         reply.xselection.property != None ? "sent" : "refused");
     XSendEvent(d, r->requestor, False, NoEventMask, &reply);
     XFlush(d);
 }
@@ -169,7 +172,7 @@ static double now_seconds(void) {
 }
 
 /* Waits for the next event until the deadline; false when the deadline passed. */
-static int next_event(Display *d, XEvent *e, double deadline) {
+static int next_event(Display* d, XEvent* e, double deadline) {
     while (!XPending(d)) {
         double left = deadline - now_seconds();
         if (left <= 0) return 0;
@@ -184,7 +187,7 @@ static int next_event(Display *d, XEvent *e, double deadline) {
     return 1;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     double timeout = 10;
     int arg = 1;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
@@ -200,11 +203,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     int x = atoi(argv[arg]), y = atoi(argv[arg + 1]);
-    char *list = NULL;
+    char* list = NULL;
     size_t length = 0;
-    for (int i = arg + 2; i < argc; ++i) append_uri(&list, &length, argv[i]);
+    for (int i = arg + 2; i < argc; ++i)
+        append_uri(&list, &length, argv[i]);
 
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "xdnd_drop: cannot open the display\n");
         return 1;
