@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "platform/win32/handles.h"
 
 namespace {
 
@@ -240,7 +241,8 @@ int wmain(int argc, wchar_t** argv) {
         if (keep_data) p.kept_folder = make_temp_folder();
     }
 
-    HDC screen = GetDC(nullptr);
+    korvane::win32::WindowDc screen_dc;
+    HDC screen = screen_dc.get();
     POINT last_centre{50 + probe_inset, 50 + 294 / 2};
     std::wprintf(
         L"%d rounds, %ls data folder; time from CreateProcessW to window visible / frame on screen\n", rounds,
@@ -272,7 +274,6 @@ int wmain(int argc, wchar_t** argv) {
             std::fflush(stdout);
         }
     }
-    ReleaseDC(nullptr, screen);
     for (Program& p : programs)
         if (!p.kept_folder.empty()) remove_tree(p.kept_folder);
 

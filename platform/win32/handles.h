@@ -165,4 +165,12 @@ class ScopedSelect {
     HGDIOBJ previous_;
 };
 
+// The font of the launcher's boxes and secondary windows: "宋体" 9 points, Chinese character set.
+inline OwnedFont make_control_font() {
+    int height = -MulDiv(9, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
+    return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
+}
+
 } // namespace korvane::win32

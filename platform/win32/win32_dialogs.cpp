@@ -17,8 +17,6 @@ namespace {
 
 constexpr wchar_t ok_text[] = L"确定";
 constexpr wchar_t cancel_text[] = L"取消";
-constexpr wchar_t input_font_face[] = L"宋体";
-constexpr int input_font_points = 9;
 constexpr int input_edit_id = 100;
 constexpr int input_client_width = 360, input_client_height = 112;
 
@@ -120,13 +118,6 @@ struct ThreadWindowsDisabled {
     }
 };
 
-OwnedFont make_input_font() {
-    int height = -MulDiv(input_font_points, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
-    return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, input_font_face));
-}
-
 // Room for the longest path the system takes.
 constexpr std::size_t chosen_path_room = 32768;
 
@@ -179,7 +170,7 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     state.prompt = to_wide(prompt);
     state.title = to_wide(title);
     state.initial = to_wide(initial_text);
-    state.font = make_input_font();
+    state.font = make_control_font();
     std::vector<DWORD> dialog_template = empty_dialog_template();
     INT_PTR result;
     {

@@ -10,9 +10,6 @@ namespace korvane::win32 {
 
 namespace {
 
-constexpr wchar_t control_font_face[] = L"宋体";
-constexpr int control_font_points = 9;
-
 // One form while it is on screen: its window, one real control per form control, and the
 // state last put on screen, so that only what a handler changed is sent to the controls.
 class FormWindow {
@@ -43,13 +40,6 @@ class FormWindow {
     bool pushing_ = false; // our own SetWindowText raises EN_CHANGE, which is no user input
     bool closed_ = false;
 };
-
-OwnedFont make_control_font() {
-    int height = -MulDiv(control_font_points, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
-    return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, control_font_face));
-}
 
 struct ControlClass {
     const wchar_t* name;

@@ -28,12 +28,7 @@ struct ItemTest : LauncherFixture {
     std::string vanished_item(const std::string& name) { return item(name, missing_target(), name + ".png"); }
 
     // The items' cells, whether their targets exist (1 or 0) and their pictures, in order.
-    Cells item_cells() const {
-        Cells cells;
-        for (const Item& i : app->catalogue.items)
-            cells.push_back(i.cell);
-        return cells;
-    }
+    Cells item_cells() const { return fields(app->catalogue.items, &Item::cell); }
     std::vector<int> targets_exist() const {
         std::vector<int> exist;
         for (const Item& i : app->catalogue.items)
@@ -41,10 +36,7 @@ struct ItemTest : LauncherFixture {
         return exist;
     }
     std::vector<std::shared_ptr<Image>> pictures() const {
-        std::vector<std::shared_ptr<Image>> images;
-        for (const Item& i : app->catalogue.items)
-            images.push_back(i.picture);
-        return images;
+        return fields(app->catalogue.items, &Item::picture);
     }
 };
 

@@ -17,6 +17,15 @@
 
 namespace korvane::testing {
 
+// One member of every record, in order: fields(app->catalogue.items, &Item::cell).
+template <typename Record, typename Field>
+std::vector<Field> fields(const std::vector<Record>& records, Field Record::*member) {
+    std::vector<Field> out;
+    for (const Record& record : records)
+        out.push_back(record.*member);
+    return out;
+}
+
 struct LauncherFixture : ::testing::Test {
     FakeHost fake;
     std::unique_ptr<Launcher> app;
@@ -47,19 +56,9 @@ struct LauncherFixture : ::testing::Test {
     WindowContext& window_context() { return app->window_context; }
 
     // The names of the items shown, in order.
-    std::vector<std::string> item_names() const {
-        std::vector<std::string> names;
-        for (const Item& item : app->catalogue.items)
-            names.push_back(item.name);
-        return names;
-    }
+    std::vector<std::string> item_names() const { return fields(app->catalogue.items, &Item::name); }
     // Names of the tabs, in order.
-    std::vector<std::string> tab_names() const {
-        std::vector<std::string> names;
-        for (const Tab& tab : app->catalogue.tabs)
-            names.push_back(tab.name);
-        return names;
-    }
+    std::vector<std::string> tab_names() const { return fields(app->catalogue.tabs, &Tab::name); }
     // Selects the item of that name; false when no item has it.
     bool select(const std::string& name) {
         const auto& items = app->catalogue.items;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/handles.h"
 #include "support/scratch_folder.h"
 
 namespace korvane::image {
@@ -88,23 +89,20 @@ TEST(ImageCodec, ConvertedPictureLoadsAsAWindowsBitmap) {
 
     TemporaryFolder folder;
     const std::wstring file = folder.write(L"picture.bmp", *bmp);
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    ASSERT_NE(bitmap, nullptr) << GetLastError();
+    win32::OwnedBitmap bitmap(static_cast<HBITMAP>(
+        LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    ASSERT_NE(bitmap.get(), nullptr) << GetLastError();
     BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
+    GetObjectW(bitmap.get(), sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 7);
     EXPECT_EQ(info.bmHeight, 5);
     EXPECT_EQ(info.bmBitsPixel, 24);
 
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    win32::MemoryDc dc(CreateCompatibleDC(nullptr));
+    win32::ScopedSelect selected(dc.get(), bitmap.get());
+    EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(255, 255, 255));
     for (auto [x, y] : {std::pair{1, 0}, {6, 0}, {0, 4}, {6, 4}})
-        EXPECT_EQ(GetPixel(dc, x, y), to_colorref(picture.at(x, y))) << x << "," << y;
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+        EXPECT_EQ(GetPixel(dc.get(), x, y), to_colorref(picture.at(x, y))) << x << "," << y;
 }
 
 } // namespace

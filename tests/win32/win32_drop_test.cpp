@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/win32/gbk.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_drop_reception.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
@@ -213,11 +214,12 @@ TEST_F(PreviewList, ShowsTheEntriesAboveTheSurfaceWithTheFocus) {
     frame->set_background_color(0x0000FF);
     frame->clear();
     frame->copy_to(window_.drawing_surface());
-    HDC dc = GetDC(list);
-    RECT client{};
-    GetClientRect(list, &client);
-    EXPECT_NE(GetPixel(dc, client.right - 30, client.bottom - 5), 0x0000FFu);
-    ReleaseDC(list, dc);
+    {
+        win32::WindowDc dc(list);
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_NE(GetPixel(dc.get(), client.right - 30, client.bottom - 5), 0x0000FFu);
+    }
 
     window_.show_preview_list({"only"}, {10, 10, 120, 60});
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1) << "a new preview starts empty";

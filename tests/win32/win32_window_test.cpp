@@ -5,6 +5,7 @@
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
@@ -61,11 +62,10 @@ TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
     EXPECT_EQ(surface.bottom, 300);
 
     window.round_corners(4, 4);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_NE(GetWindowRgn(window.hwnd(), region), ERROR);
-    EXPECT_FALSE(PtInRegion(region, 0, 0)) << "the corner pixel is cut off";
-    EXPECT_TRUE(PtInRegion(region, 200, 150));
-    DeleteObject(region);
+    win32::OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(GetWindowRgn(window.hwnd(), region.get()), ERROR);
+    EXPECT_FALSE(PtInRegion(region.get(), 0, 0)) << "the corner pixel is cut off";
+    EXPECT_TRUE(PtInRegion(region.get(), 200, 150));
 
     SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(events.closes, 1) << "a close request goes to the launcher, which decides";
@@ -88,10 +88,11 @@ TEST(Win32MainWindow, AFrameCopiedToTheSurfaceIsOnScreen) {
     back->rectangle(10, 10, 30, 30);
     back->copy_to(window.drawing_surface());
     pump_for(100);
-    HDC dc = GetDC(window.surface_hwnd());
-    EXPECT_EQ(GetPixel(dc, 100, 100), 0xD2852Cu);
-    EXPECT_EQ(GetPixel(dc, 15, 15), 0x0000FFu);
-    ReleaseDC(window.surface_hwnd(), dc);
+    {
+        win32::WindowDc dc(window.surface_hwnd());
+        EXPECT_EQ(GetPixel(dc.get(), 100, 100), 0xD2852Cu);
+        EXPECT_EQ(GetPixel(dc.get(), 15, 15), 0x0000FFu);
+    }
     window.destroy();
 }
 

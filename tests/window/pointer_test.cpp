@@ -46,18 +46,8 @@ struct PointerFixture : LauncherFixture {
 
     int frames() const { return fake.window.surface.copies_received; }
     PointerState& pointer() { return app->pointer; }
-    std::vector<Color> tab_back_colors() const {
-        std::vector<Color> colors;
-        for (const TabColors& c : app->catalogue.tab_colors)
-            colors.push_back(c.back);
-        return colors;
-    }
-    std::vector<Color> tab_text_colors() const {
-        std::vector<Color> colors;
-        for (const TabColors& c : app->catalogue.tab_colors)
-            colors.push_back(c.text);
-        return colors;
-    }
+    std::vector<Color> tab_back_colors() const { return fields(app->catalogue.tab_colors, &TabColors::back); }
+    std::vector<Color> tab_text_colors() const { return fields(app->catalogue.tab_colors, &TabColors::text); }
 };
 
 // --- hit zones ---------------------------------------------------------------------------------
