@@ -138,6 +138,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
     // question is up never sees half a list. An icon file is decoded once per icon size: items
     // that share it share the picture, and a reload takes the pictures already made.
     std::vector<Item> items;
+    items.reserve(sections.size());
     bool repaired = false;
     for (size_t i = 0; i < sections.size(); ++i) {
         const std::string& name = sections[i];
@@ -205,13 +206,15 @@ void layout_items(CatalogueContext& c) {
 
     // Names and cells are laid out anew; each position keeps the look (picture, target test)
     // that the last full load gave the item at that position.
+    std::vector<Item> before = std::move(s.items);
     std::vector<Item> items;
+    items.reserve(sections.size());
     for (size_t i = 0; i < sections.size(); ++i) {
         const std::string& name = sections[i];
         if (name.empty() || !icon_file_exists(c, file.value(name, item_keys::icon_hash))) continue;
         Item item;
         const size_t position = items.size();
-        if (position < s.items.size() && s.items[position].loaded) item = s.items[position];
+        if (position < before.size() && before[position].loaded) item = std::move(before[position]);
         item.name = name;
         item.cell = grid.cell(static_cast<int>(i));
         items.push_back(std::move(item));
