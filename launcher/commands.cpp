@@ -76,6 +76,18 @@ void Launcher::run_command(Command command) {
     case Command::repair_drop_target:
         repair_drop_target(intake_context);
         break;
+    case Command::toggle_sound_off:
+        toggle_option(options, settings, Toggle::sound_off);
+        break;
+    case Command::toggle_hide_on_close:
+        toggle_option(options, settings, Toggle::hide_on_close);
+        break;
+    case Command::toggle_auto_hide:
+        toggle_option(options, settings, Toggle::auto_hide);
+        break;
+    case Command::toggle_hotkey_at_pointer:
+        toggle_option(options, settings, Toggle::hotkey_at_pointer);
+        break;
     case Command::exit_program:
         exit_program();
         break;

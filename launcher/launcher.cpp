@@ -22,9 +22,6 @@ namespace keys = settings_keys;
 
 constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
-constexpr int default_hotkey_modifiers = 8;  // the Windows key
-constexpr int default_hotkey_key_code = 192; // the grave-accent key
-constexpr const char* hotkey_failed_text = "注册热键失败！";
 constexpr const char* autostart_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* autostart_value = "Korvane";
 
@@ -59,24 +56,14 @@ Launcher::Launcher(Host h)
       window_context{docking,     painter,     pointer,     catalogue_context, launch_context, options,
                      colors,      gate,        settings,    host.files,        host.window,    host.window,
                      host.window, host.window, host.system, host.timers,       host.dialogs,   host.sound,
-                     *this} {
+                     *this},
+      system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs} {
     docking.poll_timer.attach(host.timers);
 }
 
 Launcher::~Launcher() = default;
 
 // --- start-up --------------------------------------------------------------------------------------
-
-bool parse_hotkey_text(const std::string& text, HotkeyCombination& out) {
-    if (text.empty()) {
-        out = {default_hotkey_modifiers, default_hotkey_key_code};
-        return true;
-    }
-    std::vector<std::string> parts = text::split(text, "+");
-    if (parts.size() != 2) return false;
-    out = {to_int(parts[0]), to_int(parts[1])};
-    return true;
-}
 
 bool Launcher::take_single_instance_lock() {
     const std::string path = folder.lock_path();
@@ -113,17 +100,6 @@ void Launcher::restore_window_geometry() {
     }
 }
 
-void Launcher::register_global_hotkey() {
-    HotkeyCombination combo;
-    std::string text = settings.read(keys::hotkey);
-    if (parse_hotkey_text(text, combo))
-        docking.hotkey_registered = host.window.register_hotkey(combo.modifiers, combo.key_code);
-    if (docking.hotkey_registered != 0) return;
-    host.window.set_visible(false);
-    host.dialogs.message_box(hotkey_failed_text);
-    host.window.set_visible(true);
-}
-
 void Launcher::make_canvases() {
     Rect r = host.window.bounds();
     painter.back_canvas = host.window.make_canvas();
@@ -156,7 +132,7 @@ void Launcher::on_created() {
     host.window.set_caption(default_window_title);
     host.files.make_directory(folder.path()); // it may exist already
     restore_window_geometry();
-    register_global_hotkey();
+    register_global_hotkey(system_context);
     icons.preload([this] { host.system.dispatch_pending_messages(); });
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
@@ -247,7 +223,9 @@ void Launcher::on_close_request() {
 void Launcher::on_destroying() {
     save_window_geometry(window_context);
 }
-void Launcher::on_hotkey(int) {}
+void Launcher::on_hotkey(int id) {
+    korvane::on_hotkey(system_context, id);
+}
 
 void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
     korvane::on_surface_pointer_moved(window_context, x, y, keys);

@@ -16,6 +16,7 @@
 #include "settings/data_folder.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "system/hotkey.h"
 #include "window/docking.h"
 #include "window/window_room.h"
 
@@ -43,6 +44,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Docking docking;
     Painter painter;
     PointerState pointer;
+    Hotkey hotkey;
     MenuModel menus;
     std::unique_ptr<HeldFile> lock; // held for the whole life of the process
     bool first_start = false;       // no lock file was found at start
@@ -55,6 +57,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     IntakeContext intake_context;
     LaunchContext launch_context;
     WindowContext window_context;
+    SystemContext system_context;
 
     void on_created() override;
     void on_moved() override;
@@ -96,16 +99,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void pop_up(PopupMenu menu) override;
 
     void restore_window_geometry();
-    void register_global_hotkey();
     void make_canvases();
     void check_autostart();
 };
-
-// The hotkey text "modifiers+key"; nothing registered for any other form.
-struct HotkeyCombination {
-    int modifiers = 0;
-    int key_code = 0;
-};
-bool parse_hotkey_text(const std::string& text, HotkeyCombination& out);
 
 } // namespace korvane

@@ -28,6 +28,13 @@ struct Options {
     bool vertical() const { return arrangement == Arrangement::auto_vertical; }
 };
 
+// The options of the "设置" menu that a click switches on and off.
+enum class Toggle { sound_off, hide_on_close, auto_hide, hotkey_at_pointer };
+
+// Switches the option and stores it at once under its key: "T" when it is now on, "F" when
+// it is off.
+void toggle_option(Options& options, SettingsFile& settings, Toggle toggle);
+
 // Reads every option from the settings file. A flag stored as neither "T" nor "F" keeps its
 // value; an icon size that is not stored keeps the default.
 void load_options(const SettingsFile& settings, Options& options);

@@ -165,6 +165,11 @@ void show_from_edge(WindowContext& c) {
     c.system.dispatch_pending_messages();
 }
 
+void show_by_hotkey(WindowContext& c) {
+    c.docking.hotkey_shown = true;
+    show_from_edge(c);
+}
+
 void poll_tick(WindowContext& c) {
     Point pointer = c.system.pointer_position();
     if (c.window.is_visible()) dock_by_pointer(c, pointer);

@@ -15,6 +15,9 @@ inline constexpr int window_corner_size = 4; // the rounded corners' width and h
 
 void hide_to_edge(WindowContext& c);
 void show_from_edge(WindowContext& c);
+// Shows a hidden window for the hotkey: it hides again 10 s after the pointer has visited and
+// left it.
+void show_by_hotkey(WindowContext& c);
 void poll_tick(WindowContext& c);
 void round_window_corners(WindowContext& c, int corner_width, int corner_height);
 // The main window's size-changed and position-changed handlers.

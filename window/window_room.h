@@ -30,7 +30,6 @@ namespace korvane {
 struct Docking {
     bool window_shown = false;  // brought out, and not yet visited by the pointer
     bool dialog_active = false; // a box is up: the window stays out of the way
-    int hotkey_registered = 0;  // the global hotkey's id; 0 when none is registered
     bool hotkey_shown = false;  // brought out by the hotkey: it hides 10 s after the pointer left
     bool pointer_visited = false;
     bool hide_countdown_on = false;

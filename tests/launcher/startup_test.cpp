@@ -34,7 +34,7 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_EQ(app->pointer.hover_item, -1);
     ASSERT_EQ(fake.window.hotkeys.size(), 1u);
     EXPECT_EQ(fake.window.hotkeys[0], std::make_pair(8, 192));
-    EXPECT_NE(app->docking.hotkey_registered, 0);
+    EXPECT_NE(app->hotkey.registered, 0);
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::icon_size_64));
     EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
@@ -93,7 +93,7 @@ TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
             EXPECT_TRUE(fake.dialogs.shown.empty());
         } else {
             EXPECT_TRUE(fake.window.hotkeys.empty());
-            EXPECT_EQ(app->docking.hotkey_registered, 0);
+            EXPECT_EQ(app->hotkey.registered, 0);
             ASSERT_EQ(fake.dialogs.shown.size(), 1u);
             EXPECT_EQ(fake.dialogs.shown[0].text, "注册热键失败！");
         }
@@ -108,7 +108,7 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
     EXPECT_EQ(fake.dialogs.shown[0].title, "信息：");
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
     EXPECT_TRUE(fake.window.visible) << "the window comes back after the message";
-    EXPECT_EQ(app->docking.hotkey_registered, 0);
+    EXPECT_EQ(app->hotkey.registered, 0);
 }
 
 TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
