@@ -7,6 +7,7 @@
 #include "intake/shortcuts.h"
 #include "launch/launching.h"
 #include "launcher/launcher.h"
+#include "system/autostart.h"
 
 namespace korvane {
 
@@ -87,6 +88,12 @@ void Launcher::run_command(Command command) {
         break;
     case Command::toggle_hotkey_at_pointer:
         toggle_option(options, settings, Toggle::hotkey_at_pointer);
+        break;
+    case Command::toggle_autostart:
+        toggle_autostart(autostart_context);
+        break;
+    case Command::autostart_placeholder:
+        boxes.message_box(autostart_text::placeholder, Buttons::ok, default_box_title);
         break;
     case Command::exit_program:
         exit_program();

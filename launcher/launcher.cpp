@@ -22,8 +22,6 @@ namespace keys = settings_keys;
 
 constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
-constexpr const char* autostart_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr const char* autostart_value = "Korvane";
 
 MenuName menu_name_of(PopupMenu menu) {
     switch (menu) {
@@ -57,7 +55,9 @@ Launcher::Launcher(Host h)
                      colors,      gate,        settings,    host.files,        host.window,    host.window,
                      host.window, host.window, host.system, host.timers,       host.dialogs,   host.sound,
                      *this},
-      system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs} {
+      system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
+      autostart_context{autostart, host.registry, host.dialogs,
+                        folder.run_directory() + "\\" + host.system.executable_name()} {
     docking.poll_timer.attach(host.timers);
 }
 
@@ -108,12 +108,6 @@ void Launcher::make_canvases() {
     painter.scratch_canvas->resize(r.width, r.height);
 }
 
-void Launcher::check_autostart() {
-    auto stored = host.registry.read_text(RegistryRoot::local_machine, autostart_key, autostart_value);
-    std::string own_path = folder.run_directory() + "\\" + host.system.executable_name();
-    if (stored && *stored == own_path) options.autostart = true;
-}
-
 void Launcher::load_settings() {
     load_options(settings, options);
     std::string title = settings.read(keys::title);
@@ -123,7 +117,7 @@ void Launcher::load_settings() {
     catalogue.column_count = options.stored_column_count; // below 1: the grid's default
     sync_menus();
     refresh_categories(catalogue_context);
-    check_autostart();
+    check_autostart(autostart_context);
     sync_menus();
 }
 
@@ -155,7 +149,7 @@ void Launcher::on_created() {
 
 void Launcher::sync_menus() {
     const Options& o = options;
-    menus.set_checked(MenuName::settings, menu_text::autostart, o.autostart);
+    menus.set_checked(MenuName::settings, menu_text::autostart, autostart.on);
     menus.set_checked(MenuName::settings, menu_text::sound_off, o.sound_off);
     menus.set_checked(MenuName::settings, menu_text::hide_on_close, o.hide_on_close);
     menus.set_checked(MenuName::settings, menu_text::auto_hide, o.auto_hide);

@@ -16,6 +16,7 @@
 #include "settings/data_folder.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "system/autostart.h"
 #include "system/hotkey.h"
 #include "window/docking.h"
 #include "window/window_room.h"
@@ -45,6 +46,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Painter painter;
     PointerState pointer;
     Hotkey hotkey;
+    Autostart autostart;
     MenuModel menus;
     std::unique_ptr<HeldFile> lock; // held for the whole life of the process
     bool first_start = false;       // no lock file was found at start
@@ -58,6 +60,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     LaunchContext launch_context;
     WindowContext window_context;
     SystemContext system_context;
+    AutostartContext autostart_context;
 
     void on_created() override;
     void on_moved() override;
@@ -100,7 +103,6 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
 
     void restore_window_geometry();
     void make_canvases();
-    void check_autostart();
 };
 
 } // namespace korvane

@@ -17,7 +17,6 @@ struct Options {
     bool hide_on_close = false;     // "关闭窗口时隐藏"
     bool auto_hide = false;         // "自动后台隐藏（30秒）"
     bool hotkey_at_pointer = false; // "热键呼出在鼠标位置"
-    bool autostart = false;         // "设置开机启动": the registry names this program
     Arrangement arrangement = Arrangement::fixed_columns;
     int icon_size = default_icon_size;
     int label_length = default_label_length;

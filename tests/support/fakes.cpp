@@ -210,11 +210,13 @@ std::optional<std::string> FakeRegistry::read_text(RegistryRoot, const std::stri
 
 bool FakeRegistry::write_text(RegistryRoot, const std::string& key, const std::string& name,
                               const std::string& value) {
+    if (refuse_changes) return false;
     values[key + "\\" + name] = value;
     return true;
 }
 
 bool FakeRegistry::remove_value(RegistryRoot, const std::string& key, const std::string& name) {
+    if (refuse_changes) return false;
     return values.erase(key + "\\" + name) > 0;
 }
 

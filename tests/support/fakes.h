@@ -90,6 +90,7 @@ class FakeRegistry : public Registry {
                     const std::string& value) override;
     bool remove_value(RegistryRoot root, const std::string& key, const std::string& name) override;
     std::map<std::string, std::string> values; // "key\name" -> value
+    bool refuse_changes = false;               // writes and removals fail, as without rights
 };
 
 class FakeClock : public Clock {
