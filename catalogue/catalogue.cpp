@@ -20,11 +20,6 @@ const Item* item_at_index(const Catalogue& catalogue, int index) {
     return &catalogue.items[static_cast<size_t>(index - 1)];
 }
 
-std::string selected_item_text(const Catalogue& catalogue) {
-    const Item* item = item_at_index(catalogue, catalogue.selected_item);
-    return item ? item->name : std::string();
-}
-
 void select_item(Catalogue& catalogue, int index) {
     catalogue.selected_item = index;
 }

@@ -131,8 +131,6 @@ void category_write(CatalogueContext& c, const std::string& section, const std::
 
 // The item at a 1-based index; nothing when the index names no item.
 const Item* item_at_index(const Catalogue& catalogue, int index);
-// The name of the item at selected_item; "" when it names no item.
-std::string selected_item_text(const Catalogue& catalogue);
 
 // The selection (1-based, -1 none) and the partner of a Ctrl-click swap ("" none).
 void select_item(Catalogue& catalogue, int index);

@@ -57,14 +57,18 @@ const std::string* IconCache::find(const std::string& lower_name) const {
     return it == index_.end() ? nullptr : &bytes_[it->second];
 }
 
-std::string IconCache::bytes(const std::string& name) {
+const std::string* IconCache::lookup(const std::string& name) {
     std::string lower = text::to_lower(name);
-    if (const std::string* hit = find(lower)) return *hit;
+    if (const std::string* hit = find(lower)) return hit;
     // The name comes from a category file: only a plain name inside the data folder is read.
-    if (!is_plain_file_name(name)) return {};
-    if (!files_.exists(data_dir_ + name)) return {};
+    if (!is_plain_file_name(name)) return nullptr;
+    if (!files_.exists(data_dir_ + name)) return nullptr;
     add(data_dir_, name);
-    const std::string* hit = find(lower);
+    return find(lower);
+}
+
+std::string IconCache::bytes(const std::string& name) {
+    const std::string* hit = lookup(name);
     return hit ? *hit : std::string();
 }
 
@@ -72,9 +76,9 @@ std::shared_ptr<Image> IconCache::picture(const std::string& name, int icon_size
     std::string key = text::to_lower(name) + "@" + std::to_string(icon_size);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return it->second;
-    std::string data = bytes(name);
-    if (data.empty()) return nullptr; // not cached yet: a later reload may find the file
-    std::shared_ptr<Image> image = loader.load_image(data, icon_size);
+    const std::string* data = lookup(name);
+    if (!data || data->empty()) return nullptr; // not cached yet: a later reload may find the file
+    std::shared_ptr<Image> image = loader.load_image(*data, icon_size);
     pictures_.emplace(std::move(key), image);
     return image;
 }

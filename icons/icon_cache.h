@@ -32,11 +32,13 @@ class IconCache {
     // file is not there (a later call may find it) or holds no picture.
     std::shared_ptr<Image> picture(const std::string& name, int icon_size, ImageLoader& loader);
 
-    std::size_t size() const { return names_.size(); }
     const std::vector<std::string>& names() const { return names_; } // lower case, in cache order
 
   private:
     const std::string* find(const std::string& lower_name) const;
+    // The cached bytes of a name, read from the data folder first when a plain name is not
+    // cached yet; nothing when there is no such file.
+    const std::string* lookup(const std::string& name);
     void preload_matching(const std::string& directory, const std::string& extension,
                           const std::function<void()>& between_folders);
 

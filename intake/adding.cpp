@@ -242,10 +242,11 @@ void add_dropped_item(IntakeContext& c, const DroppedFile& file) {
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
     bool conflict = false;
-    // A copy: the items may be loaded again while a message is up.
-    const std::vector<Item> items = c.catalogue.catalogue.items;
-    for (const Item& item : items) {
-        const std::string& name = item.name;
+    // The names as they are now: the items may be loaded again while a message is up.
+    std::vector<std::string> names;
+    for (const Item& item : c.catalogue.catalogue.items)
+        names.push_back(item.name);
+    for (const std::string& name : names) {
         if (name != base && name != file_name) continue;
         conflict = true;
         c.boxes.message_box(file_name + intake_text::name_conflict_suffix);

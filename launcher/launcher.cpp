@@ -115,7 +115,6 @@ void Launcher::load_settings() {
     load_color_scheme(settings, colors);
     recolor_tabs(catalogue, colors.back_color);
     catalogue.column_count = options.stored_column_count; // below 1: the grid's default
-    sync_menus();
     refresh_categories(catalogue_context);
     check_autostart(autostart_context);
     sync_menus();
@@ -174,12 +173,8 @@ void Launcher::sync_menus() {
         arranged = menu_text::custom_column_count;
     else if (o.stored_column_count >= 1)
         arranged = menu_text::column_items[static_cast<size_t>(o.stored_column_count - 1)];
-    for (const char* item : menu_text::column_items)
+    for (const char* item : menu_text::arrangement_items)
         menus.set_checked(MenuName::display, item, std::string_view(item) == arranged);
-    menus.set_checked(MenuName::display, menu_text::auto_horizontal,
-                      std::string_view(menu_text::auto_horizontal) == arranged);
-    menus.set_checked(MenuName::display, menu_text::auto_vertical,
-                      std::string_view(menu_text::auto_vertical) == arranged);
 
     menus.set_visible(MenuName::item, menu_text::preview_contents, launching.preview_offered);
 }

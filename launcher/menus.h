@@ -130,6 +130,10 @@ inline constexpr std::array<const char*, 5> icon_sizes = {icon_size_64, icon_siz
                                                           icon_size_28, icon_size_20};
 inline constexpr std::array<const char*, 5> column_items = {one_column, two_columns, three_columns,
                                                             four_columns, custom_column_count};
+// The arrangement group: the column items and the two automatic arrangements, one ticked.
+inline constexpr std::array<const char*, 7> arrangement_items = {
+    one_column,          two_columns,     three_columns, four_columns,
+    custom_column_count, auto_horizontal, auto_vertical};
 
 // "类别"
 inline constexpr const char* new_category = "新建类别";

@@ -28,25 +28,23 @@ Arrangement stored_arrangement(const SettingsFile& settings) {
 } // namespace
 
 void toggle_option(Options& options, SettingsFile& settings, Toggle toggle) {
-    struct Stored {
-        bool* flag;
-        const char* key;
-    };
-    const Stored stored = [&]() -> Stored {
-        switch (toggle) {
-        case Toggle::sound_off:
-            return {&options.sound_off, keys::sound};
-        case Toggle::hide_on_close:
-            return {&options.hide_on_close, keys::hide_on_close};
-        case Toggle::auto_hide:
-            return {&options.auto_hide, keys::background_hide};
-        case Toggle::hotkey_at_pointer:
-            break;
-        }
-        return {&options.hotkey_at_pointer, keys::hotkey_at_pointer};
-    }();
-    *stored.flag = !*stored.flag;
-    settings.write(stored.key, *stored.flag ? "T" : "F");
+    bool* flag = &options.hotkey_at_pointer;
+    const char* key = keys::hotkey_at_pointer;
+    switch (toggle) {
+    case Toggle::sound_off:
+        flag = &options.sound_off, key = keys::sound;
+        break;
+    case Toggle::hide_on_close:
+        flag = &options.hide_on_close, key = keys::hide_on_close;
+        break;
+    case Toggle::auto_hide:
+        flag = &options.auto_hide, key = keys::background_hide;
+        break;
+    case Toggle::hotkey_at_pointer:
+        break;
+    }
+    *flag = !*flag;
+    settings.write(key, *flag ? "T" : "F");
 }
 
 void load_options(const SettingsFile& settings, Options& options) {

@@ -160,7 +160,7 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
         // The colours are never emptied, so there are at least as many after a build; a
         // missing entry paints as an unselected tab.
         Color back_color = i < s.tab_colors.size() ? s.tab_colors[i].back : wc.colors.back_color;
-        Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : white;
+        Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : tab_text_color;
         back.set_pen_width(0);
         back.set_pen_color(back_color);
         back.set_brush_color(back_color);
