@@ -33,6 +33,7 @@ struct QuietSystem : SystemHost {
     Point pointer_position() const override { return {0, 0}; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
+    void turn_monitor_off() override {}
     [[noreturn]] void exit_process(int code) override { std::exit(code); }
 };
 struct QuietForms : FormHost {

@@ -70,6 +70,7 @@ class QuietSystem : public SystemHost {
     Point pointer_position() const override { return {0, 0}; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
+    void turn_monitor_off() override {}
     [[noreturn]] void exit_process(int) override { std::abort(); }
 };
 
@@ -99,6 +100,8 @@ class BenchWindow : public MainWindow {
     void round_corners(int, int) override {}
     void add_drop_shadow() override {}
     int register_hotkey(int, int) override { return 0; }
+    bool hotkey_free(int, int) override { return false; }
+    void bring_to_front() override {}
     Canvas& drawing_surface() override { return surface_; }
     Rect surface_bounds() const override { return {0, 0, rect_.width, rect_.height}; }
     void set_surface_bounds(const Rect&) override {}
@@ -108,6 +111,15 @@ class BenchWindow : public MainWindow {
     void set_cursor(CursorShape) override {}
     void start_system_drag(DragZone) override {}
     int popup_menu(const Menu&) override { return 0; }
+    int popup_tray_menu(const Menu&) override { return 0; }
+    bool add_tray_icon(const std::string&, const std::string&) override { return true; }
+    bool remove_tray_icon() override { return true; }
+    bool show_balloon(const std::string&, const std::string&) override { return true; }
+    void answer_calls(std::uint32_t) override {}
+    bool call_running_instance(std::uint32_t) override { return false; }
+    void show_panel(const InsetPanelLayout&, const std::string&, const std::string&, const Canvas&) override {}
+    void hide_panel() override {}
+    bool panel_visible() const override { return false; }
     void show_hint(const std::string&, const Rect&) override {}
     void hide_hint() override {}
     bool hint_visible() const override { return false; }

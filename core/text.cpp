@@ -80,6 +80,16 @@ std::string left(std::string_view s, int n) {
     return std::string(s.substr(0, static_cast<std::size_t>(n)));
 }
 
+std::string left_whole(std::string_view s, int n) {
+    std::size_t end = 0;
+    while (end < s.size()) {
+        std::size_t next = end + (is_lead_byte(static_cast<unsigned char>(s[end])) ? 2 : 1);
+        if (next > s.size() || n < 0 || next > static_cast<std::size_t>(n)) break;
+        end = next;
+    }
+    return std::string(s.substr(0, end));
+}
+
 std::string right(std::string_view s, int n) {
     if (n < 1) {
         return {};

@@ -27,6 +27,10 @@ int length(std::string_view s);
 std::string left(std::string_view s, int n);
 std::string right(std::string_view s, int n);
 
+// The longest start of the text of at most n bytes that ends on a whole character: a
+// double-byte character that would be cut in two is left out.
+std::string left_whole(std::string_view s, int n);
+
 // 1-based byte position of the first occurrence of needle that starts at or after start and
 // on a character boundary, or -1. A start below 1 counts as 1. A start that falls on the
 // second byte of a character begins the search at the next character.

@@ -8,6 +8,7 @@
 #include "launch/launching.h"
 #include "launcher/launcher.h"
 #include "system/autostart.h"
+#include "system/hotkey_form.h"
 
 namespace korvane {
 
@@ -94,6 +95,26 @@ void Launcher::run_command(Command command) {
         break;
     case Command::autostart_placeholder:
         boxes.message_box(autostart_text::placeholder, Buttons::ok, default_box_title);
+        break;
+    case Command::customize_hotkey: {
+        Form form = open_hotkey_form(settings, host.dialogs);
+        forms.show_modal(form);
+        break;
+    }
+    case Command::repair_tray:
+        repair_tray(tray_context);
+        break;
+    case Command::show_donation_panel:
+        show_donation_panel(donation_context);
+        break;
+    case Command::show_window:
+        show_from_edge(window_context);
+        break;
+    case Command::show_window_centred:
+        show_window_centred(tray_context);
+        break;
+    case Command::turn_monitor_off:
+        host.system.turn_monitor_off();
         break;
     case Command::exit_program:
         exit_program();

@@ -3,6 +3,7 @@
 #include "launcher/launcher.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "catalogue/categories.h"
@@ -22,6 +23,8 @@ namespace keys = settings_keys;
 
 constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
+constexpr unsigned first_start_panel_delay_ms = 100;
+
 
 MenuName menu_name_of(PopupMenu menu) {
     switch (menu) {
@@ -57,7 +60,9 @@ Launcher::Launcher(Host h)
                      *this},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
-                        folder.run_directory() + "\\" + host.system.executable_name()} {
+                        folder.run_directory() + "\\" + host.system.executable_name()},
+      tray_context{window_context, host.window, host.window, host.window, host.system},
+      donation_context{donation, window_context, host.window, host.window, host.window} {
     docking.poll_timer.attach(host.timers);
 }
 
@@ -79,6 +84,16 @@ bool Launcher::take_single_instance_lock() {
     lock = files.open_exclusive(path);
     first_start = true;
     return true;
+}
+
+// FNV-1a of the data folder's path without case.
+std::uint32_t Launcher::instance_key() const {
+    std::uint32_t hash = 2166136261u;
+    for (char ch : text::to_lower(folder.path())) {
+        hash ^= static_cast<unsigned char>(ch);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 void Launcher::restore_window_geometry() {
@@ -121,7 +136,12 @@ void Launcher::load_settings() {
 }
 
 void Launcher::on_created() {
-    if (!take_single_instance_lock()) host.system.exit_process(0);
+    const std::uint32_t key = instance_key();
+    if (!take_single_instance_lock()) {
+        host.window.call_running_instance(key); // it comes out instead of a second launcher
+        host.system.exit_process(0);
+    }
+    host.window.answer_calls(key);
     host.window.set_caption(default_window_title);
     host.files.make_directory(folder.path()); // it may exist already
     restore_window_geometry();
@@ -134,6 +154,7 @@ void Launcher::on_created() {
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
+    repair_tray(tray_context);
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on
@@ -142,6 +163,8 @@ void Launcher::on_created() {
         relayout_items(catalogue_context);
         paint_launcher(window_context, -1);
     });
+    if (first_start)
+        host.timers.run_after(first_start_panel_delay_ms, [this] { show_donation_panel(donation_context); });
 }
 
 // --- menus -------------------------------------------------------------------------------------------
@@ -181,7 +204,9 @@ void Launcher::sync_menus() {
 
 void Launcher::pop_up_menu(MenuName menu) {
     sync_menus();
-    run_command(MenuModel::command_of(host.window.popup_menu(menus.menu(menu))));
+    const Menu& shown = menus.menu(menu);
+    const int chosen = menu == MenuName::tray ? host.window.popup_tray_menu(shown) : host.window.popup_menu(shown);
+    run_command(MenuModel::command_of(chosen));
 }
 
 void Launcher::pop_up(PopupMenu menu) {
@@ -214,6 +239,29 @@ void Launcher::on_destroying() {
 }
 void Launcher::on_hotkey(int id) {
     korvane::on_hotkey(system_context, id);
+}
+void Launcher::on_tray_event(int code) {
+    switch (code) {
+    case tray_taskbar_created:
+        repair_tray(tray_context);
+        break;
+    case tray_left_double_click:
+        run_command(Command::show_window);
+        break;
+    case tray_right_button_up:
+        pop_up_menu(MenuName::tray);
+        break;
+    default:
+        break;
+    }
+}
+void Launcher::on_called_again() {
+    if (docking.dialog_active) return; // a box is up: it is the thing to answer first
+    show_from_edge(window_context);
+    host.window.bring_to_front();
+}
+void Launcher::on_panel_button() {
+    close_donation_panel(donation_context);
 }
 
 void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
@@ -260,6 +308,7 @@ void Launcher::on_preview_focus_lost() {
 // --- shutdown ------------------------------------------------------------------------------------
 
 void Launcher::exit_program() {
+    host.window.remove_tray_icon();
     host.system.dispatch_pending_messages();
     host.window.destroy(); // its destroying event saves the geometry
     host.system.dispatch_pending_messages();

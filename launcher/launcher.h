@@ -2,6 +2,7 @@
 // The running launcher: the composition root. It owns every room's state, builds the
 // contexts the rooms' operations take, receives the window's events and carries out the menu
 // commands. It is the only code that sees every room.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "system/autostart.h"
+#include "system/donation.h"
 #include "system/hotkey.h"
+#include "system/tray.h"
 #include "window/docking.h"
 #include "window/window_room.h"
 
@@ -47,6 +50,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     PointerState pointer;
     Hotkey hotkey;
     Autostart autostart;
+    DonationPanel donation;
     MenuModel menus;
     std::unique_ptr<HeldFile> lock; // held for the whole life of the process
     bool first_start = false;       // no lock file was found at start
@@ -61,6 +65,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     WindowContext window_context;
     SystemContext system_context;
     AutostartContext autostart_context;
+    TrayContext tray_context;
+    DonationContext donation_context;
 
     void on_created() override;
     void on_moved() override;
@@ -68,6 +74,9 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_close_request() override;
     void on_destroying() override;
     void on_hotkey(int id) override;
+    void on_tray_event(int code) override;
+    void on_called_again() override;
+    void on_panel_button() override;
     void on_surface_pointer_moved(int x, int y, int keys) override;
     void on_surface_left_down(int x, int y, int keys) override;
     void on_surface_left_up(int x, int y, int keys) override;
@@ -94,6 +103,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void load_settings();
     // false: another instance holds the lock.
     bool take_single_instance_lock();
+    // Launchers for the same data folder know each other by this key.
+    std::uint32_t instance_key() const;
     [[noreturn]] void exit_program() override;
 
   private:

@@ -30,8 +30,16 @@ struct FormControl {
     int selection = -1;            // list boxes: 0-based row, -1 none
 };
 
+// A key pressed in a control: its virtual-key code and the modifier keys held with it (a
+// modifier key pressed alone counts as held itself).
+struct KeyPress {
+    int key_code = 0;
+    bool ctrl = false, shift = false, alt = false;
+};
+
 class Form;
 using FormHandler = std::function<void(Form&)>;
+using KeyHandler = std::function<void(Form&, const KeyPress&)>;
 
 class Form {
   public:
@@ -43,6 +51,9 @@ class Form {
     std::map<std::string, FormHandler> on_click;
     // Called when the user changed a control: text typed, a row chosen, a box (un)checked.
     std::map<std::string, FormHandler> on_change;
+    // Called for every key pressed in the control, system keys (Alt held) included, instead
+    // of the control's own handling of the key: a control with a key handler takes no typing.
+    std::map<std::string, KeyHandler> on_key;
     // Called once when the window goes away, however it was closed.
     FormHandler on_close;
 
@@ -66,6 +77,13 @@ class Form {
     // Both return false when the control is missing, hidden or disabled.
     bool click(std::string_view button) { return run(on_click, button); }
     bool change(std::string_view control) { return run(on_change, control); }
+    bool press_key(std::string_view control, const KeyPress& key) {
+        const FormControl* c = find(control);
+        if (!c || !c->visible || !c->enabled) return false;
+        auto it = on_key.find(std::string(control));
+        if (it != on_key.end() && it->second) it->second(*this, key);
+        return true;
+    }
 
     // A handler asks for the window to close; the host closes it after the handler returns.
     void request_close() { close_requested_ = true; }

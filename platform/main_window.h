@@ -5,8 +5,11 @@
 #include "platform/drawing_surface.h"
 #include "platform/drop_target.h"
 #include "platform/hint_label.h"
+#include "platform/inset_panel.h"
+#include "platform/instance_signal.h"
 #include "platform/menu.h"
 #include "platform/preview_list.h"
+#include "platform/tray.h"
 #include "platform/window.h"
 
 namespace korvane {
@@ -25,6 +28,12 @@ class MainWindowEvents {
     virtual void on_close_request() = 0;
     virtual void on_destroying() = 0;
     virtual void on_hotkey(int id) = 0;
+    // The notification-area icon: a pointer message seen on it, or a code of platform/tray.h.
+    virtual void on_tray_event(int code) = 0;
+    // A second start of the launcher asked this one to come out.
+    virtual void on_called_again() = 0;
+    // The button of the inset panel was clicked.
+    virtual void on_panel_button() = 0;
 
     virtual void on_surface_pointer_moved(int x, int y, int keys) = 0;
     virtual void on_surface_left_down(int x, int y, int keys) = 0;
@@ -50,7 +59,10 @@ class MainWindow : public Window,
                    public HintLabel,
                    public PreviewList,
                    public DropTarget,
-                   public MenuPopup {
+                   public MenuPopup,
+                   public TrayIcon,
+                   public InstanceSignal,
+                   public InsetPanel {
   public:
     ~MainWindow() override = default;
 };

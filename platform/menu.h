@@ -26,6 +26,9 @@ class MenuPopup {
     // Pops the menu up at the pointer and returns the id of the item chosen, 0 when the menu
     // is dismissed.
     virtual int popup_menu(const Menu& menu) = 0;
+    // The same for a menu of the notification-area icon: right-aligned just above and left of
+    // the pointer, and it closes when the user clicks anywhere else.
+    virtual int popup_tray_menu(const Menu& menu) = 0;
 };
 
 } // namespace korvane

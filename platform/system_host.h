@@ -16,6 +16,8 @@ class SystemHost {
     virtual Point pointer_position() const = 0;
     virtual int random(int below) = 0; // 0 <= n < below
     virtual void dispatch_pending_messages() = 0;
+    // Asks every top-level window to turn the monitor off; waits at most a second for them.
+    virtual void turn_monitor_off() = 0;
     [[noreturn]] virtual void exit_process(int code) = 0;
 };
 

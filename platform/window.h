@@ -30,6 +30,10 @@ class Window {
     // Registers the global hotkey; modifier bits: Ctrl 1, Shift 2, Alt 4, Windows key 8.
     // Returns the hotkey's id, 0 when the system refused it.
     virtual int register_hotkey(int modifier_value, int key_code) = 0;
+    // Whether the combination could be registered now: tried and given back at once.
+    virtual bool hotkey_free(int modifier_value, int key_code) = 0;
+    // Makes the window the foreground window, in front of the others.
+    virtual void bring_to_front() = 0;
 
     virtual void set_cursor(CursorShape shape) = 0;
     // Hands the pressed left button to the system's move or size loop; returns when the

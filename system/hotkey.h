@@ -1,6 +1,7 @@
 #pragma once
 // The global hotkey: one system-wide key combination that brings the launcher out from
 // anywhere and, pressed again, sends it back to its screen edge.
+#include <optional>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -14,6 +15,10 @@ namespace korvane {
 
 namespace hotkey_text {
 inline constexpr const char* registration_failed = "注册热键失败！";
+// The explanations after the first line; {keys} is a combination in words, {text} a hotkey text.
+inline constexpr const char* maybe_taken = "热键 {keys} 可能已被其他程序占用。";
+inline constexpr const char* unreadable = "设置中的热键“{text}”无法识别，应为“修饰键值+键码”，例如 8+192（Win+`）。";
+inline constexpr const char* free_now = "现在可用的组合：{keys}（热键={text}），可在“设置”菜单的“自定义热键”中设置。";
 } // namespace hotkey_text
 
 struct Hotkey {
@@ -31,12 +36,28 @@ struct SystemContext {
 };
 
 // The hotkey text "modifiers+key"; an empty text is the Windows key with the grave-accent
-// key (8+192). False for any other form: nothing is registered then.
+// key (8+192). False for any other form, and for modifiers outside 0 to 15 or a key code
+// outside 1 to 254: nothing is registered then.
 struct HotkeyCombination {
     int modifiers = 0;
     int key_code = 0;
+    friend bool operator==(const HotkeyCombination& a, const HotkeyCombination& b) {
+        return a.modifiers == b.modifiers && a.key_code == b.key_code;
+    }
 };
 bool parse_hotkey_text(const std::string& text, HotkeyCombination& out);
+
+// The combination as people write it: "Win+`", "Ctrl+Alt+K", "F2".
+std::string hotkey_in_words(const HotkeyCombination& combo);
+
+// The first of a few common combinations that the system would take right now.
+std::optional<HotkeyCombination> free_common_hotkey(Window& window);
+
+// What the failure message says: "注册热键失败！", then why (the combination in words and
+// that another program may hold it, or that the stored text is unreadable), then a
+// combination that is free now, when one is.
+std::string registration_failure_text(const std::string& stored_text, const std::optional<HotkeyCombination>& refused,
+                                      const std::optional<HotkeyCombination>& free_one);
 
 // Registers the stored combination once, at start; a combination that cannot be registered
 // is told, with the window hidden meanwhile.

@@ -188,7 +188,7 @@ void on_main_window_size_changed(WindowContext& c) {
     Rect wanted = r;
     if (wanted.width < min_width) wanted.width = min_width_after;
     if (wanted.height < min_height) wanted.height = min_height;
-    wanted.width -= wanted.width % width_step;
+    if (!s.exact_size) wanted.width -= wanted.width % width_step;
     // Too small a size is undone at once; the correction raises a size event of its own.
     if (!(wanted == r)) c.window.set_bounds(wanted);
 
@@ -208,6 +208,17 @@ void on_main_window_size_changed(WindowContext& c) {
         });
     }
     schedule_geometry_save(c);
+}
+
+void set_window_size_exactly(WindowContext& c, Size size) {
+    Rect r = c.window.bounds();
+    r.width = size.width;
+    r.height = size.height;
+    c.docking.exact_size = true;
+    c.window.set_bounds(r);
+    c.docking.exact_size = false;
+    relayout_items(c.catalogue);
+    paint_launcher(c, c.catalogue.catalogue.selected_item);
 }
 
 void on_main_window_position_changed(WindowContext& c) {

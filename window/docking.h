@@ -23,6 +23,9 @@ void round_window_corners(WindowContext& c, int corner_width, int corner_height)
 // The main window's size-changed and position-changed handlers.
 void on_main_window_size_changed(WindowContext& c);
 void on_main_window_position_changed(WindowContext& c);
+// Gives the window a size of the launcher's own choosing, taken as it is (a border drag's
+// width is rounded), and lays the items out and paints for it.
+void set_window_size_exactly(WindowContext& c, Size size);
 // The window's place and size into the settings; after a stream of moves, once, a second
 // after the last.
 void save_window_geometry(WindowContext& c);

@@ -37,6 +37,7 @@ struct Docking {
     IntervalTimer poll_timer;
     int size_change_count = 0;     // the last of a stream of size events lays out and paints
     int geometry_change_count = 0; // the last of a stream of moves saves the geometry
+    bool exact_size = false;       // the launcher sets a size of its own: no rounding of the width
 };
 
 // The top-bar buttons from the right: close, hide, then the three menus. `untracked` is

@@ -222,16 +222,6 @@ std::optional<Pixels> decode_bmp(std::string_view file_bytes) {
 
 namespace {
 
-void put_u16(std::string& out, std::size_t offset, std::uint32_t value) {
-    out[offset] = static_cast<char>(value & 0xFF);
-    out[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void put_u32(std::string& out, std::size_t offset, std::uint32_t value) {
-    put_u16(out, offset, value & 0xFFFF);
-    put_u16(out, offset + 2, value >> 16);
-}
-
 unsigned over_white(unsigned channel, unsigned alpha) {
     return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
 }

@@ -3,6 +3,7 @@
 // the buffer before reading.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvane::image {
@@ -18,6 +19,17 @@ inline std::uint32_t u32_at(std::string_view bytes, std::size_t offset) {
 
 inline std::int64_t s32_at(std::string_view bytes, std::size_t offset) {
     return static_cast<std::int32_t>(u32_at(bytes, offset));
+}
+
+// Writes into bytes the caller has sized.
+inline void put_u16(std::string& out, std::size_t offset, std::uint32_t value) {
+    out[offset] = static_cast<char>(value & 0xFF);
+    out[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+inline void put_u32(std::string& out, std::size_t offset, std::uint32_t value) {
+    put_u16(out, offset, value & 0xFFFF);
+    put_u16(out, offset + 2, value >> 16);
 }
 
 // Big-endian, as in PNG chunks.

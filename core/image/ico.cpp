@@ -169,4 +169,46 @@ std::optional<Pixels> decode_ico(std::string_view file_bytes) {
     return std::nullopt;
 }
 
+std::string encode_ico32(const Pixels& picture) {
+    const int w = picture.width, h = picture.height;
+    if (w < 1 || h < 1 || w > 256 || h > 256 || picture.argb.size() != static_cast<std::size_t>(w) * h)
+        return {};
+    const std::size_t colour_bytes = static_cast<std::size_t>(w) * h * 4;
+    const std::size_t mask_stride = (static_cast<std::size_t>(w) + 31) / 32 * 4; // rows of whole dwords
+    const std::size_t image_size = bitmap_header_min + colour_bytes + mask_stride * h;
+    const std::size_t image_offset = icon_header_size + directory_entry_size;
+
+    std::string out(image_offset + image_size, '\0');
+    put_u16(out, 2, 1); // an icon
+    put_u16(out, 4, 1); // one image
+    out[6] = static_cast<char>(w & 0xFF); // 256 is written as 0
+    out[7] = static_cast<char>(h & 0xFF);
+    put_u16(out, 10, 1);  // planes
+    put_u16(out, 12, 32); // bits per pixel
+    put_u32(out, 14, static_cast<std::uint32_t>(image_size));
+    put_u32(out, 18, static_cast<std::uint32_t>(image_offset));
+
+    const std::size_t header = image_offset;
+    put_u32(out, header, bitmap_header_min);
+    put_u32(out, header + 4, static_cast<std::uint32_t>(w));
+    put_u32(out, header + 8, static_cast<std::uint32_t>(h * 2)); // the colour rows and the mask
+    put_u16(out, header + 12, 1);
+    put_u16(out, header + 14, 32);
+    put_u32(out, header + 16, bi_rgb);
+    put_u32(out, header + 20, static_cast<std::uint32_t>(colour_bytes + mask_stride * h));
+
+    const std::size_t colours = header + bitmap_header_min;
+    const std::size_t mask = colours + colour_bytes;
+    for (int y = 0; y < h; ++y) {
+        const int row = h - 1 - y; // bottom-up
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = picture.at(x, y);
+            put_u32(out, colours + (static_cast<std::size_t>(row) * w + x) * 4, p); // B, G, R, A
+            if (alpha_of(p) == 0)
+                out[mask + row * mask_stride + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+        }
+    }
+    return out;
+}
+
 } // namespace korvane::image

@@ -1,6 +1,7 @@
 #pragma once
 // Icon files (".ico"): the directory and its images, as the icon cache holds them.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/image/pixels.h"
@@ -19,5 +20,9 @@ bool looks_like_icon_file(std::string_view bytes);
 // short, its directory points outside the file (a lying directory refuses the whole
 // file), or no image decodes.
 std::optional<Pixels> decode_ico(std::string_view file_bytes);
+
+// An icon file with one 32-bit bitmap image of the picture (sides of 1 to 256), its AND mask
+// set where the picture is fully transparent. 16x16 gives 1150 bytes.
+std::string encode_ico32(const Pixels& picture);
 
 } // namespace korvane::image

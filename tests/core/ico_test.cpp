@@ -210,5 +210,30 @@ TEST(Ico, APaletteLargerThanItsBitsAllowIsRefused) {
     EXPECT_FALSE(decode_ico(bytes));
 }
 
+TEST(IcoEncode, ARoundTripKeepsEveryPixelAndSixteenSquareIsTheClassicSize) {
+    Pixels p{16, 16, std::vector<std::uint32_t>(256, make_argb(0, 0, 0, 0))};
+    for (int y = 2; y < 14; ++y)
+        for (int x = 3; x < 13; ++x)
+            p.argb[y * 16 + x] = make_argb(x * 10, y * 10, 200, x == 3 ? 128 : 255);
+    const std::string file = encode_ico32(p);
+    EXPECT_EQ(file.size(), 1150u);
+    auto back = decode_ico(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->argb, p.argb);
+}
+
+TEST(IcoEncode, TheMaskMarksTheHolesForReadersWithoutAlphaAndBadSizesGiveNothing) {
+    const std::uint32_t solid = make_argb(1, 2, 3);
+    Pixels p{3, 2, {0, solid, solid, solid, solid, 0}};
+    const std::string file = encode_ico32(p);
+    const std::size_t mask = 6 + 16 + 40 + 3 * 2 * 4; // rows of 4 bytes, the bottom row first
+    ASSERT_EQ(file.size(), mask + 2 * 4);
+    EXPECT_EQ(static_cast<unsigned char>(file[mask]), 0x20u) << "bottom row: its last pixel is a hole";
+    EXPECT_EQ(static_cast<unsigned char>(file[mask + 4]), 0x80u) << "top row: its first pixel is a hole";
+    EXPECT_EQ(encode_ico32(Pixels{0, 0, {}}), "");
+    EXPECT_EQ(encode_ico32(Pixels{257, 1, std::vector<std::uint32_t>(257)}), "");
+    EXPECT_EQ(encode_ico32(Pixels{2, 2, {1}}), "") << "fewer pixels than the sides promise";
+}
+
 } // namespace
 } // namespace korvane::image

@@ -40,6 +40,16 @@ TEST(TextLeftRight, CountBytesAndClampTheCount) {
     EXPECT_EQ(right("", 1), "");
 }
 
+TEST(TextLeftWhole, NeverEndsInsideADoubleByteCharacter) {
+    EXPECT_EQ(left_whole("a運b", 2), "a") << "the cut would fall between the two bytes of 運";
+    EXPECT_EQ(left_whole("a運b", 3), "a運");
+    EXPECT_EQ(left_whole("a運b", 9), "a運b");
+    EXPECT_EQ(left_whole("運運", 3), "運");
+    EXPECT_EQ(left_whole("abc", 0), "");
+    EXPECT_EQ(left_whole("abc", -1), "");
+    EXPECT_EQ(left_whole("ab\xB0", 9), "ab") << "a lead byte without its trail byte is no character";
+}
+
 struct FindCase {
     std::string haystack, needle;
     int start;

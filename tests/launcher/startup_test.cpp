@@ -42,6 +42,17 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_TRUE(fake.window.drop_shadow);
     EXPECT_EQ(fake.window.surface.copies_received, 1) << "a frame is on the surface before the window shows";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
+    EXPECT_TRUE(fake.window.tray_icon_shown);
+    EXPECT_EQ(fake.window.answered_key, app->instance_key()) << "a second start can call this one";
+
+    // The thank-you panel comes once, shortly after the first start, in a window grown for it.
+    EXPECT_FALSE(fake.window.panel_shown);
+    fake.timers.advance(100);
+    EXPECT_TRUE(fake.window.panel_shown);
+    EXPECT_EQ(fake.window.rect.height, 424);
+    app->on_panel_button();
+    EXPECT_FALSE(fake.window.panel_shown);
+    EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294}));
 }
 
 TEST_F(StartupFixture, TheStartAfterTheFirstTakesTheLockWithoutTheFirstStartPath) {
@@ -49,6 +60,8 @@ TEST_F(StartupFixture, TheStartAfterTheFirstTakesTheLockWithoutTheFirstStartPath
     start();
     EXPECT_FALSE(app->first_start);
     EXPECT_NE(app->lock, nullptr);
+    fake.timers.advance(1000);
+    EXPECT_FALSE(fake.window.panel_shown) << "the panel comes on the first start only";
 }
 
 TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
@@ -64,6 +77,9 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
     }
     EXPECT_TRUE(fake.dialogs.shown.empty()) << "no message, not even the hotkey failure";
     EXPECT_TRUE(fake.window.hotkeys.empty());
+    EXPECT_EQ(fake.window.called_keys, std::vector<std::uint32_t>{app->instance_key()})
+        << "the running launcher is asked to come out";
+    EXPECT_FALSE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n热键=garbage\r\n");
 }
 
@@ -95,7 +111,7 @@ TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
             EXPECT_TRUE(fake.window.hotkeys.empty());
             EXPECT_EQ(app->hotkey.registered, 0);
             ASSERT_EQ(fake.dialogs.shown.size(), 1u);
-            EXPECT_EQ(fake.dialogs.shown[0].text, "注册热键失败！");
+            EXPECT_EQ(fake.dialogs.shown[0].text.rfind("注册热键失败！\n", 0), 0u);
         }
     }
 }
@@ -104,7 +120,7 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
     fake.window.refuse_hotkeys = true;
     start();
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
-    EXPECT_EQ(fake.dialogs.shown[0].text, "注册热键失败！");
+    EXPECT_EQ(fake.dialogs.shown[0].text.rfind("注册热键失败！\n", 0), 0u);
     EXPECT_EQ(fake.dialogs.shown[0].title, "信息：");
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
     EXPECT_TRUE(fake.window.visible) << "the window comes back after the message";
@@ -112,6 +128,7 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
 }
 
 TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
+    fake.folder.write("data/zub.s", std::string(1, '\0')); // no thank-you panel to grow the window
     start();
     for (int i = 0; i < 3; ++i) {
         Rect r = fake.window.rect;

@@ -260,8 +260,43 @@ void FakeWindow::show_hint(const std::string& text, const Rect& r) {
     hint_shown = true;
 }
 
+bool FakeWindow::hotkey_free(int modifier_value, int key_code) {
+    return !taken_hotkeys.count({modifier_value, key_code});
+}
+
+bool FakeWindow::add_tray_icon(const std::string& icon_file, const std::string& tip) {
+    if (refuse_tray || tray_icon_shown) return false;
+    ++tray_adds;
+    tray_icon_shown = true;
+    tray_icon = icon_file;
+    tray_tip = tip;
+    return true;
+}
+
+bool FakeWindow::remove_tray_icon() {
+    const bool was_shown = tray_icon_shown;
+    tray_icon_shown = false;
+    return was_shown;
+}
+
+bool FakeWindow::show_balloon(const std::string& title, const std::string& text) {
+    if (!tray_icon_shown) return false;
+    balloons.emplace_back(title, text);
+    return true;
+}
+
+void FakeWindow::show_panel(const InsetPanelLayout& layout, const std::string& caption,
+                            const std::string& button_text, const Canvas& picture) {
+    panel_shown = true;
+    panel_layout = layout;
+    panel_caption = caption;
+    panel_button = button_text;
+    panel_picture_width = picture.width();
+    panel_picture_height = picture.height();
+}
+
 int FakeWindow::register_hotkey(int modifier_value, int key_code) {
-    if (refuse_hotkeys) return 0;
+    if (refuse_hotkeys || taken_hotkeys.count({modifier_value, key_code})) return 0;
     hotkeys.emplace_back(modifier_value, key_code);
     return 33000 + static_cast<int>(hotkeys.size());
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,11 +117,13 @@ class FakeSystem : public SystemHost {
     Point pointer_position() const override { return pointer; }
     int random(int below) override { return below > 0 ? 0 : 0; }
     void dispatch_pending_messages() override { ++dispatches; }
+    void turn_monitor_off() override { ++monitor_offs; }
     [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }
     std::string run_dir;
     Size screen{1280, 800};
     Point pointer{0, 0};
     int dispatches = 0;
+    int monitor_offs = 0;
 };
 
 // A canvas that records what was drawn, for checks of geometry and colours.
@@ -219,6 +223,8 @@ class FakeWindow : public MainWindow {
     void round_corners(int, int) override { ++roundings; }
     void add_drop_shadow() override { drop_shadow = true; }
     int register_hotkey(int modifier_value, int key_code) override;
+    bool hotkey_free(int modifier_value, int key_code) override;
+    void bring_to_front() override { ++brought_to_front; }
     Canvas& drawing_surface() override { return surface; }
     Rect surface_bounds() const override { return surface_rect; }
     void set_surface_bounds(const Rect& r) override { surface_rect = r; }
@@ -228,6 +234,22 @@ class FakeWindow : public MainWindow {
     void set_cursor(CursorShape shape) override { cursor = shape; }
     void start_system_drag(DragZone zone) override { drags.push_back(zone); }
     int popup_menu(const Menu& menu) override;
+    int popup_tray_menu(const Menu& menu) override {
+        ++tray_popups;
+        return popup_menu(menu);
+    }
+    bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
+    bool remove_tray_icon() override;
+    bool show_balloon(const std::string& title, const std::string& text) override;
+    void answer_calls(std::uint32_t key) override { answered_key = key; }
+    bool call_running_instance(std::uint32_t key) override {
+        called_keys.push_back(key);
+        return true;
+    }
+    void show_panel(const InsetPanelLayout& layout, const std::string& caption, const std::string& button_text,
+                    const Canvas& picture) override;
+    void hide_panel() override { panel_shown = false; }
+    bool panel_visible() const override { return panel_shown; }
     void show_hint(const std::string& text, const Rect& r) override;
     void hide_hint() override { hint_shown = false; }
     bool hint_visible() const override { return hint_shown; }
@@ -245,6 +267,22 @@ class FakeWindow : public MainWindow {
     Rect preview_list_bounds() const override { return preview_rect; }
 
     int drop_installs = 0;
+    // The notification-area icon: whether it is there, what it shows, the balloons.
+    bool refuse_tray = false;
+    bool tray_icon_shown = false;
+    int tray_adds = 0;
+    std::string tray_icon, tray_tip;
+    std::vector<std::pair<std::string, std::string>> balloons; // title, text
+    int tray_popups = 0;
+    // Other instances and the inset panel.
+    std::optional<std::uint32_t> answered_key;
+    std::vector<std::uint32_t> called_keys;
+    int brought_to_front = 0;
+    std::set<std::pair<int, int>> taken_hotkeys; // held by other programs
+    bool panel_shown = false;
+    InsetPanelLayout panel_layout;
+    std::string panel_caption, panel_button;
+    int panel_picture_width = 0, panel_picture_height = 0;
     std::vector<std::string> preview_entries;
     Rect preview_rect;
     bool preview_shown = false;

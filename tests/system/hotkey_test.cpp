@@ -2,6 +2,7 @@
 
 #include "support/launcher_fixture.h"
 #include "system/hotkey.h"
+#include "system/hotkey_form.h"
 
 namespace korvane::testing {
 namespace {
@@ -20,8 +21,15 @@ TEST_F(HotkeyTest, TheStoredTextIsParsedAndAnEmptyOneIsWinAndGrave) {
     } cases[] = {{"", true, 8, 192},
                  {"5+75", true, 5, 75},
                  {"0+113", true, 0, 113},
+                 {"15+254", true, 15, 254},
                  {"5", false, 0, 0},
-                 {"1+2+3", false, 0, 0}};
+                 {"1+2+3", false, 0, 0},
+                 {"16+65", false, 0, 0},
+                 {"-1+65", false, 0, 0},
+                 {"8+0", false, 0, 0},
+                 {"8+255", false, 0, 0},
+                 {"99999999999+65", false, 0, 0},
+                 {"a+b", false, 0, 0}};
     for (const Case& c : cases) {
         HotkeyCombination combo;
         EXPECT_EQ(parse_hotkey_text(c.text, combo), c.parsed) << c.text;
@@ -94,15 +102,104 @@ TEST_F(HotkeyTest, WithTheOptionAHiddenWindowComesOutCentredOnThePointer) {
     EXPECT_EQ(window().y, 253) << "400 - 146.5 truncated";
 }
 
-TEST_F(HotkeyTest, ARefusedCombinationIsToldAndTheProgramRunsOn) {
-    fake.window.refuse_hotkeys = true;
+TEST(HotkeyWords, CombinationsReadAsPeopleWriteThem) {
+    struct Case {
+        HotkeyCombination combo;
+        const char* words;
+    } cases[] = {{{8, 192}, "Win+`"},          {{5, 'K'}, "Ctrl+Alt+K"},  {{0, 113}, "F2"},
+                 {{15, 32}, "Ctrl+Shift+Alt+Win+Space"}, {{1, 97}, "Ctrl+Num1"}, {{2, 250}, "Shift+键码250"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(hotkey_in_words(c.combo), c.words);
+}
+
+// The message keeps its first line and says why, and which common combination is free now;
+// nothing is written to the settings.
+TEST_F(HotkeyTest, ARefusedCombinationIsToldWithAFreeOneAndTheProgramRunsOn) {
+    fake.window.taken_hotkeys = {{5, 'K'}, {5, 'Q'}};
     fake.folder.write("data/data.s", "[类别数据]\r\n热键=5+75\r\n");
     start();
     EXPECT_EQ(app->hotkey.registered, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"注册热键失败！"});
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "注册热键失败！\n热键 Ctrl+Alt+K 可能已被其他程序占用。\n"
+                              "现在可用的组合：Ctrl+Alt+Space（热键=5+32），可在“设置”菜单的“自定义热键”中设置。"});
+    EXPECT_EQ(setting("热键"), "5+75");
     EXPECT_TRUE(fake.window.visible);
     app->on_hotkey(0);
     EXPECT_TRUE(fake.window.visible) << "no registration: nothing is acted upon";
+}
+
+TEST_F(HotkeyTest, AnUnreadableTextIsToldAsSuchAndNoFreeLineWhenNothingIsFree) {
+    fake.window.refuse_hotkeys = true;
+    fake.window.taken_hotkeys = {{5, 'K'}, {5, ' '}, {3, 192}, {4, 192}, {5, 'Q'}};
+    fake.folder.write("data/data.s", "[类别数据]\r\n热键=*\r\n");
+    start();
+    EXPECT_EQ(messages(), std::vector<std::string>{"注册热键失败！\n设置中的热键“*”无法识别，应为“修饰键值+键码”，"
+                                                   "例如 8+192（Win+`）。"});
+}
+
+TEST(HotkeyCapture, AKeyPressGivesModifiersAndTheMainKeyboardCode) {
+    struct Case {
+        KeyPress key;
+        const char* text;
+    } cases[] = {
+        {{'K', true, false, true}, "5+75"},  // Ctrl+Alt+K
+        {{113, false, false, false}, "0+113"}, // F2
+        {{101, false, false, false}, "0+53"},  // keypad 5
+        {{96, false, true, false}, "2+48"},    // Shift+keypad 0
+        {{109, false, false, false}, "0+189"}, // keypad minus
+        {{110, false, false, false}, "0+190"}, // keypad point
+        {{111, false, false, false}, "0+191"}, // keypad slash
+        {{16, true, true, false}, "1+16"},     // Ctrl held, then Shift pressed
+        {{17, true, false, false}, "0+17"},    // Ctrl alone does not count itself
+        {{18, false, false, true}, "0+18"},    // Alt alone, a system key
+        {{192, true, true, true}, "7+192"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(captured_hotkey_text(c.key), c.text) << c.text;
+}
+
+// "自定义热键": each key press replaces the box's text; the button stores whatever the box
+// holds, unchecked, and says "ok!"; the registration made at start stays.
+TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
+    const int registered = app->hotkey.registered;
+    fake.forms.scripts.push_back([](Form& f) {
+        EXPECT_EQ(f.find("编辑框1")->text, "*");
+        f.press_key("编辑框1", {'A', true, false, false});
+        f.press_key("编辑框1", {'K', true, false, true});
+        EXPECT_EQ(f.find("编辑框1")->text, "5+75");
+        f.click("设置热键");
+    });
+    app->run_command(Command::customize_hotkey);
+    ASSERT_EQ(fake.forms.shown.size(), 1u);
+    const Form& form = fake.forms.shown[0];
+    EXPECT_EQ(form.title, "设置热键");
+    EXPECT_EQ(std::make_pair(form.width, form.height), std::make_pair(324, 165));
+    struct Place {
+        const char* name;
+        Rect rect;
+    } places[] = {{hotkey_form::prompt, {8, 8, 288, 16}},  {"热键", {56, 44, 24, 16}},
+                  {"编辑框1", {96, 40, 72, 24}},           {"设置热键", {184, 40, 72, 24}},
+                  {hotkey_form::file_hint, {24, 72, 264, 24}}, {hotkey_form::values, {24, 104, 248, 24}}};
+    ASSERT_EQ(form.controls.size(), 6u);
+    for (const Place& p : places) {
+        ASSERT_NE(form.find(p.name), nullptr) << p.name;
+        EXPECT_EQ(form.find(p.name)->rect, p.rect) << p.name;
+    }
+    EXPECT_EQ(setting("热键"), "5+75");
+    EXPECT_EQ(messages(), std::vector<std::string>{"ok!"});
+    EXPECT_EQ(app->hotkey.registered, registered);
+
+    // Pressing the button before any key stores the "*" the box opens with; closing the
+    // window without the button stores nothing.
+    fake.forms.scripts.push_back([](Form& f) { f.click("设置热键"); });
+    app->run_command(Command::customize_hotkey);
+    EXPECT_EQ(setting("热键"), "*");
+    fake.forms.scripts.push_back([](Form& f) { f.press_key("编辑框1", {113}); });
+    app->run_command(Command::customize_hotkey);
+    EXPECT_EQ(setting("热键"), "*");
+
+    start();
+    EXPECT_EQ(app->hotkey.registered, 0) << "the stored star cannot be registered at the next start";
 }
 
 // Each toggle of the "设置" menu switches its option, stores "T" or "F" at once and shows as the

@@ -1,0 +1,31 @@
+#pragma once
+// The launcher's icon in the notification area. Texts are GBK and cut by the caller to the
+// limits below; the system layer cuts what still exceeds them, never inside a character.
+#include <string>
+
+namespace korvane {
+
+inline constexpr int tray_tip_limit = 127;           // bytes, without the terminating NUL
+inline constexpr int tray_balloon_title_limit = 63;  // bytes
+inline constexpr int tray_balloon_text_limit = 255;  // bytes
+
+// What the icon reports to the launcher, as MainWindowEvents::on_tray_event codes: the
+// pointer message seen on the icon, or one of these.
+inline constexpr int tray_left_double_click = 0x0203; // WM_LBUTTONDBLCLK
+inline constexpr int tray_right_button_up = 0x0205;   // WM_RBUTTONUP
+inline constexpr int tray_taskbar_created = 1120;     // the shell came back: the icon is gone
+inline constexpr int tray_window_destroyed = 1130;
+
+class TrayIcon {
+  public:
+    virtual ~TrayIcon() = default;
+    // Puts the icon (an .ico file's bytes; its first image is used) with its tip into the
+    // notification area. False when the shell refused it.
+    virtual bool add_tray_icon(const std::string& icon_file, const std::string& tip) = 0;
+    // Takes the icon out; false when there was none.
+    virtual bool remove_tray_icon() = 0;
+    // A balloon on the icon, without a balloon icon, for three seconds.
+    virtual bool show_balloon(const std::string& title, const std::string& text) = 0;
+};
+
+} // namespace korvane

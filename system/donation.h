@@ -1,0 +1,43 @@
+#pragma once
+// The thank-you panel: a framed note with a picture inside the main window, which grows to
+// hold it and gets its size back when the panel closes. Shown once on the first start and
+// by "给作者捐助".
+#include "core/values.h"
+#include "platform/canvas.h"
+#include "platform/drawing_surface.h"
+#include "platform/inset_panel.h"
+#include "platform/window.h"
+#include "window/window_room.h"
+
+namespace korvane {
+
+namespace donation_text {
+inline constexpr const char* caption = "感谢使用 Korvane！喜欢它就请作者喝杯咖啡吧"; // 42 bytes
+inline constexpr const char* button = "关闭面板";                                   // 8 bytes
+} // namespace donation_text
+
+inline constexpr Size donation_window_size{314, 424};
+inline constexpr InsetPanelLayout donation_layout{{16, 32, 280, 232}, {8, 16, 260, 152}, {192, 192, 72, 24}};
+
+struct DonationPanel {
+    Size saved_window_size; // the window's size before the panel enlarged it
+};
+
+struct DonationContext {
+    DonationPanel& donation;
+    WindowContext& window_room; // sizes the window and paints it for the new size
+    Window& window;
+    DrawingSurface& surface; // makes the canvas the picture is drawn on
+    InsetPanel& panel;
+};
+
+// Draws the panel's picture: a cup of coffee and a few words of thanks.
+void paint_donation_picture(Canvas& canvas);
+
+// Keeps the window's size, enlarges the window and shows the panel. Shown already: nothing
+// changes, so that the size kept is still the one from before.
+void show_donation_panel(DonationContext& c);
+// Hides the panel and gives the window the size it had before. Hidden already: nothing.
+void close_donation_panel(DonationContext& c);
+
+} // namespace korvane

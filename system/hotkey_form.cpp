@@ -1,0 +1,61 @@
+#include "system/hotkey_form.h"
+
+namespace korvane {
+
+namespace {
+
+namespace ui = hotkey_form;
+
+constexpr int vk_shift = 16, vk_control = 17, vk_menu = 18;
+constexpr int vk_numpad0 = 96, vk_numpad9 = 105, vk_subtract = 109, vk_decimal = 110, vk_divide = 111;
+constexpr int vk_0 = 48, vk_oem_minus = 189, vk_oem_period = 190, vk_oem_2 = 191;
+
+int main_keyboard_code(int key_code) {
+    if (key_code >= vk_numpad0 && key_code <= vk_numpad9) return key_code - vk_numpad0 + vk_0;
+    switch (key_code) {
+    case vk_subtract:
+        return vk_oem_minus;
+    case vk_decimal:
+        return vk_oem_period;
+    case vk_divide:
+        return vk_oem_2;
+    default:
+        return key_code;
+    }
+}
+
+} // namespace
+
+std::string captured_hotkey_text(const KeyPress& key) {
+    int modifiers = 0;
+    if (key.ctrl && key.key_code != vk_control) modifiers += 1;
+    if (key.shift && key.key_code != vk_shift) modifiers += 2;
+    if (key.alt && key.key_code != vk_menu) modifiers += 4;
+    return std::to_string(modifiers) + "+" + std::to_string(main_keyboard_code(key.key_code));
+}
+
+Form make_hotkey_form() {
+    Form form;
+    form.title = ui::title;
+    form.width = ui::width;
+    form.height = ui::height;
+    form.add(ControlKind::label, ui::prompt, {8, 8, 288, 16}, ui::prompt);
+    form.add(ControlKind::label, ui::caption, {56, 44, 24, 16}, ui::caption);
+    form.add(ControlKind::edit, ui::box, {96, 40, 72, 24}, "*");
+    form.add(ControlKind::button, ui::store, {184, 40, 72, 24}, ui::store);
+    form.add(ControlKind::label, ui::file_hint, {24, 72, 264, 24}, ui::file_hint);
+    form.add(ControlKind::label, ui::values, {24, 104, 248, 24}, ui::values);
+    return form;
+}
+
+Form open_hotkey_form(SettingsFile& settings, Dialogs& dialogs) {
+    Form form = make_hotkey_form();
+    form.on_key[ui::box] = [](Form& f, const KeyPress& key) { f.find(ui::box)->text = captured_hotkey_text(key); };
+    form.on_click[ui::store] = [&settings, &dialogs](Form& f) {
+        settings.write(settings_keys::hotkey, f.find(ui::box)->text);
+        dialogs.message_box(ui::stored, Buttons::ok, default_box_title);
+    };
+    return form;
+}
+
+} // namespace korvane

@@ -1,0 +1,42 @@
+#pragma once
+// The launcher's icon in the notification area: put there at start, put back when the shell
+// comes back and on request, and the balloons that announce reminders.
+#include <string>
+
+#include "platform/drawing_surface.h"
+#include "platform/system_host.h"
+#include "platform/tray.h"
+#include "platform/window.h"
+#include "window/window_room.h"
+
+namespace korvane {
+
+namespace tray_text {
+inline constexpr const char* tip = "Korvane：快速启动"; // 17 bytes
+} // namespace tray_text
+
+struct TrayContext {
+    WindowContext& window_room; // docking: the window comes out from its edge
+    Window& window;
+    DrawingSurface& surface;
+    TrayIcon& tray;
+    SystemHost& system;
+};
+
+// The icon's picture: a 16x16 32-bit icon file of our own, drawn here.
+const std::string& tray_icon_file();
+
+// Takes the icon out (when it is there) and puts it in again. False when the shell refused
+// it: the launcher runs on without the icon, and a repair tries again.
+bool repair_tray(TrayContext& c);
+
+// A balloon on the icon; the title is cut to 63 bytes and the text to 255, on whole
+// characters.
+bool show_tray_balloon(TrayContext& c, const std::string& title, const std::string& text);
+
+// "显示窗口(居中)": a visible window is put in the middle of the primary screen without a
+// change of size (a minimised or maximised one is restored first); the surface gets the
+// keyboard focus either way.
+void show_window_centred(TrayContext& c);
+
+} // namespace korvane
