@@ -117,7 +117,8 @@ class BenchWindow : public MainWindow {
     bool show_balloon(const std::string&, const std::string&) override { return true; }
     void answer_calls(std::uint32_t) override {}
     bool call_running_instance(std::uint32_t) override { return false; }
-    void show_panel(const InsetPanelLayout&, const std::string&, const std::string&, const Canvas&) override {}
+    void show_panel(const InsetPanelLayout&, const std::string&, const std::string&, const Canvas&) override {
+    }
     void hide_panel() override {}
     bool panel_visible() const override { return false; }
     void show_hint(const std::string&, const Rect&) override {}

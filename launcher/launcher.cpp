@@ -25,7 +25,6 @@ constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
 constexpr unsigned first_start_panel_delay_ms = 100;
 
-
 MenuName menu_name_of(PopupMenu menu) {
     switch (menu) {
     case PopupMenu::settings:
@@ -205,7 +204,8 @@ void Launcher::sync_menus() {
 void Launcher::pop_up_menu(MenuName menu) {
     sync_menus();
     const Menu& shown = menus.menu(menu);
-    const int chosen = menu == MenuName::tray ? host.window.popup_tray_menu(shown) : host.window.popup_menu(shown);
+    const int chosen =
+        menu == MenuName::tray ? host.window.popup_tray_menu(shown) : host.window.popup_menu(shown);
     run_command(MenuModel::command_of(chosen));
 }
 

@@ -5,9 +5,9 @@
 
 namespace korvane {
 
-inline constexpr int tray_tip_limit = 127;           // bytes, without the terminating NUL
-inline constexpr int tray_balloon_title_limit = 63;  // bytes
-inline constexpr int tray_balloon_text_limit = 255;  // bytes
+inline constexpr int tray_tip_limit = 127;          // bytes, without the terminating NUL
+inline constexpr int tray_balloon_title_limit = 63; // bytes
+inline constexpr int tray_balloon_text_limit = 255; // bytes
 
 // What the icon reports to the launcher, as MainWindowEvents::on_tray_event codes: the
 // pointer message seen on the icon, or one of these.

@@ -13,7 +13,7 @@ namespace korvane {
 
 namespace donation_text {
 inline constexpr const char* caption = "感谢使用 Korvane！喜欢它就请作者喝杯咖啡吧"; // 42 bytes
-inline constexpr const char* button = "关闭面板";                                   // 8 bytes
+inline constexpr const char* button = "关闭面板";                                    // 8 bytes
 } // namespace donation_text
 
 inline constexpr Size donation_window_size{314, 424};

@@ -28,16 +28,19 @@ std::string hotkey_text_of(const HotkeyCombination& combo) {
 
 // A key by its virtual-key code, as printed on the keyboard.
 std::string key_name(int code) {
-    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return std::string(1, static_cast<char>(code));
+    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
+        return std::string(1, static_cast<char>(code));
     if (code >= 112 && code <= 135) return "F" + std::to_string(code - 111);
     if (code >= 96 && code <= 105) return "Num" + std::to_string(code - 96);
     static const std::pair<int, const char*> names[] = {
-        {8, "Backspace"}, {9, "Tab"},      {13, "Enter"},   {19, "Pause"},  {20, "CapsLock"}, {27, "Esc"},
-        {32, "Space"},    {33, "PageUp"},  {34, "PageDown"}, {35, "End"},   {36, "Home"},     {37, "Left"},
-        {38, "Up"},       {39, "Right"},   {40, "Down"},    {44, "PrintScreen"}, {45, "Insert"}, {46, "Delete"},
-        {106, "Num*"},    {107, "Num+"},   {109, "Num-"},   {110, "Num."},  {111, "Num/"},    {144, "NumLock"},
-        {145, "ScrollLock"}, {186, ";"},   {187, "="},      {188, ","},     {189, "-"},       {190, "."},
-        {191, "/"},       {192, "`"},      {219, "["},      {220, "\\"},    {221, "]"},       {222, "'"}};
+        {8, "Backspace"},    {9, "Tab"},     {13, "Enter"},  {19, "Pause"},    {20, "CapsLock"},
+        {27, "Esc"},         {32, "Space"},  {33, "PageUp"}, {34, "PageDown"}, {35, "End"},
+        {36, "Home"},        {37, "Left"},   {38, "Up"},     {39, "Right"},    {40, "Down"},
+        {44, "PrintScreen"}, {45, "Insert"}, {46, "Delete"}, {106, "Num*"},    {107, "Num+"},
+        {109, "Num-"},       {110, "Num."},  {111, "Num/"},  {144, "NumLock"}, {145, "ScrollLock"},
+        {186, ";"},          {187, "="},     {188, ","},     {189, "-"},       {190, "."},
+        {191, "/"},          {192, "`"},     {219, "["},     {220, "\\"},      {221, "]"},
+        {222, "'"}};
     for (const auto& [c, name] : names)
         if (c == code) return name;
     return "键码" + std::to_string(code);
@@ -61,13 +64,15 @@ bool parse_hotkey_text(const std::string& text, HotkeyCombination& out) {
     std::vector<std::string> parts = text::split(text, "+");
     if (parts.size() != 2) return false;
     const HotkeyCombination combo{to_int(parts[0]), to_int(parts[1])};
-    if (combo.modifiers < 0 || combo.modifiers > 15 || combo.key_code < 1 || combo.key_code > 254) return false;
+    if (combo.modifiers < 0 || combo.modifiers > 15 || combo.key_code < 1 || combo.key_code > 254)
+        return false;
     out = combo;
     return true;
 }
 
 std::string hotkey_in_words(const HotkeyCombination& combo) {
-    static const std::pair<int, const char*> modifiers[] = {{1, "Ctrl"}, {2, "Shift"}, {4, "Alt"}, {8, "Win"}};
+    static const std::pair<int, const char*> modifiers[] = {
+        {1, "Ctrl"}, {2, "Shift"}, {4, "Alt"}, {8, "Win"}};
     std::string words;
     for (const auto& [bit, name] : modifiers)
         if (combo.modifiers & bit) words += std::string(name) + "+";
@@ -81,7 +86,8 @@ std::optional<HotkeyCombination> free_common_hotkey(Window& window) {
     return std::nullopt;
 }
 
-std::string registration_failure_text(const std::string& stored_text, const std::optional<HotkeyCombination>& refused,
+std::string registration_failure_text(const std::string& stored_text,
+                                      const std::optional<HotkeyCombination>& refused,
                                       const std::optional<HotkeyCombination>& free_one) {
     std::string message = hotkey_text::registration_failed;
     if (refused)

@@ -17,8 +17,10 @@ namespace hotkey_text {
 inline constexpr const char* registration_failed = "注册热键失败！";
 // The explanations after the first line; {keys} is a combination in words, {text} a hotkey text.
 inline constexpr const char* maybe_taken = "热键 {keys} 可能已被其他程序占用。";
-inline constexpr const char* unreadable = "设置中的热键“{text}”无法识别，应为“修饰键值+键码”，例如 8+192（Win+`）。";
-inline constexpr const char* free_now = "现在可用的组合：{keys}（热键={text}），可在“设置”菜单的“自定义热键”中设置。";
+inline constexpr const char* unreadable =
+    "设置中的热键“{text}”无法识别，应为“修饰键值+键码”，例如 8+192（Win+`）。";
+inline constexpr const char* free_now =
+    "现在可用的组合：{keys}（热键={text}），可在“设置”菜单的“自定义热键”中设置。";
 } // namespace hotkey_text
 
 struct Hotkey {
@@ -56,7 +58,8 @@ std::optional<HotkeyCombination> free_common_hotkey(Window& window);
 // What the failure message says: "注册热键失败！", then why (the combination in words and
 // that another program may hold it, or that the stored text is unreadable), then a
 // combination that is free now, when one is.
-std::string registration_failure_text(const std::string& stored_text, const std::optional<HotkeyCombination>& refused,
+std::string registration_failure_text(const std::string& stored_text,
+                                      const std::optional<HotkeyCombination>& refused,
                                       const std::optional<HotkeyCombination>& free_one);
 
 // Registers the stored combination once, at start; a combination that cannot be registered

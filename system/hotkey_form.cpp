@@ -50,7 +50,9 @@ Form make_hotkey_form() {
 
 Form open_hotkey_form(SettingsFile& settings, Dialogs& dialogs) {
     Form form = make_hotkey_form();
-    form.on_key[ui::box] = [](Form& f, const KeyPress& key) { f.find(ui::box)->text = captured_hotkey_text(key); };
+    form.on_key[ui::box] = [](Form& f, const KeyPress& key) {
+        f.find(ui::box)->text = captured_hotkey_text(key);
+    };
     form.on_click[ui::store] = [&settings, &dialogs](Form& f) {
         settings.write(settings_keys::hotkey, f.find(ui::box)->text);
         dialogs.message_box(ui::stored, Buttons::ok, default_box_title);

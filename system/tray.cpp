@@ -43,7 +43,8 @@ image::Pixels draw_tray_icon() {
             const bool cell = in_cell(x) && in_cell(y);
             const unsigned alpha = static_cast<unsigned>(std::lround(tile * 255));
             p.argb[static_cast<std::size_t>(y) * icon_side + x] =
-                cell ? image::make_argb(255, 255, 255, alpha) : image::make_argb(blue_r, blue_g, blue_b, alpha);
+                cell ? image::make_argb(255, 255, 255, alpha)
+                     : image::make_argb(blue_r, blue_g, blue_b, alpha);
         }
     return p;
 }

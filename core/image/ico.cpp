@@ -179,8 +179,8 @@ std::string encode_ico32(const Pixels& picture) {
     const std::size_t image_offset = icon_header_size + directory_entry_size;
 
     std::string out(image_offset + image_size, '\0');
-    put_u16(out, 2, 1); // an icon
-    put_u16(out, 4, 1); // one image
+    put_u16(out, 2, 1);                   // an icon
+    put_u16(out, 4, 1);                   // one image
     out[6] = static_cast<char>(w & 0xFF); // 256 is written as 0
     out[7] = static_cast<char>(h & 0xFF);
     put_u16(out, 10, 1);  // planes
@@ -204,8 +204,7 @@ std::string encode_ico32(const Pixels& picture) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = picture.at(x, y);
             put_u32(out, colours + (static_cast<std::size_t>(row) * w + x) * 4, p); // B, G, R, A
-            if (alpha_of(p) == 0)
-                out[mask + row * mask_stride + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+            if (alpha_of(p) == 0) out[mask + row * mask_stride + x / 8] |= static_cast<char>(0x80 >> (x % 8));
         }
     }
     return out;

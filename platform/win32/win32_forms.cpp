@@ -26,6 +26,9 @@ class FormWindow {
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void create_controls(HINSTANCE instance);
     void on_command(int index, int code);
+    // A key message for a control with a key handler: the handler takes it instead of the
+    // control. True when the message was taken.
+    bool capture_key(const MSG& msg);
     void pull(size_t i); // the user's input into the form
     void pull_all();
     void push(size_t i); // the form onto the screen
@@ -116,6 +119,7 @@ void FormWindow::run_modal_loop() {
             break;
         }
         if (got == -1) break;
+        if (capture_key(msg)) continue;
         // Tab between controls, Escape closes the form.
         if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
         TranslateMessage(&msg);
@@ -167,6 +171,28 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
     }
+}
+
+bool FormWindow::capture_key(const MSG& msg) {
+    const UINT m = msg.message;
+    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return false;
+    size_t i = 0;
+    while (i < controls_.size() && controls_[i] != msg.hwnd)
+        ++i;
+    if (i == controls_.size() || !form_.on_key.count(form_.controls[i].name)) return false;
+    if (m == WM_KEYUP || m == WM_SYSKEYUP) return true; // no menu mode after a lone Alt
+    KeyPress key;
+    key.key_code = static_cast<int>(msg.wParam);
+    key.ctrl = GetKeyState(VK_CONTROL) < 0;
+    key.shift = GetKeyState(VK_SHIFT) < 0;
+    key.alt = GetKeyState(VK_MENU) < 0;
+    const std::string name = form_.controls[i].name;
+    pull_all();
+    form_.press_key(name, key);
+    if (closed_) return true;
+    push_all();
+    if (form_.close_requested()) DestroyWindow(hwnd_);
+    return true;
 }
 
 void FormWindow::on_command(int index, int code) {

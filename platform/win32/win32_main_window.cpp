@@ -11,6 +11,10 @@ namespace korvane::win32 {
 namespace {
 
 constexpr int first_hotkey_id = 33001;
+constexpr int probe_hotkey_id = 0xBFFF; // the last id an application may use
+constexpr LRESULT came_out = 0x4B6F72;  // what a call answered by a launcher returns
+constexpr UINT call_timeout_ms = 3000;
+constexpr int tray_menu_offset = 5;
 constexpr int preview_list_id = 1001;
 constexpr DWORD main_style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD main_ex_style = WS_EX_APPWINDOW;
@@ -45,7 +49,10 @@ template <typename Work> LRESULT guarded(Work work, LRESULT on_failure) noexcept
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
-    : instance_(instance), images_(images) {
+    : instance_(instance), images_(images), come_out_message_(RegisterWindowMessageW(L"Korvane.ComeOut")),
+      panel_(instance, [this] {
+          if (events_) events_->on_panel_button();
+      }) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
     drop_callback_ = [this](int count, int index, const DroppedFile& file) {
@@ -115,6 +122,19 @@ LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LP
 }
 
 LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == Win32Tray::callback_message) {
+        events_->on_tray_event(LOWORD(lp));
+        return 0;
+    }
+    if (msg == tray_.taskbar_created_message() && msg != 0) {
+        events_->on_tray_event(tray_taskbar_created);
+        return 0;
+    }
+    if (msg == come_out_message_ && msg != 0) {
+        if (!answered_key_ || wp != *answered_key_) return 0; // a launcher of another data folder
+        events_->on_called_again();
+        return came_out;
+    }
     switch (msg) {
     case WM_CREATE:
         on_create();
@@ -132,6 +152,8 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DESTROY:
         events_->on_destroying();
+        events_->on_tray_event(tray_window_destroyed);
+        tray_.remove(); // no icon outlives its window
         PostQuitMessage(0);
         return 0;
     case WM_HOTKEY:
@@ -414,6 +436,77 @@ void Win32MainWindow::round_corners(int corner_width, int corner_height) {
 void Win32MainWindow::add_drop_shadow() {
     ULONG_PTR style = GetClassLongPtrW(hwnd_, GCL_STYLE);
     SetClassLongPtrW(hwnd_, GCL_STYLE, static_cast<LONG_PTR>(style | CS_DROPSHADOW));
+}
+
+bool Win32MainWindow::hotkey_free(int modifier_value, int key_code) {
+    if (!RegisterHotKey(hwnd_, probe_hotkey_id, system_modifiers(modifier_value),
+                        static_cast<UINT>(key_code)))
+        return false;
+    UnregisterHotKey(hwnd_, probe_hotkey_id);
+    return true;
+}
+
+void Win32MainWindow::bring_to_front() {
+    SetForegroundWindow(hwnd_);
+    BringWindowToTop(hwnd_);
+}
+
+// The notification-area idiom: the window in the foreground so that the menu closes on a
+// click elsewhere, and a posted null message after it so that it closes at once.
+int Win32MainWindow::popup_tray_menu(const Menu& menu) {
+    POINT p{};
+    GetCursorPos(&p);
+    SetForegroundWindow(hwnd_);
+    int chosen = track_popup(hwnd_, menu, p.x - tray_menu_offset, p.y - tray_menu_offset, TPM_RIGHTALIGN);
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    return chosen;
+}
+
+bool Win32MainWindow::add_tray_icon(const std::string& icon_file, const std::string& tip) {
+    return tray_.add(hwnd_, icon_file, tip);
+}
+
+bool Win32MainWindow::remove_tray_icon() {
+    return tray_.remove();
+}
+
+bool Win32MainWindow::show_balloon(const std::string& title, const std::string& text) {
+    return tray_.show_balloon(title, text);
+}
+
+void Win32MainWindow::answer_calls(std::uint32_t key) {
+    answered_key_ = key;
+}
+
+// Every launcher window but ours is asked; the one that answers `key` says so. It may take
+// the foreground: this process has it now, and hands it on.
+bool Win32MainWindow::call_running_instance(std::uint32_t key) {
+    HWND other = nullptr;
+    while ((other = FindWindowExW(nullptr, other, class_name, nullptr)) != nullptr) {
+        if (other == hwnd_) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(other, &process);
+        AllowSetForegroundWindow(process);
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(other, come_out_message_, key, 0, SMTO_ABORTIFHUNG, call_timeout_ms,
+                                &answer) &&
+            answer == static_cast<DWORD_PTR>(came_out))
+            return true;
+    }
+    return false;
+}
+
+void Win32MainWindow::show_panel(const InsetPanelLayout& layout, const std::string& caption,
+                                 const std::string& button_text, const Canvas& picture) {
+    panel_.show(hwnd_, layout, caption, button_text, picture);
+}
+
+void Win32MainWindow::hide_panel() {
+    panel_.hide();
+}
+
+bool Win32MainWindow::panel_visible() const {
+    return panel_.visible();
 }
 
 int Win32MainWindow::register_hotkey(int modifier_value, int key_code) {

@@ -10,6 +10,8 @@
 #include "platform/main_window.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_drop_reception.h"
+#include "platform/win32/win32_inset_panel.h"
+#include "platform/win32/win32_tray.h"
 
 namespace korvane::win32 {
 
@@ -43,6 +45,8 @@ class Win32MainWindow : public MainWindow {
     void round_corners(int corner_width, int corner_height) override;
     void add_drop_shadow() override;
     int register_hotkey(int modifier_value, int key_code) override;
+    bool hotkey_free(int modifier_value, int key_code) override;
+    void bring_to_front() override;
     Canvas& drawing_surface() override { return surface_canvas_; }
     Rect surface_bounds() const override;
     void set_surface_bounds(const Rect& r) override;
@@ -52,6 +56,16 @@ class Win32MainWindow : public MainWindow {
     void set_cursor(CursorShape shape) override;
     void start_system_drag(DragZone zone) override;
     int popup_menu(const Menu& menu) override;
+    int popup_tray_menu(const Menu& menu) override;
+    bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
+    bool remove_tray_icon() override;
+    bool show_balloon(const std::string& title, const std::string& text) override;
+    void answer_calls(std::uint32_t key) override;
+    bool call_running_instance(std::uint32_t key) override;
+    void show_panel(const InsetPanelLayout& layout, const std::string& caption,
+                    const std::string& button_text, const Canvas& picture) override;
+    void hide_panel() override;
+    bool panel_visible() const override;
     void show_hint(const std::string& text, const Rect& r) override;
     void hide_hint() override;
     bool hint_visible() const override;
@@ -93,6 +107,10 @@ class Win32MainWindow : public MainWindow {
     bool cursor_set_in_move_ = false;
     std::optional<std::string> hint_text_; // the text the hint shows, once it has one
     DropCallback drop_callback_;           // the surface's drops, to the launcher
+    Win32Tray tray_;
+    UINT come_out_message_ = 0;                 // a second start's call
+    std::optional<std::uint32_t> answered_key_; // the calls this window answers
+    Win32InsetPanel panel_;
 };
 
 } // namespace korvane::win32

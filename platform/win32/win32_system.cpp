@@ -18,6 +18,18 @@ std::wstring module_path() {
         buffer.resize(buffer.size() * 2); // a long path: try again with more room
     }
 }
+constexpr DWORD monitor_wait_ms = 1000;
+constexpr LPARAM monitor_power_off = 2;
+
+// The broadcast waits for every top-level window; one that hangs is given up after the
+// timeout. It runs on a worker of its own and touches nothing of the launcher.
+DWORD WINAPI broadcast_monitor_off(LPVOID) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SYSCOMMAND, SC_MONITORPOWER, monitor_power_off, SMTO_ABORTIFHUNG,
+                        monitor_wait_ms, &ignored);
+    return 0;
+}
+
 } // namespace
 
 Win32System::Win32System() : executable_path_(to_gbk(module_path())), random_(GetTickCount()) {}
@@ -63,6 +75,24 @@ void Win32System::dispatch_pending_messages() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// The interface thread waits for the worker at most a second. Meanwhile it answers the
+// messages sent to its own windows (the broadcast reaches them too), and nothing else.
+void Win32System::turn_monitor_off() {
+    HANDLE worker = CreateThread(nullptr, 0, &broadcast_monitor_off, nullptr, 0, nullptr);
+    if (!worker) return;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= monitor_wait_ms) break;
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &worker, FALSE, monitor_wait_ms - waited, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) break; // the worker is done, or the time is up
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE); // handles what was sent
+    }
+    CloseHandle(worker); // a worker still waiting ends by itself after its timeout
 }
 
 void Win32System::exit_process(int code) {

@@ -15,6 +15,7 @@ class Win32System : public SystemHost {
     Point pointer_position() const override;
     int random(int below) override;
     void dispatch_pending_messages() override;
+    void turn_monitor_off() override;
     [[noreturn]] void exit_process(int code) override;
 
   private:

@@ -246,8 +246,8 @@ class FakeWindow : public MainWindow {
         called_keys.push_back(key);
         return true;
     }
-    void show_panel(const InsetPanelLayout& layout, const std::string& caption, const std::string& button_text,
-                    const Canvas& picture) override;
+    void show_panel(const InsetPanelLayout& layout, const std::string& caption,
+                    const std::string& button_text, const Canvas& picture) override;
     void hide_panel() override { panel_shown = false; }
     bool panel_visible() const override { return panel_shown; }
     void show_hint(const std::string& text, const Rect& r) override;

@@ -106,8 +106,9 @@ TEST(HotkeyWords, CombinationsReadAsPeopleWriteThem) {
     struct Case {
         HotkeyCombination combo;
         const char* words;
-    } cases[] = {{{8, 192}, "Win+`"},          {{5, 'K'}, "Ctrl+Alt+K"},  {{0, 113}, "F2"},
-                 {{15, 32}, "Ctrl+Shift+Alt+Win+Space"}, {{1, 97}, "Ctrl+Num1"}, {{2, 250}, "Shift+键码250"}};
+    } cases[] = {{{8, 192}, "Win+`"},    {{5, 'K'}, "Ctrl+Alt+K"},
+                 {{0, 113}, "F2"},       {{15, 32}, "Ctrl+Shift+Alt+Win+Space"},
+                 {{1, 97}, "Ctrl+Num1"}, {{2, 250}, "Shift+键码250"}};
     for (const Case& c : cases)
         EXPECT_EQ(hotkey_in_words(c.combo), c.words);
 }
@@ -119,9 +120,10 @@ TEST_F(HotkeyTest, ARefusedCombinationIsToldWithAFreeOneAndTheProgramRunsOn) {
     fake.folder.write("data/data.s", "[类别数据]\r\n热键=5+75\r\n");
     start();
     EXPECT_EQ(app->hotkey.registered, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "注册热键失败！\n热键 Ctrl+Alt+K 可能已被其他程序占用。\n"
-                              "现在可用的组合：Ctrl+Alt+Space（热键=5+32），可在“设置”菜单的“自定义热键”中设置。"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "注册热键失败！\n热键 Ctrl+Alt+K 可能已被其他程序占用。\n"
+                  "现在可用的组合：Ctrl+Alt+Space（热键=5+32），可在“设置”菜单的“自定义热键”中设置。"});
     EXPECT_EQ(setting("热键"), "5+75");
     EXPECT_TRUE(fake.window.visible);
     app->on_hotkey(0);
@@ -133,8 +135,9 @@ TEST_F(HotkeyTest, AnUnreadableTextIsToldAsSuchAndNoFreeLineWhenNothingIsFree) {
     fake.window.taken_hotkeys = {{5, 'K'}, {5, ' '}, {3, 192}, {4, 192}, {5, 'Q'}};
     fake.folder.write("data/data.s", "[类别数据]\r\n热键=*\r\n");
     start();
-    EXPECT_EQ(messages(), std::vector<std::string>{"注册热键失败！\n设置中的热键“*”无法识别，应为“修饰键值+键码”，"
-                                                   "例如 8+192（Win+`）。"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"注册热键失败！\n设置中的热键“*”无法识别，应为“修饰键值+键码”，"
+                                       "例如 8+192（Win+`）。"});
 }
 
 TEST(HotkeyCapture, AKeyPressGivesModifiersAndTheMainKeyboardCode) {
@@ -142,7 +145,7 @@ TEST(HotkeyCapture, AKeyPressGivesModifiersAndTheMainKeyboardCode) {
         KeyPress key;
         const char* text;
     } cases[] = {
-        {{'K', true, false, true}, "5+75"},  // Ctrl+Alt+K
+        {{'K', true, false, true}, "5+75"},    // Ctrl+Alt+K
         {{113, false, false, false}, "0+113"}, // F2
         {{101, false, false, false}, "0+53"},  // keypad 5
         {{96, false, true, false}, "2+48"},    // Shift+keypad 0
@@ -177,9 +180,12 @@ TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
     struct Place {
         const char* name;
         Rect rect;
-    } places[] = {{hotkey_form::prompt, {8, 8, 288, 16}},  {"热键", {56, 44, 24, 16}},
-                  {"编辑框1", {96, 40, 72, 24}},           {"设置热键", {184, 40, 72, 24}},
-                  {hotkey_form::file_hint, {24, 72, 264, 24}}, {hotkey_form::values, {24, 104, 248, 24}}};
+    } places[] = {{hotkey_form::prompt, {8, 8, 288, 16}},
+                  {"热键", {56, 44, 24, 16}},
+                  {"编辑框1", {96, 40, 72, 24}},
+                  {"设置热键", {184, 40, 72, 24}},
+                  {hotkey_form::file_hint, {24, 72, 264, 24}},
+                  {hotkey_form::values, {24, 104, 248, 24}}};
     ASSERT_EQ(form.controls.size(), 6u);
     for (const Place& p : places) {
         ASSERT_NE(form.find(p.name), nullptr) << p.name;

@@ -8,6 +8,7 @@
 #include "catalogue/category_order_form.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_forms.h"
+#include "system/hotkey_form.h"
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -143,6 +144,38 @@ TEST(Win32Forms, TypedTextReachesTheHandlersAndAHandlerCanCloseTheForm) {
     EXPECT_EQ(changes, std::vector<std::string>{"新的"});
     EXPECT_EQ(at_click, "新的");
     EXPECT_EQ(FindWindowW(Win32FormHost::class_name, nullptr), nullptr);
+}
+
+// Key presses in a capturing box reach its handler, system keys included, and put no
+// character of their own into the box.
+TEST(Win32Forms, TheHotkeyWindowCapturesKeysInsteadOfTyping) {
+    Form form = make_hotkey_form();
+    std::vector<int> codes;
+    form.on_key[hotkey_form::box] = [&codes](Form& f, const KeyPress& key) {
+        codes.push_back(key.key_code);
+        f.find(hotkey_form::box)->text = captured_hotkey_text(key);
+    };
+    std::string shown;
+    Rect box_rect, button_rect;
+    FormDriver::act = [&](HWND w) {
+        HWND box = child(w, L"Edit");
+        box_rect = client_rect_of(w, box);
+        button_rect = client_rect_of(w, child(w, L"Button", "设置热键"));
+        PostMessageW(box, WM_KEYDOWN, 'K', 0);
+        PostMessageW(box, WM_KEYUP, 'K', 0xC0000001);
+        PostMessageW(box, WM_SYSKEYDOWN, VK_F2, 0x20000000);
+        PostMessageW(box, WM_KEYDOWN, VK_NUMPAD5, 0);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    };
+    form.on_close = [&shown](Form& f) { shown = f.find(hotkey_form::box)->text; };
+    SetTimer(nullptr, 0, 30, &FormDriver::tick);
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    host.show_modal(form);
+
+    EXPECT_EQ(codes, (std::vector<int>{'K', VK_F2, VK_NUMPAD5}));
+    EXPECT_EQ(shown, "0+53") << "the box holds the last combination and nothing typed";
+    EXPECT_EQ(box_rect, (Rect{96, 40, 72, 24}));
+    EXPECT_EQ(button_rect, (Rect{184, 40, 72, 24}));
 }
 
 TEST(Win32Forms, EscapeClosesTheForm) {

@@ -9,9 +9,11 @@
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
+#include "platform/win32/win32_system.h"
 #include "platform/win32/win32_timers.h"
 #include "support/message_pump.h"
 #include "support/quiet_window_events.h"
+#include "system/tray.h"
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -30,6 +32,11 @@ struct RecordingEvents : QuietWindowEvents {
     void on_close_request() override { ++closes; }
     void on_destroying() override { ++destroys; }
     void on_hotkey(int id) override { hotkeys.push_back(id); }
+    std::vector<int> tray_events;
+    int calls = 0, panel_buttons = 0;
+    void on_tray_event(int code) override { tray_events.push_back(code); }
+    void on_called_again() override { ++calls; }
+    void on_panel_button() override { ++panel_buttons; }
 };
 
 TEST(Win32MainWindow, IsTheDesignedBorderlessWindowWithItsSurface) {
@@ -110,7 +117,120 @@ TEST(Win32MainWindow, HotkeysTranslateTheModifierBitsAndRefuseDuplicates) {
     SendMessageW(window.hwnd(), WM_HOTKEY, 33001, 0);
     SendMessageW(window.hwnd(), WM_HOTKEY, 4242, 0);
     EXPECT_EQ(events.hotkeys, std::vector<int>{33001}) << "only our own ids reach the launcher";
+
+    EXPECT_FALSE(window.hotkey_free(5, 'K')) << "held by the window itself";
+    EXPECT_TRUE(window.hotkey_free(6, 'J'));
+    EXPECT_TRUE(window.hotkey_free(6, 'J')) << "a probe gives the combination back";
     window.destroy();
+}
+
+TEST(Win32MainWindow, TheTrayIconComesAndGoesAndItsMessagesReachTheLauncher) {
+    RecordingEvents events;
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
+    ASSERT_TRUE(window.create(events));
+    const std::string icon = tray_icon_file();
+    EXPECT_TRUE(window.add_tray_icon(icon, "Korvane：快速启动"));
+    EXPECT_TRUE(window.show_balloon("提醒", std::string(300, 'x'))) << "a long text is cut, not refused";
+    EXPECT_TRUE(window.remove_tray_icon());
+    EXPECT_FALSE(window.remove_tray_icon()) << "no icon: nothing to take out";
+    EXPECT_FALSE(window.show_balloon("a", "b"));
+    EXPECT_TRUE(window.add_tray_icon(icon, "x"));
+
+    SendMessageW(window.hwnd(), 0x2DA5, 1, WM_RBUTTONUP);
+    SendMessageW(window.hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    window.destroy();
+    dispatch_pending_messages(); // the quit message its end posted
+    EXPECT_EQ(events.tray_events, (std::vector<int>{WM_RBUTTONUP, 1120, 1130}));
+    EXPECT_FALSE(window.remove_tray_icon()) << "the icon went with its window";
+}
+
+TEST(Win32MainWindow, TheTrayIconIsMadeFromTheFirstImageOfAnIconFile) {
+    OwnedIcon icon(icon_from_ico_file(tray_icon_file()));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    EXPECT_EQ(colour.bmWidth, 16);
+    EXPECT_EQ(colour.bmHeight, 16);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(icon_from_ico_file(std::string("\0\0\1\0\1\0", 6)), nullptr) << "cut short";
+}
+
+// Two launchers in one process stand for two processes: a call reaches the window that
+// answers its key and no other.
+TEST(Win32MainWindow, ACallReachesOnlyTheLauncherOfTheSameKey) {
+    RecordingEvents first_events, second_events;
+    Win32ImageLoader images;
+    Win32MainWindow first(GetModuleHandleW(nullptr), images), second(GetModuleHandleW(nullptr), images);
+    ASSERT_TRUE(first.create(first_events));
+    ASSERT_TRUE(second.create(second_events));
+    EXPECT_FALSE(second.call_running_instance(77)) << "nobody answers yet";
+    first.answer_calls(77);
+    EXPECT_FALSE(second.call_running_instance(78)) << "another data folder's launcher";
+    EXPECT_TRUE(second.call_running_instance(77));
+    EXPECT_EQ(first_events.calls, 1);
+    EXPECT_EQ(second_events.calls, 0);
+    first.destroy();
+    second.destroy();
+    dispatch_pending_messages(); // the quit messages their ends posted
+}
+
+TEST(Win32MainWindow, TheInsetPanelLiesAboveTheSurfaceAndReportsItsButton) {
+    RecordingEvents events;
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
+    ASSERT_TRUE(window.create(events));
+    window.show();
+    GdiCanvas picture;
+    picture.resize(260, 152);
+    picture.set_background_color(0x00FF00);
+    picture.clear();
+    EXPECT_FALSE(window.panel_visible());
+    window.show_panel({{16, 32, 280, 232}, {8, 16, 260, 152}, {192, 192, 72, 24}}, "感谢", "关闭面板",
+                      picture);
+    EXPECT_TRUE(window.panel_visible());
+    HWND panel = FindWindowExW(window.hwnd(), nullptr, L"KorvaneInsetPanel", nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(GetWindow(window.hwnd(), GW_CHILD), panel) << "on top of the surface";
+    pump_for(100);
+    {
+        WindowDc dc(window.hwnd());
+        EXPECT_EQ(GetPixel(dc.get(), 16 + 8 + 100, 32 + 16 + 50), RGB(0, 255, 0))
+            << "the picture is on screen";
+    }
+    HWND button = FindWindowExW(panel, nullptr, L"Button", L"关闭面板");
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(events.panel_buttons, 1);
+    window.hide_panel();
+    EXPECT_FALSE(window.panel_visible());
+    window.destroy();
+    dispatch_pending_messages(); // the quit message its end posted
+}
+
+// A window whose thread does not answer must not hold the interface thread for long: the
+// call returns (the test's own time limit would catch a hang).
+TEST(Win32System, TurningTheMonitorOffReturnsWithAHungWindowAround) {
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hung = CreateThread(
+        nullptr, 0,
+        [](LPVOID event) -> DWORD {
+            CreateWindowExW(0, L"STATIC", L"hung", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
+            SetEvent(static_cast<HANDLE>(event));
+            Sleep(4000); // never looks at its messages
+            return 0;
+        },
+        created, 0, nullptr);
+    WaitForSingleObject(created, 5000);
+    Win32System system;
+    system.turn_monitor_off();
+    WaitForSingleObject(hung, 10000);
+    CloseHandle(hung);
+    CloseHandle(created);
 }
 
 TEST(Win32Timers, PeriodicTimersTickReArmAndStop) {

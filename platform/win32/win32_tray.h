@@ -1,0 +1,41 @@
+#pragma once
+// The notification-area icon of one window, kept as one wide notification record between
+// calls. The window hands the icon's messages (callback_message and the shell's
+// "TaskbarCreated") to the launcher itself.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/win32/handles.h"
+
+namespace korvane::win32 {
+
+class Win32Tray {
+  public:
+    static constexpr UINT callback_message = 0x2DA5;
+
+    Win32Tray();
+    Win32Tray(const Win32Tray&) = delete;
+    Win32Tray& operator=(const Win32Tray&) = delete;
+    ~Win32Tray();
+
+    // The message the shell broadcasts when the taskbar was made again.
+    UINT taskbar_created_message() const { return taskbar_created_; }
+
+    bool add(HWND window, const std::string& icon_file, const std::string& tip);
+    bool remove();
+    bool show_balloon(const std::string& title, const std::string& text);
+
+  private:
+    UINT taskbar_created_ = 0;
+    NOTIFYICONDATAW data_{};
+    OwnedIcon icon_;
+    bool added_ = false;
+};
+
+// An icon handle made from the first image of an .ico file; empty when the file is broken.
+HICON icon_from_ico_file(const std::string& file);
+
+} // namespace korvane::win32
