@@ -235,6 +235,7 @@ void Launcher::on_close_request() {
     exit_program();
 }
 void Launcher::on_destroying() {
+    close_donation_panel(donation_context); // the size kept is the one to store, not the panel's
     save_window_geometry(window_context);
 }
 void Launcher::on_hotkey(int id) {

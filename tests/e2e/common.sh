@@ -18,8 +18,15 @@ check() { # description, then a command that must succeed
     local what=$1; shift
     if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what" >&2; fi
 }
-# Starts Korvane.exe and waits for its window; sets launcher_pid and window_id.
+# Starts Korvane.exe and waits for its window; sets launcher_pid and window_id. The data
+# folder is given a lock file first, as a launcher that has run before has one, so that the
+# first start's thank-you panel stays away; `fresh_start=1 start_launcher` starts as the very
+# first time.
 start_launcher() { # [seconds for the start-up relayout and first frame]
+    if [ -z "${fresh_start:-}" ]; then
+        mkdir -p data
+        [ -e data/zub.s ] || printf '\0' >data/zub.s
+    fi
     wine Korvane.exe >/dev/null 2>&1 &
     launcher_pid=$!
     window_id=$("$wait_window" "Korvane" 30)

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # End to end under Wine: the real Korvane.exe in a fresh folder. It makes its data folder,
-# a second instance ends at once without touching anything, a close request saves the
-# window's geometry, and a stored size is restored at the next start.
+# the first start shows the thank-you panel in a window grown for it, which gets its size
+# back when the panel closes, a second instance ends at once without touching anything, a
+# close request saves the window's geometry, and a stored size is restored at the next start.
 # Runs inside scripts/wine-env (a display and a warm wineserver); argument: Korvane.exe.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 enter_work_folder "$1"
 
 # First start in an empty folder
-start_launcher
+fresh_start=1 start_launcher
 check "the window appears" test -n "$window_id"
 check "the data folder is made" test -d data
 check "the lock file holds one zero byte" test "$(od -An -tx1 data/zub.s 2>/dev/null | tr -d ' ')" = "00"
-check "the designed size" test "$(window_size)" = "318x294"
 check "the designed position" test "$(window_origin)" = "50,50"
+size_is() { [ "$(window_size)" = "$1" ]; }
+check "the window grows for the thank-you panel" becomes size_is 314x424
+# The panel's button: frame at 16,32, button at 192,192 in it, 72x24.
+pointer_to $((50 + 16 + 192 + 36)) $((50 + 32 + 192 + 12))
+xdotool click 1
+check "its button closes it and the window has the designed size again" becomes size_is 318x294
 
 # A second instance while the first runs
 before=$(ls -l --time-style=+%s.%N data)

@@ -139,6 +139,11 @@ TEST_F(TrayTest, TheThankYouPanelGrowsTheWindowAndGivesItsSizeBack) {
     EXPECT_EQ(window(), (Rect{70, 60, 318, 294}));
     app->on_panel_button(); // closed already: nothing changes
     EXPECT_EQ(window(), (Rect{70, 60, 318, 294}));
+
+    app->run_command(Command::show_donation_panel);
+    EXPECT_THROW(app->exit_program(), ProcessExit);
+    const std::string stored = read_data("data.s");
+    EXPECT_NE(stored.find("宽=318\r\n高=294"), std::string::npos) << "an exit with the panel up stores the size from before it";
 }
 
 } // namespace
