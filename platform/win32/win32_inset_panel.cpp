@@ -34,15 +34,16 @@ bool Win32InsetPanel::create(HWND parent) {
     if (!register_class(instance_, class_name, &Win32InsetPanel::panel_proc) ||
         !register_class(instance_, picture_class_name, &Win32InsetPanel::picture_proc))
         return false;
-    panel_ = CreateWindowExW(0, class_name, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
-                             nullptr, instance_, nullptr);
+    panel_ = CreateWindowExW(0, class_name, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                             parent, nullptr, instance_, nullptr);
     if (!panel_) return false;
     SetWindowLongPtrW(panel_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     picture_ = CreateWindowExW(0, picture_class_name, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, panel_, nullptr,
                                instance_, nullptr);
     if (picture_) SetWindowLongPtrW(picture_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    button_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                              panel_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button_id)), instance_, nullptr);
+    button_ =
+        CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                        panel_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button_id)), instance_, nullptr);
     font_ = make_control_font();
     if (button_) SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return true;

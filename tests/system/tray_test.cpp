@@ -143,7 +143,8 @@ TEST_F(TrayTest, TheThankYouPanelGrowsTheWindowAndGivesItsSizeBack) {
     app->run_command(Command::show_donation_panel);
     EXPECT_THROW(app->exit_program(), ProcessExit);
     const std::string stored = read_data("data.s");
-    EXPECT_NE(stored.find("宽=318\r\n高=294"), std::string::npos) << "an exit with the panel up stores the size from before it";
+    EXPECT_NE(stored.find("宽=318\r\n高=294"), std::string::npos)
+        << "an exit with the panel up stores the size from before it";
 }
 
 } // namespace
