@@ -170,9 +170,17 @@ void show_by_hotkey(WindowContext& c) {
     show_from_edge(c);
 }
 
+// Ten times a second, so it stays cheap: a hidden window with no hint and no preview list
+// up has nothing that follows the pointer, and the pointer is not even asked for (under Wine
+// asking costs a round trip to the display).
 void poll_tick(WindowContext& c) {
+    const bool visible = c.window.is_visible();
+    if (!visible && !c.pointer.swap_hint_on && !c.preview_list.preview_list_visible()) {
+        run_hotkey_countdown(c);
+        return;
+    }
     Point pointer = c.system.pointer_position();
-    if (c.window.is_visible()) dock_by_pointer(c, pointer);
+    if (visible) dock_by_pointer(c, pointer);
     run_hotkey_countdown(c);
     hide_swap_hint_when_pointer_left(c, pointer);
     close_preview_when_pointer_left(c, pointer);

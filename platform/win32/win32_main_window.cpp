@@ -301,11 +301,16 @@ bool Win32MainWindow::is_visible() const {
     return IsWindowVisible(hwnd_) != FALSE;
 }
 
+// The docking poll asks for the same visibility and z-order ten times a second: a window that
+// is so already is left alone, which keeps the idle launcher from working the window manager.
 void Win32MainWindow::set_visible(bool visible) {
+    if (is_visible() == visible) return;
     ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
 }
 
 void Win32MainWindow::set_topmost(bool on) {
+    const bool topmost = (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topmost == on) return;
     SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

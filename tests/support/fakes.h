@@ -114,7 +114,10 @@ class FakeSystem : public SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\temp\\"; }
     Size screen_size() const override { return screen; }
-    Point pointer_position() const override { return pointer; }
+    Point pointer_position() const override {
+        ++pointer_queries;
+        return pointer;
+    }
     int random(int below) override { return below > 0 ? 0 : 0; }
     void dispatch_pending_messages() override { ++dispatches; }
     void turn_monitor_off() override { ++monitor_offs; }
@@ -124,6 +127,7 @@ class FakeSystem : public SystemHost {
     Point pointer{0, 0};
     int dispatches = 0;
     int monitor_offs = 0;
+    mutable int pointer_queries = 0;
 };
 
 // A canvas that records what was drawn, for checks of geometry and colours.

@@ -96,6 +96,12 @@ TEST_F(DockingFixture, AHiddenWindowIsNeitherDockedNorBroughtOut) {
     ticks(3);
     EXPECT_EQ(window().x, -316);
     EXPECT_FALSE(fake.window.visible);
+    EXPECT_EQ(fake.system.pointer_queries, 0) << "nothing follows the pointer: it is not asked for";
+
+    fake.window.preview_shown = true; // a preview list still up is closed when the pointer leaves it
+    ticks(1);
+    EXPECT_EQ(fake.system.pointer_queries, 1);
+    EXPECT_FALSE(fake.window.preview_shown);
 }
 
 TEST_F(DockingFixture, WhileADialogIsUpThePollKeepsTheWindowHidden) {
