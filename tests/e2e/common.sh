@@ -67,8 +67,11 @@ window_shown_since() { # the shown windows before, as shown_windows printed them
 # Right-clicks at (x, y), waits for the menu to show, and chooses its n-th entry with the
 # arrow keys (separators and hidden entries do not count). Leaves the windows shown with the
 # menu up in `windows_with_menu`, so that a box the command brings up can be told apart.
+# The launcher's window gets the X focus first: without a window manager the focus stays
+# where it was (the tray's window, say, after a box went), and the keys would go there.
 choose_from_menu_at() { # x y n
     local before keys=() i
+    xdotool windowfocus --sync "$window_id" 2>/dev/null
     before=$(shown_windows)
     pointer_to "$1" "$2"
     xdotool click 3
