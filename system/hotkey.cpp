@@ -22,10 +22,6 @@ bool on_screen(const Rect& r, int screen_width) {
     return r.x >= 0 && beyond_right <= edge_tolerance && r.y >= 0;
 }
 
-std::string hotkey_text_of(const HotkeyCombination& combo) {
-    return std::to_string(combo.modifiers) + "+" + std::to_string(combo.key_code);
-}
-
 // A key by its virtual-key code, as printed on the keyboard.
 std::string key_name(int code) {
     if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
@@ -70,6 +66,10 @@ bool parse_hotkey_text(const std::string& text, HotkeyCombination& out) {
     return true;
 }
 
+std::string hotkey_text_of(const HotkeyCombination& combo) {
+    return std::to_string(combo.modifiers) + "+" + std::to_string(combo.key_code);
+}
+
 std::string hotkey_in_words(const HotkeyCombination& combo) {
     static const std::pair<int, const char*> modifiers[] = {
         {1, "Ctrl"}, {2, "Shift"}, {4, "Alt"}, {8, "Win"}};
@@ -103,8 +103,9 @@ std::string registration_failure_text(const std::string& stored_text,
 
 void register_global_hotkey(SystemContext& c) {
     const std::string stored = c.settings.read(settings_keys::hotkey);
-    std::optional<HotkeyCombination> combo = HotkeyCombination{};
-    if (!parse_hotkey_text(stored, *combo)) combo.reset();
+    HotkeyCombination parsed;
+    std::optional<HotkeyCombination> combo;
+    if (parse_hotkey_text(stored, parsed)) combo = parsed;
     if (combo) c.hotkey.registered = c.window.register_hotkey(combo->modifiers, combo->key_code);
     if (c.hotkey.registered != 0) return;
     const std::string message = registration_failure_text(stored, combo, free_common_hotkey(c.window));

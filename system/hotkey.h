@@ -49,6 +49,9 @@ struct HotkeyCombination {
 };
 bool parse_hotkey_text(const std::string& text, HotkeyCombination& out);
 
+// The stored text of a combination: "5+75".
+std::string hotkey_text_of(const HotkeyCombination& combo);
+
 // The combination as people write it: "Win+`", "Ctrl+Alt+K", "F2".
 std::string hotkey_in_words(const HotkeyCombination& combo);
 

@@ -1,5 +1,7 @@
 #include "system/hotkey_form.h"
 
+#include "system/hotkey.h"
+
 namespace korvane {
 
 namespace {
@@ -31,7 +33,7 @@ std::string captured_hotkey_text(const KeyPress& key) {
     if (key.ctrl && key.key_code != vk_control) modifiers += 1;
     if (key.shift && key.key_code != vk_shift) modifiers += 2;
     if (key.alt && key.key_code != vk_menu) modifiers += 4;
-    return std::to_string(modifiers) + "+" + std::to_string(main_keyboard_code(key.key_code));
+    return hotkey_text_of({modifiers, main_keyboard_code(key.key_code)});
 }
 
 Form make_hotkey_form() {

@@ -45,6 +45,8 @@ class GdiCanvas : public Canvas {
     void copy_to(Canvas& target) const override;
 
     HDC dc() const { return dc_.get(); }
+    // The whole picture onto a window's DC at its top left corner.
+    void draw_on(HDC target) const { BitBlt(target, 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY); }
     void* bits() const { return bits_; } // top-down 32-bit pixels, width() per row
     // Called after the pixels changed through copy_to; the visible surface repaints then.
     void set_on_changed(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }

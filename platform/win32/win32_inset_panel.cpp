@@ -125,8 +125,7 @@ LRESULT CALLBACK Win32InsetPanel::picture_proc(HWND hwnd, UINT msg, WPARAM wp, L
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        const GdiCanvas& canvas = self->picture_canvas_;
-        BitBlt(dc, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
+        self->picture_canvas_.draw_on(dc);
         EndPaint(hwnd, &ps);
         return 0;
     }

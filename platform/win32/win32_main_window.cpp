@@ -227,8 +227,7 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        BitBlt(dc, 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
-               SRCCOPY);
+        surface_canvas_.draw_on(dc);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -269,9 +268,7 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 void Win32MainWindow::paint_surface() {
     if (!surface_) return;
     // Draw the finished frame in one block, now: no erase, no partial frame.
-    if (WindowDc dc(surface_); dc)
-        BitBlt(dc.get(), 0, 0, surface_canvas_.width(), surface_canvas_.height(), surface_canvas_.dc(), 0, 0,
-               SRCCOPY);
+    if (WindowDc dc(surface_); dc) surface_canvas_.draw_on(dc.get());
     ValidateRect(surface_, nullptr);
 }
 

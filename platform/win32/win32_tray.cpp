@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/image/bytes.h"
 #include "core/text.h"
 #include "platform/tray.h"
 #include "platform/win32/gbk.h"
@@ -17,13 +18,6 @@ constexpr UINT icon_timeout_ms = 10000;
 constexpr UINT balloon_timeout_ms = 3000;
 constexpr DWORD icon_format_version = 0x30000;
 
-std::uint32_t le16(const std::string& s, std::size_t at) {
-    return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8;
-}
-std::uint32_t le32(const std::string& s, std::size_t at) {
-    return le16(s, at) | le16(s, at + 2) << 16;
-}
-
 // A GBK text cut to `limit` bytes on whole characters, into a fixed wide buffer.
 template <std::size_t N> void put_text(wchar_t (&buffer)[N], const std::string& text, int limit) {
     const std::wstring wide = to_wide(korvane::text::left_whole(text, limit));
@@ -36,11 +30,12 @@ template <std::size_t N> void put_text(wchar_t (&buffer)[N], const std::string& 
 
 HICON icon_from_ico_file(const std::string& file) {
     constexpr std::size_t header = 6, entry = 16;
-    if (file.size() < header + entry || le16(file, 2) != 1 || le16(file, 4) < 1) return nullptr;
+    if (file.size() < header + entry || image::u16_at(file, 2) != 1 || image::u16_at(file, 4) < 1)
+        return nullptr;
     const int width = static_cast<unsigned char>(file[header]);
     const int height = static_cast<unsigned char>(file[header + 1]);
-    const std::uint32_t size = le32(file, header + 8);
-    const std::uint32_t offset = le32(file, header + 12);
+    const std::uint32_t size = image::u32_at(file, header + 8);
+    const std::uint32_t offset = image::u32_at(file, header + 12);
     if (offset > file.size() || size > file.size() - offset || size == 0) return nullptr;
     auto* bits = reinterpret_cast<PBYTE>(const_cast<char*>(file.data() + offset));
     return CreateIconFromResourceEx(bits, size, TRUE, icon_format_version, width ? width : 256,
