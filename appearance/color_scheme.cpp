@@ -125,6 +125,20 @@ void load_color_scheme(const SettingsFile& settings, ColorScheme& scheme) {
     apply_color_scheme(scheme);
 }
 
+Color picked_back_color(Color picked) {
+    const Rgb channels = color_channels(picked);
+    Hsl hsl = rgb_to_hsl(channels.red, channels.green, channels.blue);
+    hsl.saturation = std::min(hsl.saturation, 50);
+    hsl.lightness = std::min(hsl.lightness, 60);
+    return color_of(hsl_to_rgb(hsl));
+}
+
+void store_back_color(ColorScheme& scheme, SettingsFile& settings, Color back_color) {
+    scheme.back_color = back_color;
+    apply_color_scheme(scheme);
+    settings.write(settings_keys::back_color, std::to_string(back_color));
+}
+
 void apply_color_scheme(ColorScheme& scheme) {
     scheme.top_bar_color = derive_theme_color(scheme.back_color);
 }

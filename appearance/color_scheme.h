@@ -50,4 +50,17 @@ void apply_color_scheme(ColorScheme& scheme);
 // when very dark).
 Color derive_theme_color(Color back_color);
 
+// "随机更换颜色": a colour of any hue, saturation 0..50 and lightness 30..60, each drawn
+// uniformly with both ends included. `random(n)` gives 0 <= k < n.
+template <typename Random> Color random_back_color(Random&& random) {
+    const int hue = random(361), saturation = random(51), lightness = 30 + random(31);
+    return color_of(hsl_to_rgb({hue, saturation, lightness}));
+}
+// The colour picked in the colour chooser as the background takes it: through hue,
+// saturation and lightness and back, the saturation held at 50 and the lightness at 60 at
+// most, so the white labels stay readable (pure white becomes grey 153, 153, 153).
+Color picked_back_color(Color picked);
+// The new background colour, its top bar, and the stored "背景颜色".
+void store_back_color(ColorScheme& scheme, SettingsFile& settings, Color back_color);
+
 } // namespace korvane

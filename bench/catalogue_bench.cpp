@@ -73,6 +73,8 @@ struct QuietCanvas : Canvas {
     int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
     void draw_image(const Image&, int, int, int, int, bool) override {}
     void copy_to(Canvas&) const override {}
+    void snapshot(image::Pixels&) const override {}
+    void put_pixels(const image::Pixels&) override {}
 };
 // The painting benchmarks' window, with canvases that draw nothing.
 struct QuietWindow : bench::BenchWindow {

@@ -42,6 +42,7 @@ class QuietDialogs : public Dialogs {
   public:
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
     std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::optional<Color> choose_color(Color) override { return std::nullopt; }
     std::string choose_folder(const std::string&) override { return {}; }
     std::optional<std::string> input_box(const std::string&, const std::string&,
                                          const std::string&) override {

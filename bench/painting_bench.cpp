@@ -51,6 +51,12 @@ class RecordingCanvas : public Canvas {
     void copy_to(Canvas& target) const override {
         if (auto* recording = dynamic_cast<RecordingCanvas*>(&target)) recording->calls = calls;
     }
+    void snapshot(image::Pixels& into) const override {
+        into.width = w_;
+        into.height = h_;
+        into.argb.assign(static_cast<std::size_t>(w_) * h_, 0xFF808080u);
+    }
+    void put_pixels(const image::Pixels&) override { record("pixels", 0, 0, w_, h_); }
     std::vector<Call> calls;
 
   private:

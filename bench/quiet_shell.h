@@ -15,6 +15,7 @@ class QuietShell : public Shell {
     void open_in_background(const std::string&, const std::string&, std::function<void()>) override {}
     bool start_program(const std::string&, unsigned) override { return false; }
     std::string system_directory() const override { return {}; }
+    std::string desktop_directory() const override { return {}; }
 };
 
 } // namespace korvane::bench

@@ -120,7 +120,8 @@ void Launcher::run_command(Command command) {
         exit_program();
         break;
     default:
-        break; // commands of features still to come do nothing yet
+        run_appearance_command(command);
+        break;
     }
 }
 

@@ -54,14 +54,16 @@ Launcher::Launcher(Host h)
       launch_context{launching,   catalogue_context, folder,      host.files,  host.shell,
                      host.system, host.window,       host.window, host.window, boxes},
       window_context{docking,     painter,     pointer,     catalogue_context, launch_context, options,
-                     colors,      gate,        settings,    host.files,        host.window,    host.window,
+                     colors,      background,  gate,        settings,    host.files,        host.window,    host.window,
                      host.window, host.window, host.system, host.timers,       host.dialogs,   host.sound,
                      *this},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
                         folder.run_directory() + "\\" + host.system.executable_name()},
       tray_context{window_context, host.window, host.window, host.window, host.system},
-      donation_context{donation, window_context, host.window, host.window, host.window} {
+      donation_context{donation, window_context, host.window, host.window, host.window},
+      background_context{background, colors, host.files, host.window.images(),
+                         folder.run_directory() + "\\" + background_file_name} {
     docking.poll_timer.attach(host.timers);
 }
 
@@ -149,6 +151,7 @@ void Launcher::on_created() {
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
     make_canvases();
+    load_background_image(background_context); // before the first paint, so the picture is in it
     load_settings();
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
@@ -182,19 +185,17 @@ void Launcher::sync_menus() {
                                                                       {28, menu_text::icon_size_28},
                                                                       {20, menu_text::icon_size_20}}};
     for (const auto& [size, item] : sizes)
-        menus.set_checked(MenuName::display, item, size == o.icon_size);
+        menus.set_checked(MenuName::display, item, size == o.ticked_icon_size);
 
-    // One item of the arrangement group is ticked: an automatic arrangement, or the stored
-    // number of columns (two when none is stored).
-    const char* arranged = menu_text::two_columns;
+    // At most one item of the arrangement group is ticked: an automatic arrangement, or a
+    // column item; none after an automatic arrangement was switched off.
+    const char* arranged = "";
     if (o.arrangement == Arrangement::auto_horizontal)
         arranged = menu_text::auto_horizontal;
     else if (o.arrangement == Arrangement::auto_vertical)
         arranged = menu_text::auto_vertical;
-    else if (o.stored_column_count > 4)
-        arranged = menu_text::custom_column_count;
-    else if (o.stored_column_count >= 1)
-        arranged = menu_text::column_items[static_cast<size_t>(o.stored_column_count - 1)];
+    else if (o.ticked_columns >= 1 && o.ticked_columns <= custom_columns_ticked)
+        arranged = menu_text::column_items[static_cast<size_t>(o.ticked_columns - 1)];
     for (const char* item : menu_text::arrangement_items)
         menus.set_checked(MenuName::display, item, std::string_view(item) == arranged);
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "appearance/background.h"
 #include "appearance/color_scheme.h"
+#include "appearance/display_settings.h"
 #include "catalogue/catalogue.h"
 #include "core/frame_gate.h"
 #include "icons/icon_cache.h"
@@ -41,6 +43,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Options options;
     IconCache icons;
     ColorScheme colors;
+    Background background;
     FrameGate gate;
     Catalogue catalogue;
     Intake intake;
@@ -67,6 +70,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     AutostartContext autostart_context;
     TrayContext tray_context;
     DonationContext donation_context;
+    BackgroundContext background_context;
 
     void on_created() override;
     void on_moved() override;
@@ -114,6 +118,18 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
 
     void restore_window_geometry();
     void make_canvases();
+
+    // The "显示" menu and the colour, title and background commands (appearance_commands.cpp).
+    void run_appearance_command(Command command);
+    void follow_up(GridFollowUp then);
+    void ask_icon_size();
+    void choose_column_item(int item);
+    void ask_column_count();
+    void ask_label_length();
+    void change_back_color(Color back_color);
+    void choose_custom_color();
+    void ask_title();
+    void set_background_image();
 };
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/pixels.h"
 #include "core/values.h"
 
 namespace korvane {
@@ -69,6 +70,11 @@ class Canvas {
     // Copies the whole canvas onto another one at 0,0 in one block; the visible surface
     // shows it at once.
     virtual void copy_to(Canvas& target) const = 0;
+    // The canvas's pixels, top row first, into `into` (its storage is reused). The alpha
+    // bytes are whatever drawing left there.
+    virtual void snapshot(image::Pixels& into) const = 0;
+    // Pixels of the canvas's own size become its contents; others change nothing.
+    virtual void put_pixels(const image::Pixels& pixels) = 0;
 };
 
 } // namespace korvane

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "core/values.h"
+
 namespace korvane {
 
 enum class Buttons { ok, yes_no };
@@ -29,6 +31,9 @@ class Dialogs {
     // The shell's folder chooser with an edit box, the prompt as its title. The chosen
     // folder, or "" when the user cancels.
     virtual std::string choose_folder(const std::string& prompt) = 0;
+    // The system's colour chooser, opened on `initial`. The colour picked, or nothing when
+    // the user cancels.
+    virtual std::optional<Color> choose_color(Color initial) = 0;
 };
 
 } // namespace korvane

@@ -72,6 +72,8 @@ class Shell {
 
     // The system folder, ending with "\" ("" when unknown).
     virtual std::string system_directory() const = 0;
+    // The user's desktop folder, ending with "\" ("" when unknown).
+    virtual std::string desktop_directory() const = 0;
 };
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "settings/options.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/numbers.h"
@@ -23,6 +24,10 @@ Arrangement stored_arrangement(const SettingsFile& settings) {
     if (settings.read(keys::auto_horizontal) == "T") return Arrangement::auto_horizontal;
     if (settings.read(keys::auto_vertical) == "T") return Arrangement::auto_vertical;
     return Arrangement::fixed_columns;
+}
+
+bool is_menu_icon_size(int size) {
+    return size == 64 || size == 48 || size == 32 || size == 28 || size == 20;
 }
 
 } // namespace
@@ -49,9 +54,15 @@ void toggle_option(Options& options, SettingsFile& settings, Toggle toggle) {
 
 void load_options(const SettingsFile& settings, Options& options) {
     std::string size = settings.read(keys::icon_size);
-    if (!size.empty()) options.icon_size = to_int(size);
+    if (!size.empty()) {
+        options.icon_size = std::clamp(to_int(size), 0, max_icon_size);
+        options.ticked_icon_size = is_menu_icon_size(options.icon_size) ? options.icon_size : 0;
+    }
     options.stored_column_count = to_int(settings.read(keys::column_count));
+    const int columns = options.stored_column_count;
+    if (columns >= 1) options.ticked_columns = columns > 4 ? custom_columns_ticked : columns;
     options.arrangement = stored_arrangement(settings);
+    if (options.arrangement != Arrangement::fixed_columns) options.ticked_columns = 0;
 
     options.label_length = to_int(settings.read(keys::label_length));
     if (options.label_length == 0) options.label_length = default_label_length;

@@ -7,6 +7,11 @@ namespace korvane {
 
 inline constexpr int default_icon_size = 64;
 inline constexpr int default_label_length = 16;
+// Icons are never drawn larger: a larger size would make every picture of the grid a bitmap
+// of its own of that size.
+inline constexpr int max_icon_size = 512;
+// The "自定义列数" item as the ticked column item.
+inline constexpr int custom_columns_ticked = 5;
 
 // How the items fill the grid: along rows with a stored number of columns, or one of the
 // two automatic arrangements that follow the window's size.
@@ -22,6 +27,11 @@ struct Options {
     int label_length = default_label_length;
     int stored_column_count = 0; // "横向图标列数" as stored; below 1: none stored
     int reminder_sound = 0;
+    // The "显示" menu's ticks as the commands and the start left them: the size item (64, 48,
+    // 32, 28 or 20; 0: none, a custom size) and the column item (1..4, custom_columns_ticked;
+    // 0: none, as after an automatic arrangement).
+    int ticked_icon_size = default_icon_size;
+    int ticked_columns = 2;
 
     // Whether the items run down the columns rather than along the rows.
     bool vertical() const { return arrangement == Arrangement::auto_vertical; }

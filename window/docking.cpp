@@ -283,6 +283,11 @@ std::string ModalDialogs::choose_folder(const std::string& prompt) {
     return c_.dialogs.choose_folder(prompt);
 }
 
+std::optional<Color> ModalDialogs::choose_color(Color initial) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.choose_color(initial);
+}
+
 void ModalForms::show_modal(Form& form) {
     ModalScope out_of_the_way(c_);
     forms_.show_modal(form);

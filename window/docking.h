@@ -56,6 +56,7 @@ class ModalDialogs : public Dialogs {
     std::string open_file(const std::string& initial_folder, const std::string& title,
                           const std::string& filter) override;
     std::string choose_folder(const std::string& prompt) override;
+    std::optional<Color> choose_color(Color initial) override;
 
   private:
     WindowContext& c_;

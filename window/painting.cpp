@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/image/blend.h"
 #include "core/text.h"
 #include "window/layout.h"
 
@@ -10,7 +11,11 @@ namespace korvane {
 namespace {
 
 constexpr Color white = 0xFFFFFF;
+constexpr Color black = 0x000000;
+constexpr Color grey = 0x808080;
 constexpr Color pure_red = 0x0000FF;
+constexpr Color picture_highlight = 0x3232FF; // RGB(255, 50, 50)
+constexpr Color picture_label = 0xECECEC;
 constexpr Color marker_fill = 0x9696FF;    // RGB(255, 150, 150)
 constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
 constexpr int glyph_y = 6;
@@ -152,6 +157,11 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surf
     }
 }
 
+// A tab's name is centred in the tab column's width, below the tab's top.
+Point tab_name_origin(const Catalogue& s, const Tab& tab, int name_width) {
+    return {truncated(tab.cell.x + (s.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
+}
+
 void paint_tabs(const WindowContext& wc, Canvas& back) {
     const Catalogue& s = wc.catalogue.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
@@ -167,18 +177,217 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
         back.set_text_color(text_color);
         const Corners r = tab_painted(tab);
         back.rectangle(r.left, r.top, r.right, r.bottom);
-        const std::string& name = tab.name;
-        int name_width = back.text_width(name);
-        back.text_out(truncated(t.x + (s.items_left - name_width) / 2.0 + 6), t.y + 28, name);
+        const Point at = tab_name_origin(s, tab, back.text_width(tab.name));
+        back.text_out(at.x, at.y, tab.name);
+    }
+}
+
+// --- the painter over a background picture ------------------------------------------------------
+
+// Text with a dark outline, readable on any picture: black one pixel to each side, then the
+// text itself in its colour.
+void outlined_text(Canvas& back, int x, int y, const std::string& text, Color color) {
+    back.set_text_color(black);
+    back.text_out(x + 1, y, text);
+    back.text_out(x - 1, y, text);
+    back.text_out(x, y + 1, text);
+    back.text_out(x, y - 1, text);
+    back.set_text_color(color);
+    back.text_out(x, y, text);
+}
+
+// A tab's colour in the frame beneath the picture: the white of the selected tab is grey there.
+Color tab_back_under_picture(const WindowContext& wc, std::size_t i) {
+    const Catalogue& s = wc.catalogue.catalogue;
+    const Color back = i < s.tab_colors.size() ? s.tab_colors[i].back : wc.colors.back_color;
+    return back == white ? grey : back;
+}
+
+// The frame the picture is mixed into: grey ground, the tab column, the borders, the top bar
+// and the tabs without their names.
+void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size) {
+    const int w = size.width, h = size.height;
+    back.clear();
+    back.resize(w, h);
+    back.set_pen_width(0);
+    fill_rectangle(back, grey, {0, 0, w, h});
+    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue.catalogue), h});
+    back.set_pen_width(2);
+    back.line(w - 1, 0, w - 1, h);
+    back.line(0, h - 1, w, h - 1);
+    fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_height});
+    const Catalogue& s = wc.catalogue.catalogue;
+    for (std::size_t i = 0; i < s.tabs.size(); ++i) {
+        back.set_pen_width(0);
+        fill_rectangle(back, tab_back_under_picture(wc, i), tab_painted(s.tabs[i]));
+    }
+}
+
+// Everything the frame beneath the picture is drawn from: while it stays the same, so does
+// the composite.
+std::vector<long long> frame_key(const WindowContext& wc, Size2 size) {
+    const Catalogue& s = wc.catalogue.catalogue;
+    std::vector<long long> key = {size.width, size.height, wc.colors.back_color, wc.colors.top_bar_color,
+                                  tab_column_right(s)};
+    for (std::size_t i = 0; i < s.tabs.size(); ++i) {
+        const Corners r = tab_painted(s.tabs[i]);
+        key.insert(key.end(), {r.left, r.top, r.right, r.bottom, tab_back_under_picture(wc, i)});
+    }
+    return key;
+}
+
+// The picture's crop, stretched over the scratch surface, as pixels.
+void scale_picture(WindowContext& wc, Size2 size) {
+    Composite& composite = wc.painter.composite;
+    Canvas& scratch = *wc.painter.scratch_canvas;
+    const Image& picture = *wc.background.picture;
+    const Placement at = background_placement(size.width, size.height, picture.width(), picture.height());
+    scratch.resize(size.width, size.height);
+    scratch.clear();
+    scratch.draw_image(picture, at.x, at.y, at.width, at.height);
+    scratch.snapshot(composite.picture);
+    composite.picture_generation = wc.background.generation;
+}
+
+// The frame's pixels become the picture over them, and the blended pixels of the composite.
+void mix_picture_into_frame(Composite& composite) {
+    image::Pixels& frame = composite.frame;
+    const std::size_t count = frame.argb.size();
+    if (composite.picture.argb.size() == count)
+        image::blend_pixels(composite.picture.argb.data(), frame.argb.data(), frame.argb.data(), count);
+    std::swap(composite.frame, composite.blended); // the old pixels are the next snapshot's storage
+}
+
+// The frame on the back canvas becomes the picture mixed into it; the mix is made again only
+// when the frame beneath or the picture changed (a hover highlight or an item is drawn over it).
+void compose_background(WindowContext& wc, Canvas& back) {
+    const Size2 size{back.width(), back.height()}; // a canvas is never smaller than 1 x 1
+    Composite& composite = wc.painter.composite;
+    std::vector<long long> key = frame_key(wc, size);
+    const bool same_picture = composite.picture_generation == wc.background.generation &&
+                              composite.picture.width == size.width && composite.picture.height == size.height;
+    if (!same_picture || key != composite.frame_key || composite.blended.argb.empty()) {
+        if (!same_picture) scale_picture(wc, size);
+        back.snapshot(composite.frame);
+        mix_picture_into_frame(composite);
+        composite.frame_key = std::move(key);
+    }
+    back.put_pixels(composite.blended);
+}
+
+void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
+    const TopBarButton hover = wc.painter.hover_button;
+    back.set_pen_color(picture_highlight);
+    back.set_brush_color(picture_highlight);
+    back.set_draw_mode(DrawMode::merge_pen);
+    if (hover >= TopBarButton::close && hover <= TopBarButton::category) {
+        const Corners r = top_bar_button(hover, w);
+        back.rectangle(r.left, r.top, r.right, r.bottom);
+    }
+    back.set_draw_mode(DrawMode::copy_pen);
+    back.set_text_color(white);
+    back.set_font_bold(true);
+    back.set_font_face(title_face);
+    back.set_font_size(12);
+    back.text_out(title_x, title_y, wc.window.caption());
+    back.set_font_face(glyph_face);
+    back.set_font_size(9);
+    for (const TopBarGlyph& glyph : top_bar_glyphs)
+        back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
+}
+
+// The selection frame in pure red over an untouched interior: the frame masked down to its
+// red channel, then the red channel set.
+void paint_selection_over_picture(Canvas& back, int left, int top, int right, int bottom, bool visible) {
+    back.set_pen_width(2);
+    back.set_pen_color(pure_red);
+    back.set_draw_mode(DrawMode::mask_pen);
+    back.set_brush_color(white);
+    if (visible) back.rectangle(left, top, right, bottom);
+    back.set_draw_mode(DrawMode::merge_pen);
+    back.set_brush_color(black);
+    if (visible) back.rectangle(left, top, right, bottom);
+}
+
+void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
+    const Catalogue& catalogue = wc.catalogue.catalogue;
+    const int icon_size = wc.options.icon_size;
+    const double half_icon = icon_size / 2.0;
+    back.set_pen_color(white);
+    back.set_brush_color(white);
+    back.set_font_bold(false);
+    back.set_font_face(label_face);
+    back.set_text_color(wc.colors.label_color);
+    for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
+        int ox = 0, oy = 0;
+        const int i = static_cast<int>(index) + 1;
+        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), i, ox, oy)) continue;
+        const bool visible = item_on_surface(icon_size, ox, oy, surface);
+        const Item& item = catalogue.items[index];
+        if (i == selected)
+            paint_selection_over_picture(back, ox + 1, oy, ox + item.cell.width, oy + item.cell.height, visible);
+        if (!item.loaded) continue;
+        if (item.picture && visible) back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
+        if (!item.target_exists) {
+            back.set_draw_mode(DrawMode::copy_pen);
+            back.set_pen_width(2);
+            back.set_brush_color(marker_fill);
+            back.set_pen_color(marker_outline);
+            if (visible)
+                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
+                             oy + 4 + icon_size);
+        }
+    }
+    back.set_draw_mode(DrawMode::copy_pen);
+    for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
+        int ox = 0, oy = 0;
+        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, ox, oy))
+            continue;
+        if (!item_on_surface(icon_size, ox, oy, surface)) continue;
+        const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
+        if (!label.empty()) outlined_text(back, ox + icon_size + 6, truncated(oy + half_icon - 2), label, picture_label);
+    }
+}
+
+void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
+    const Catalogue& s = wc.catalogue.catalogue;
+    for (std::size_t i = 0; i < s.tabs.size(); ++i) {
+        const Tab& tab = s.tabs[i];
+        const Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : tab_text_color;
+        back.set_pen_width(0);
+        const Point at = tab_name_origin(s, tab, back.text_width(tab.name));
+        if (text_color == selected_tab_text_color) {
+            back.set_font_bold(true);
+            outlined_text(back, at.x, at.y, tab.name, text_color);
+            back.set_font_bold(false);
+        } else {
+            back.set_text_color(text_color);
+            back.text_out(at.x, at.y, tab.name);
+        }
     }
 }
 
 } // namespace
 
 void paint_launcher(WindowContext& w, int selected) {
-    // The picture painter comes with the background composite; until then a window with a
-    // background picture switched on is painted plain, which shows everything but the picture.
-    paint_plain(w, selected);
+    if (w.background.on && w.background.picture && w.painter.scratch_canvas)
+        paint_over_background(w, selected);
+    else
+        paint_plain(w, selected);
+}
+
+void paint_over_background(WindowContext& w, int selected) {
+    if (w.gate.loading) return; // a reload is under way; its own paint shows the result
+    if (!w.painter.back_canvas) return;
+    PaintingScope painting(w.gate);
+    Canvas& back = *w.painter.back_canvas;
+    const Size2 size = surface_size(w);
+    paint_frame_under_picture(w, back, size);
+    compose_background(w, back);
+    paint_top_bar_over_picture(w, back, size.width);
+    paint_items_over_picture(w, back, selected, size);
+    paint_tab_names_over_picture(w, back);
+    back.copy_to(w.surface.drawing_surface());
 }
 
 // No pause before painting: the frame is built off-screen and copied in one block, so the

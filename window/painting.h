@@ -11,6 +11,9 @@ namespace korvane {
 // Repaints the window; `selected` (1-based) gets the selection frame, -1 none.
 void paint_launcher(WindowContext& w, int selected);
 void paint_plain(WindowContext& w, int selected);
+// The painter while a background picture is shown: the frame mixed with the picture, then the
+// highlights, icons, outlined labels and tab names over it.
+void paint_over_background(WindowContext& w, int selected);
 // A label shortened to label_length bytes, ending in "..." when it was cut.
 std::string fit_label(const std::string& text, int label_length);
 

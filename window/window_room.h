@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/background.h"
 #include "appearance/color_scheme.h"
 #include "catalogue/catalogue.h"
 #include "core/frame_gate.h"
@@ -23,6 +24,7 @@
 #include "platform/window.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "window/composite.h"
 
 namespace korvane {
 
@@ -47,12 +49,14 @@ inline constexpr TopBarButton top_bar_buttons[] = {TopBarButton::close, TopBarBu
                                                    TopBarButton::settings, TopBarButton::display,
                                                    TopBarButton::category};
 
-// The off-screen canvases every frame is built on, and the highlighted top-bar button.
+// The off-screen canvases every frame is built on, the highlighted top-bar button, and the
+// background picture's composite.
 class Painter : public TabTextMeasure {
   public:
     std::unique_ptr<Canvas> back_canvas;
-    std::unique_ptr<Canvas> scratch_canvas;
+    std::unique_ptr<Canvas> scratch_canvas; // the background picture is scaled on it
     TopBarButton hover_button = TopBarButton::untracked;
+    Composite composite;
 
     int widest_tab_text(const std::vector<std::string>& names) override;
 };
@@ -92,6 +96,7 @@ struct WindowContext {
     LaunchContext& launch;
     const Options& options;
     const ColorScheme& colors;
+    const Background& background;
     FrameGate& gate;
     SettingsFile& settings;
     Files& files;

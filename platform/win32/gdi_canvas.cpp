@@ -1,6 +1,7 @@
 #include "platform/win32/gdi_canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_images.h"
@@ -220,6 +221,24 @@ void GdiCanvas::copy_to(Canvas& target) const {
     if (gdi->width_ != width_ || gdi->height_ != height_) gdi->resize(width_, height_);
     BitBlt(gdi->dc_.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
     gdi->changed();
+}
+
+// The DIB section's rows are top-down 32-bit pixels, the layout of image::Pixels.
+void GdiCanvas::snapshot(image::Pixels& into) const {
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    into.width = width_;
+    into.height = height_;
+    into.argb.resize(count);
+    if (!bits_) return;
+    GdiFlush(); // drawing still queued must reach the bits first
+    std::memcpy(into.argb.data(), bits_, count * sizeof(std::uint32_t));
+}
+
+void GdiCanvas::put_pixels(const image::Pixels& pixels) {
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (!bits_ || pixels.width != width_ || pixels.height != height_ || pixels.argb.size() < count) return;
+    GdiFlush();
+    std::memcpy(bits_, pixels.argb.data(), count * sizeof(std::uint32_t));
 }
 
 } // namespace korvane::win32

@@ -43,6 +43,8 @@ class GdiCanvas : public Canvas {
     int text_width(const std::string& text) override;
     void draw_image(const Image& image, int x, int y, int width, int height, bool white_transparent) override;
     void copy_to(Canvas& target) const override;
+    void snapshot(image::Pixels& into) const override;
+    void put_pixels(const image::Pixels& pixels) override;
 
     HDC dc() const { return dc_.get(); }
     // The whole picture onto a window's DC at its top left corner.

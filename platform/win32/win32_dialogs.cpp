@@ -205,6 +205,17 @@ std::string Win32Dialogs::open_file(const std::string& initial_folder, const std
     return to_gbk(chosen.data());
 }
 
+std::optional<Color> Win32Dialogs::choose_color(Color initial) {
+    CHOOSECOLORW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = GetActiveWindow();
+    request.rgbResult = initial;
+    request.lpCustColors = custom_colors_;
+    request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    if (!ChooseColorW(&request)) return std::nullopt; // cancelled, or the dialog failed
+    return static_cast<Color>(request.rgbResult);
+}
+
 std::string Win32Dialogs::choose_folder(const std::string& prompt) {
     ComScope com; // the shell's folder tree needs it on this thread
     std::wstring title = to_wide(prompt);

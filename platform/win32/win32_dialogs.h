@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include "platform/dialogs.h"
 
 namespace korvane::win32 {
@@ -11,6 +13,10 @@ class Win32Dialogs : public Dialogs {
     std::string open_file(const std::string& initial_folder, const std::string& title,
                           const std::string& filter) override;
     std::string choose_folder(const std::string& prompt) override;
+    std::optional<Color> choose_color(Color initial) override;
+
+  private:
+    COLORREF custom_colors_[16] = {}; // the chooser's own sixteen slots, kept while the program runs
 };
 
 } // namespace korvane::win32

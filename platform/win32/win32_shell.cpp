@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <mutex>
 #include <system_error>
@@ -146,6 +147,14 @@ bool Win32Shell::start_program(const std::string& command_line, unsigned wait_ms
     UniqueHandle process(started.hProcess), thread(started.hThread);
     WaitForInputIdle(process.get(), wait_ms); // a program without windows simply runs on
     return true;
+}
+
+std::string Win32Shell::desktop_directory() const {
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return {};
+    std::string folder = to_gbk(path);
+    if (folder.empty() || folder.back() != '\\') folder += "\\";
+    return folder;
 }
 
 std::string Win32Shell::system_directory() const {

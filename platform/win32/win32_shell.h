@@ -28,6 +28,7 @@ class Win32Shell : public Shell {
                             std::function<void()> on_missing) override;
     bool start_program(const std::string& command_line, unsigned wait_ms) override;
     std::string system_directory() const override;
+    std::string desktop_directory() const override;
 
     // Where workers post work for the user-interface thread; shared with them, so a worker
     // that outlives this object finds it closed instead of a destroyed window.

@@ -109,6 +109,14 @@ std::string FakeDialogs::open_file(const std::string& initial_folder, const std:
     return chosen;
 }
 
+std::optional<Color> FakeDialogs::choose_color(Color initial) {
+    colors_offered.push_back(initial);
+    if (colors_chosen.empty()) return std::nullopt;
+    std::optional<Color> chosen = colors_chosen.front();
+    colors_chosen.erase(colors_chosen.begin());
+    return chosen;
+}
+
 std::string FakeDialogs::choose_folder(const std::string& prompt) {
     folder_prompts.push_back(prompt);
     if (folders_chosen.empty()) return "";
@@ -227,6 +235,23 @@ void RecordingCanvas::copy_to(Canvas& target) const {
         recording->received = calls;
         ++recording->copies_received;
     }
+}
+
+void RecordingCanvas::snapshot(image::Pixels& into) const {
+    ++snapshots;
+    into.width = w;
+    into.height = h;
+    into.argb.assign(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)),
+                     snapshot_pixel);
+}
+
+void RecordingCanvas::put_pixels(const image::Pixels& pixels) {
+    if (pixels.width != w || pixels.height != h) return;
+    last_put = pixels;
+    Call call = state;
+    call.op = "pixels";
+    call.c = w, call.d = h;
+    calls.push_back(call);
 }
 
 std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int) {

@@ -67,6 +67,9 @@ class FakeDialogs : public Dialogs {
     std::vector<std::string> files_chosen; // answers to the next file choosers ("" cancels)
     std::vector<std::string> folder_prompts;
     std::vector<std::string> folders_chosen; // answers to the next folder choosers ("" cancels)
+    std::optional<Color> choose_color(Color initial) override;
+    std::vector<Color> colors_offered;               // the colour each chooser opened on
+    std::vector<std::optional<Color>> colors_chosen; // answers to the next colour choosers
     struct Asked {
         std::string prompt, title, initial;
     };
@@ -169,8 +172,14 @@ class RecordingCanvas : public Canvas {
         calls.back().white_transparent = white_transparent;
     }
     void copy_to(Canvas& target) const override;
+    // A snapshot is the canvas filled with snapshot_pixel; pixels put are recorded by size.
+    void snapshot(image::Pixels& into) const override;
+    void put_pixels(const image::Pixels& pixels) override;
 
     std::vector<Call> calls;
+    std::uint32_t snapshot_pixel = 0xFF808080;
+    mutable int snapshots = 0;
+    image::Pixels last_put;
     Call state{"",         0,        0,        0,        0, "",
                0xFFFFFF,   0xFFFFFF, 0x010101, 0xFFFFFF, 2, DrawMode::copy_pen,
                "微软雅黑", 9,        false,    false};
@@ -329,6 +338,7 @@ class FakeShell : public Shell {
                             std::function<void()> on_missing) override;
     bool start_program(const std::string& command_line, unsigned wait_ms) override;
     std::string system_directory() const override { return system_dir; }
+    std::string desktop_directory() const override { return desktop_dir; }
 
     explicit FakeShell(Files& files) : files_(files) {}
     // (file, position) -> icon file bytes; a file with no entry has no icon groups.
@@ -343,6 +353,7 @@ class FakeShell : public Shell {
     std::vector<std::string> started;                        // command lines
     std::vector<std::pair<std::string, int>> icon_requests;  // (file, position or index)
     std::string system_dir = "C:\\windows\\system32\\";
+    std::string desktop_dir = "C:\\users\\me\\Desktop\\";
 
   private:
     Files& files_;

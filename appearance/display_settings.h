@@ -1,0 +1,51 @@
+#pragma once
+// The "显示" menu's choices: the icon size, the number of columns, the two automatic
+// arrangements and the label length. Each choice changes the options and the menu's ticks,
+// stores its keys at once, and says what the grid needs next; the launcher lays the items
+// out or loads them again as told.
+#include <string>
+
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+namespace korvane {
+
+// The prompts of the three input boxes of the menu.
+namespace display_text {
+inline constexpr const char* icon_size_prompt = "设置图标大小：";
+inline constexpr const char* icon_size_title = "设置图标大小";
+inline constexpr const char* icon_size_initial = "128";
+inline constexpr const char* columns_prompt = "请输入横向显示列数：";
+inline constexpr const char* columns_title = "设置列数";
+inline constexpr const char* columns_initial = "1";
+inline constexpr const char* label_length_prompt = "设置项目显示长度：";
+inline constexpr const char* label_length_title = "设置项目显示长度";
+} // namespace display_text
+
+// What the grid needs after a choice.
+enum class GridFollowUp {
+    nothing,
+    reload,                // load the open category again
+    relayout_then_reload,  // fit the automatic arrangement to the new cells, then load again
+    relayout_then_repaint, // fit the automatic arrangement to the window and paint
+};
+
+// One of the five sizes of the menu, or (custom) a size typed by the user. The size is kept
+// within 0..max_icon_size and stored as the number used.
+GridFollowUp choose_icon_size(Options& options, SettingsFile& settings, int size, bool custom);
+// The size typed into "设置图标大小", read as atoi reads it.
+int typed_icon_size(const std::string& text);
+
+// One of the four column items (1..4), or custom_columns_ticked for a count typed by the user.
+// The text is stored exactly as given and read as atoi reads it; the automatic arrangements
+// go off.
+GridFollowUp choose_columns(Options& options, SettingsFile& settings, int item, const std::string& text);
+
+// "自动横排" / "自动竖排": off when it is on (nothing moves until the next layout), otherwise on
+// with the other one and the column items off.
+GridFollowUp toggle_auto_arrangement(Options& options, SettingsFile& settings, Arrangement arrangement);
+
+// The label length typed, stored exactly as typed, read as atoi reads it.
+GridFollowUp choose_label_length(Options& options, SettingsFile& settings, const std::string& text);
+
+} // namespace korvane
