@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "core/image/pixels.h"
+#include "window/composite.h"
+
 #include "support/launcher_fixture.h"
 
 using namespace korvane;
@@ -357,10 +360,137 @@ TEST_F(PaintFixture, APaintDuringLoadingIsDroppedAndTheSurfaceKeepsItsFrame) {
     EXPECT_FALSE(app->gate.painting);
 }
 
-TEST_F(PaintFixture, WithABackgroundPictureSwitchedOnTheWindowIsStillPainted) {
-    app->run_command(Command::load_background_image);
+// The same launcher with a background picture shown. The recording canvases give every
+// snapshot in one colour: the scratch surface (the scaled picture) and the back canvas (the
+// frame beneath) get different ones, so the composite put back shows their blend.
+struct PictureFixture : PaintFixture {
+    void SetUp() override {
+        PaintFixture::SetUp();
+        add_items(3);
+        app->background.picture = std::make_shared<FakeImage>(600, 200, "IMG");
+        app->background.generation = 1;
+        app->background.on = true;
+        scratch().snapshot_pixel = image::make_argb(0, 200, 255);
+        back_canvas().snapshot_pixel = image::make_argb(5, 100, 255);
+    }
+    RecordingCanvas& scratch() { return static_cast<RecordingCanvas&>(*app->painter.scratch_canvas); }
+    int compositions() { return back_canvas().snapshots; }
+};
+
+TEST_F(PictureFixture, TheFrameBeneathIsMixedWithTheCroppedPictureToTheUnit) {
+    paint_launcher(window_context(), 2);
+    const auto& f = frame();
+    ASSERT_GE(f.size(), 7u);
+    EXPECT_TRUE(at(f[1], 0, 0, W, H));
+    EXPECT_EQ(f[1].brush, 0x808080u) << "grey ground";
+    EXPECT_EQ(f[2].brush, back) << "tab column";
+    EXPECT_EQ(f[5].brush, bar) << "top bar";
+    EXPECT_EQ(f[6].brush, back) << "an unselected tab";
+    EXPECT_EQ(f[7].brush, 0x808080u) << "the selected tab's white is grey beneath the picture";
+    // The picture is 600 x 200 on a 318 x 294 window: the crop is 200 x 184 from (200, 2), so
+    // the whole picture is drawn 1.59 times as wide and 1.5978 times as high, shifted by the
+    // crop's corner.
+    const std::vector<Call> drawn = scratch().calls;
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().op, "image");
+    EXPECT_TRUE(at(drawn.back(), -318, -3, 954, 319));
+
+    ASSERT_EQ(back_canvas().last_put.width, W);
+    EXPECT_EQ(back_canvas().last_put.at(10, 10), image::make_argb(1, 160, 255)); // 0 over 5, 200 over 100, 255 over 255
+    const auto pixels = ops("pixels");
+    ASSERT_EQ(pixels.size(), 1u);
+}
+
+TEST_F(PictureFixture, TheCompositeIsMadeAgainOnlyWhenTheFrameBeneathOrThePictureChanges) {
     paint_launcher(window_context(), -1);
-    EXPECT_EQ(fake.window.surface.copies_received, 1);
+    ASSERT_EQ(compositions(), 1);
+    app->painter.hover_button = TopBarButton::settings;
+    paint_launcher(window_context(), 1);
+    paint_launcher(window_context(), 2);
+    EXPECT_EQ(compositions(), 1) << "a highlight or a selection is drawn over the kept composite";
+    EXPECT_EQ(scratch().snapshots, 1);
+
+    Catalogue& c = catalogue();
+    c.tab_colors = {{0xFFFFFF, 0xFF8800}, {back, 0xFFFFFF}};
+    paint_launcher(window_context(), -1);
+    paint_launcher(window_context(), -1);
+    EXPECT_EQ(compositions(), 2) << "another tab selected: made once";
+    EXPECT_EQ(scratch().snapshots, 1) << "the scaled picture is kept while the size stays";
+
+    app->colors.back_color = 0x336699;
+    paint_launcher(window_context(), -1);
+    EXPECT_EQ(compositions(), 3) << "new colours show at once";
+
+    fake.window.surface_rect = {0, 0, 400, 300};
+    paint_launcher(window_context(), -1);
+    EXPECT_EQ(compositions(), 4);
+    EXPECT_EQ(scratch().snapshots, 2) << "a new size scales the picture again";
+
+    app->background.generation = 2;
+    paint_launcher(window_context(), -1);
+    EXPECT_EQ(scratch().snapshots, 3) << "a new picture shows at once";
+}
+
+TEST_F(PictureFixture, HighlightSelectionIconsLabelsAndTabNamesOverThePicture) {
+    app->painter.hover_button = TopBarButton::display;
+    nth_item(1).target_exists = false;
+    paint_launcher(window_context(), 2);
+    const auto& f = frame();
+    auto after_pixels = std::find_if(f.begin(), f.end(), [](const Call& c) { return c.op == "pixels"; });
+    ASSERT_NE(after_pixels, f.end());
+    const Call& highlight = *(after_pixels + 1);
+    EXPECT_EQ(highlight.op, "rectangle");
+    EXPECT_EQ(highlight.mode, DrawMode::merge_pen);
+    EXPECT_EQ(highlight.brush, 0x3232FFu);
+
+    // The selection frame: masked to red, then red merged in, both around item 2.
+    std::vector<Call> frames;
+    for (const Call& c : f)
+        if (c.op == "rectangle" && c.pen == 0x0000FFu && c.pen_width == 2) frames.push_back(c);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].mode, DrawMode::mask_pen);
+    EXPECT_EQ(frames[0].brush, 0xFFFFFFu);
+    EXPECT_EQ(frames[1].mode, DrawMode::merge_pen);
+    EXPECT_EQ(frames[1].brush, 0x000000u);
+    EXPECT_TRUE(at(frames[0], frames[1].a, frames[1].b, frames[1].c, frames[1].d));
+
+    const auto images = ops("image");
+    ASSERT_EQ(images.size(), 3u);
+    for (const Call& icon : images)
+        EXPECT_TRUE(icon.white_transparent);
+    ASSERT_EQ(ops("ellipse").size(), 1u) << "the marker of the item whose file is gone";
+
+    // Each label: black one pixel to each side, then light grey at its place.
+    std::vector<Call> label;
+    for (const Call& c : f)
+        if (c.op == "text" && c.text == "item1") label.push_back(c);
+    ASSERT_EQ(label.size(), 5u);
+    const int x = label[4].a, y = label[4].b;
+    const std::vector<std::pair<int, int>> offsets = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(label[i].text_color, 0x000000u);
+        EXPECT_EQ(std::make_pair(label[i].a, label[i].b), offsets[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(label[4].text_color, 0xECECECu);
+
+    std::vector<Call> selected_tab, other_tab;
+    for (const Call& c : f) {
+        if (c.op == "text" && c.text == "游戏") selected_tab.push_back(c);
+        if (c.op == "text" && c.text == "工具") other_tab.push_back(c);
+    }
+    ASSERT_EQ(selected_tab.size(), 5u) << "the selected tab's name is outlined";
+    EXPECT_TRUE(selected_tab[4].bold);
+    EXPECT_EQ(selected_tab[4].text_color, 0xFF8800u);
+    ASSERT_EQ(other_tab.size(), 1u);
+    EXPECT_EQ(other_tab[0].text_color, 0xFFFFFFu);
+    EXPECT_FALSE(other_tab[0].bold);
+}
+
+TEST_F(PictureFixture, SwitchedOffThePlainPainterRuns) {
+    app->background.on = false;
+    paint_launcher(window_context(), -1);
+    EXPECT_EQ(compositions(), 0);
+    EXPECT_EQ(frame()[1].brush, 0xFFFFFFu);
 }
 
 TEST(FitLabel, ShortensToTheLabelLengthWithoutCuttingACharacter) {

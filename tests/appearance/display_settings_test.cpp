@@ -1,0 +1,211 @@
+#include "appearance/display_settings.h"
+
+#include <set>
+#include <sstream>
+
+#include "core/text.h"
+#include "support/launcher_fixture.h"
+#include "window/painting.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Real files that remember, for every write of the settings file, the lines it changed: the
+// order in which the keys were stored.
+class KeyLog : public RefusingFiles {
+  public:
+    using RefusingFiles::RefusingFiles;
+    bool write_all(const std::string& p, std::string_view bytes) override {
+        if (p.size() >= 6 && p.compare(p.size() - 6, 6, "data.s") == 0) {
+            std::set<std::string> now;
+            std::istringstream in{std::string(bytes)};
+            for (std::string line; std::getline(in, line);)
+                now.insert(text::replace_all(line, "\r", ""));
+            for (const std::string& line : now)
+                if (!before_.count(line)) stored.push_back(line);
+            before_ = now;
+        }
+        return RefusingFiles::write_all(p, bytes);
+    }
+    Names stored; // "key=value", in the order written
+
+  private:
+    std::set<std::string> before_;
+};
+
+// A category of five items opened at start, the launcher's files going through the key log.
+struct DisplayTest : LauncherFixture {
+    KeyLog log{fake.files};
+    void SetUp() override { start_with(""); }
+    void start_with(const std::string& settings) {
+        app.reset();
+        std::string sections;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            write_data(std::string(name) + ".png", std::string("IMG") + name);
+            sections += item(name, make_target(std::string(name) + ".exe"), std::string(name) + ".png");
+        }
+        write_data("c.ini", sections);
+        start("上次打开=c\r\n" + settings, &log);
+        log.stored.clear();
+    }
+    // The launcher ends and starts again on the files it left.
+    void restart() {
+        app.reset();
+        make(&log).on_created();
+    }
+    // The ticked items of the "显示" menu, in menu order, as a popup would show them.
+    Names ticked() {
+        app->sync_menus();
+        Names names;
+        for (const MenuItem& item : app->menus.menu(MenuName::display).items)
+            if (item.checked) names.push_back(item.text);
+        return names;
+    }
+    std::vector<int> columns_of_items() {
+        std::vector<int> xs;
+        for (const Item& item : app->catalogue.items)
+            xs.push_back(item.cell.x / std::max(1, item.cell.width));
+        return xs;
+    }
+};
+
+TEST_F(DisplayTest, IconSizesTickOneItemStoreTheSizeAndResizeTheCells) {
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "双列显示"}));
+    struct Case {
+        Command command;
+        int size;
+        const char* item;
+    } cases[] = {{Command::icon_size_48, 48, "图标大小 48x48"},
+                 {Command::icon_size_32, 32, "图标大小 32x32"},
+                 {Command::icon_size_28, 28, "图标大小 28x28"},
+                 {Command::icon_size_20, 20, "图标大小 20x20"},
+                 {Command::icon_size_64, 64, "图标大小 64x64"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        log.stored.clear();
+        app->run_command(c.command);
+        EXPECT_EQ(app->options.icon_size, c.size);
+        EXPECT_EQ(log.stored, (Names{"图片大小=" + std::to_string(c.size)}));
+        EXPECT_EQ(ticked(), (Names{c.item, "双列显示"}));
+        const ItemCell cell = app->catalogue.items.at(0).cell;
+        EXPECT_EQ(cell.width, c.size + 16 * 7 + 6);
+        EXPECT_EQ(cell.height, c.size + 8);
+    }
+    app->run_command(Command::icon_size_20);
+    EXPECT_EQ(app->catalogue.items.at(1).cell.width, 138) << "20 pixels, two columns, labels of 16";
+    EXPECT_EQ(app->catalogue.items.at(1).cell.height, 28);
+}
+
+TEST_F(DisplayTest, ACustomIconSizeTicksNoSizeNowOrAfterARestart) {
+    fake.dialogs.inputs = {std::string("100")};
+    app->run_command(Command::custom_icon_size);
+    ASSERT_EQ(fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(fake.dialogs.asked[0].prompt, "设置图标大小：");
+    EXPECT_EQ(fake.dialogs.asked[0].title, "设置图标大小");
+    EXPECT_EQ(fake.dialogs.asked[0].initial, "128");
+    EXPECT_EQ(app->options.icon_size, 100);
+    EXPECT_EQ(log.stored, (Names{"图片大小=100"}));
+    EXPECT_EQ(ticked(), (Names{"双列显示"}));
+    EXPECT_TRUE(fake.window.visible) << "the window is back after the grid was loaded again";
+
+    restart();
+    EXPECT_EQ(app->options.icon_size, 100);
+    EXPECT_EQ(ticked(), (Names{"双列显示"}));
+}
+
+TEST_F(DisplayTest, TypedIconSizesAreReadAsNumbersWithinBounds) {
+    struct Case {
+        const char* typed;
+        int size;
+    } cases[] = {{"abc", 0}, {"-40", 0}, {"99999999999", max_icon_size}, {"700", max_icon_size}, {"  72px", 72}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake.dialogs.inputs = {std::string(c.typed)};
+        app->run_command(Command::custom_icon_size);
+        EXPECT_EQ(app->options.icon_size, c.size);
+        EXPECT_EQ(setting(settings_keys::icon_size), std::to_string(c.size));
+        paint_launcher(window_context(), 1); // the grid is drawn at that size without trouble
+    }
+    fake.dialogs.inputs = {std::nullopt};
+    log.stored.clear();
+    app->run_command(Command::custom_icon_size);
+    EXPECT_TRUE(log.stored.empty()) << "a cancelled box changes nothing";
+}
+
+TEST_F(DisplayTest, ColumnItemsStoreTheCountAndSwitchTheAutomaticArrangementsOff) {
+    app->run_command(Command::three_columns);
+    EXPECT_EQ(log.stored, (Names{"横向图标列数=3", "自动横排=F", "自动竖排=F"}));
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "三列显示"}));
+    EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 2, 0, 1}));
+
+    fake.dialogs.inputs = {std::string("3x")};
+    app->run_command(Command::custom_column_count);
+    ASSERT_FALSE(fake.dialogs.asked.empty());
+    EXPECT_EQ(fake.dialogs.asked.back().prompt, "请输入横向显示列数：");
+    EXPECT_EQ(fake.dialogs.asked.back().title, "设置列数");
+    EXPECT_EQ(fake.dialogs.asked.back().initial, "1");
+    EXPECT_EQ(setting(settings_keys::column_count), "3x") << "stored exactly as typed";
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "自定义列数"}));
+    EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 2, 0, 1}));
+
+    fake.dialogs.inputs = {std::string("none")};
+    app->run_command(Command::custom_column_count);
+    EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 0, 1, 0})) << "no number: two columns";
+
+    app->run_command(Command::toggle_auto_vertical);
+    app->run_command(Command::one_column);
+    EXPECT_FALSE(app->options.vertical()) << "a column item ends the automatic arrangement";
+    restart();
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "单列显示"}));
+    EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
+TEST_F(DisplayTest, AutomaticArrangementsAreTogglesThatExcludeEachOther) {
+    app->run_command(Command::toggle_auto_horizontal);
+    EXPECT_EQ(log.stored, (Names{"自动横排=T", "自动竖排=F"}));
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "自动横排"}));
+
+    log.stored.clear();
+    app->run_command(Command::toggle_auto_vertical);
+    EXPECT_EQ(log.stored, (Names{"自动竖排=T", "自动横排=F"}));
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "自动竖排"}));
+    EXPECT_TRUE(app->options.vertical());
+    app->run_command(Command::refresh_items);
+    const auto& items = app->catalogue.items;
+    EXPECT_EQ(items.at(1).cell.x, items.at(0).cell.x) << "the items run top to bottom";
+    EXPECT_GT(items.at(1).cell.y, items.at(0).cell.y);
+
+    // Off again: nothing moves and no item of the group stays ticked.
+    const auto cells = fields(items, &Item::cell);
+    log.stored.clear();
+    app->run_command(Command::toggle_auto_vertical);
+    EXPECT_EQ(log.stored, (Names{"自动竖排=F"}));
+    EXPECT_EQ(ticked(), (Names{"图标大小 64x64"}));
+    EXPECT_EQ(fields(items, &Item::cell), cells);
+}
+
+TEST_F(DisplayTest, TheLabelLengthIsStoredAsTypedAndOddNumbersDoNoHarm) {
+    fake.dialogs.inputs = {std::string("8")};
+    app->run_command(Command::custom_label_length);
+    EXPECT_EQ(fake.dialogs.asked.back().initial, "16");
+    EXPECT_EQ(fake.dialogs.asked.back().prompt, "设置项目显示长度：");
+    EXPECT_EQ(app->options.label_length, 8);
+    EXPECT_EQ(app->catalogue.items.at(0).cell.width, 64 + 8 * 7 + 6);
+    for (const char* typed : {"-30", "2147483647", "-9", "x"}) {
+        SCOPED_TRACE(typed);
+        fake.dialogs.inputs = {std::string(typed)};
+        app->run_command(Command::custom_label_length);
+        EXPECT_EQ(setting(settings_keys::label_length), typed);
+        app->run_command(Command::toggle_auto_horizontal); // fits the columns to cells of that width
+        paint_launcher(window_context(), 1);
+        app->run_command(Command::toggle_auto_horizontal);
+    }
+    restart();
+    EXPECT_EQ(app->options.label_length, 16) << "\"x\" stored: the default length";
+}
+
+} // namespace
