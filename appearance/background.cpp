@@ -27,7 +27,7 @@ bool make_background_file(BackgroundContext& c, const std::string& chosen) {
     std::optional<image::Pixels> picture = image::decode_picture(*bytes);
     bytes.reset(); // the file's bytes are not needed once decoded
     if (!picture) return false;
-    if (static_cast<std::int64_t>(picture->width) * picture->height > max_background_pixels) return false;
+    if (static_cast<std::int64_t>(picture->width) * picture->height > c.max_pixels) return false;
     const std::string bmp = image::encode_bmp24(*picture);
     picture.reset();
     return !bmp.empty() && c.files.write_all(c.path, bmp);

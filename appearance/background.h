@@ -35,6 +35,7 @@ struct BackgroundContext {
     Files& files;
     ImageLoader& images;
     std::string path; // the program folder + "\Korvane底图.bmp"
+    std::int64_t max_pixels = max_background_pixels;
 };
 
 // The labels turn black; the picture is switched on when its file exists and holds a picture.

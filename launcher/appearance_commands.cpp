@@ -131,8 +131,9 @@ void Launcher::ask_column_count() {
 
 void Launcher::ask_label_length() {
     ModalScope out_of_the_way(window_context);
-    const auto typed = host.dialogs.input_box(display_text::label_length_prompt, display_text::label_length_title,
-                                              std::to_string(options.label_length));
+    const auto typed =
+        host.dialogs.input_box(display_text::label_length_prompt, display_text::label_length_title,
+                               std::to_string(options.label_length));
     if (!typed) return;
     follow_up(choose_label_length(options, settings, *typed));
 }
@@ -162,14 +163,15 @@ void Launcher::ask_title() {
 void Launcher::set_background_image() {
     {
         ModalScope out_of_the_way(window_context);
-        const std::string chosen = host.dialogs.open_file(host.shell.desktop_directory(), background_chooser_title,
-                                                          background_chooser_filter);
+        const std::string chosen = host.dialogs.open_file(
+            host.shell.desktop_directory(), background_chooser_title, background_chooser_filter);
         if (!chosen.empty()) {
             close_background_image(background);
             host.system.dispatch_pending_messages();
             paint_launcher(window_context, -1);
             host.system.dispatch_pending_messages();
-            if (!make_background_file(background_context, chosen)) host.dialogs.message_box(background_failed_text);
+            if (!make_background_file(background_context, chosen))
+                host.dialogs.message_box(background_failed_text);
             load_background_image(background_context);
         }
     }

@@ -53,7 +53,8 @@ Placement background_placement(int surface_width, int surface_height, int pictur
     const float sx = static_cast<float>(surface_width) / static_cast<float>(crop.width);
     const float sy = static_cast<float>(surface_height) / static_cast<float>(crop.height);
     return {truncated(-crop.x * static_cast<double>(sx)), truncated(-crop.y * static_cast<double>(sy)),
-            truncated(picture_width * static_cast<double>(sx)), truncated(picture_height * static_cast<double>(sy))};
+            truncated(picture_width * static_cast<double>(sx)),
+            truncated(picture_height * static_cast<double>(sy))};
 }
 
 } // namespace korvane

@@ -265,7 +265,8 @@ void compose_background(WindowContext& wc, Canvas& back) {
     Composite& composite = wc.painter.composite;
     std::vector<long long> key = frame_key(wc, size);
     const bool same_picture = composite.picture_generation == wc.background.generation &&
-                              composite.picture.width == size.width && composite.picture.height == size.height;
+                              composite.picture.width == size.width &&
+                              composite.picture.height == size.height;
     if (!same_picture || key != composite.frame_key || composite.blended.argb.empty()) {
         if (!same_picture) scale_picture(wc, size);
         back.snapshot(composite.frame);
@@ -325,9 +326,11 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         const bool visible = item_on_surface(icon_size, ox, oy, surface);
         const Item& item = catalogue.items[index];
         if (i == selected)
-            paint_selection_over_picture(back, ox + 1, oy, ox + item.cell.width, oy + item.cell.height, visible);
+            paint_selection_over_picture(back, ox + 1, oy, ox + item.cell.width, oy + item.cell.height,
+                                         visible);
         if (!item.loaded) continue;
-        if (item.picture && visible) back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
+        if (item.picture && visible)
+            back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
         if (!item.target_exists) {
             back.set_draw_mode(DrawMode::copy_pen);
             back.set_pen_width(2);
@@ -345,7 +348,8 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
             continue;
         if (!item_on_surface(icon_size, ox, oy, surface)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
-        if (!label.empty()) outlined_text(back, ox + icon_size + 6, truncated(oy + half_icon - 2), label, picture_label);
+        if (!label.empty())
+            outlined_text(back, ox + icon_size + 6, truncated(oy + half_icon - 2), label, picture_label);
     }
 }
 

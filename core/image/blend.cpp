@@ -53,8 +53,9 @@ __attribute__((target("avx2"))) __m256i blend_lanes_wide(__m256i side_by_side, _
 }
 
 // The unpacking and packing work within each 128-bit half, so the pixels stay in place.
-__attribute__((target("avx2"))) std::size_t blend_wide(const std::uint32_t* picture, const std::uint32_t* drawing,
-                                                       std::uint32_t* out, std::size_t count) {
+__attribute__((target("avx2"))) std::size_t blend_wide(const std::uint32_t* picture,
+                                                       const std::uint32_t* drawing, std::uint32_t* out,
+                                                       std::size_t count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi8(1);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
@@ -63,11 +64,10 @@ __attribute__((target("avx2"))) std::size_t blend_wide(const std::uint32_t* pict
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawing + i));
         const __m256i below = _mm256_min_epu8(_mm256_subs_epu8(d, p), one); // 1 where p < d
-        const __m256i low =
-            blend_lanes_wide(_mm256_unpacklo_epi8(p, d), _mm256_unpacklo_epi8(below, zero));
-        const __m256i high =
-            blend_lanes_wide(_mm256_unpackhi_epi8(p, d), _mm256_unpackhi_epi8(below, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(_mm256_packus_epi16(low, high), alpha));
+        const __m256i low = blend_lanes_wide(_mm256_unpacklo_epi8(p, d), _mm256_unpacklo_epi8(below, zero));
+        const __m256i high = blend_lanes_wide(_mm256_unpackhi_epi8(p, d), _mm256_unpackhi_epi8(below, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_or_si256(_mm256_packus_epi16(low, high), alpha));
     }
     return i;
 }
@@ -91,8 +91,8 @@ std::vector<BlendWay> blend_ways() {
     return ways;
 }
 
-void blend_pixels_by(BlendWay way, const std::uint32_t* picture, const std::uint32_t* drawing, std::uint32_t* out,
-                     std::size_t count) {
+void blend_pixels_by(BlendWay way, const std::uint32_t* picture, const std::uint32_t* drawing,
+                     std::uint32_t* out, std::size_t count) {
     std::size_t i = 0;
 #if KORVANE_BLEND_AVX2
     if (way == BlendWay::avx2) i = blend_wide(picture, drawing, out, count);
@@ -118,7 +118,8 @@ void blend_pixels(const std::uint32_t* picture, const std::uint32_t* drawing, st
 
 Pixels blend_images(const Pixels& picture, const Pixels& drawing) {
     Pixels out;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    const std::size_t count =
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     if (picture.width != drawing.width || picture.height != drawing.height || picture.argb.size() < count ||
         drawing.argb.size() < count)
         return out;

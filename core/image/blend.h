@@ -28,8 +28,8 @@ void blend_pixels(const std::uint32_t* picture, const std::uint32_t* drawing, st
 // The ways this build and processor can blend, the fastest last (the result is the same).
 enum class BlendWay { plain, sse2, avx2 };
 std::vector<BlendWay> blend_ways();
-void blend_pixels_by(BlendWay way, const std::uint32_t* picture, const std::uint32_t* drawing, std::uint32_t* out,
-                     std::size_t count);
+void blend_pixels_by(BlendWay way, const std::uint32_t* picture, const std::uint32_t* drawing,
+                     std::uint32_t* out, std::size_t count);
 
 // The blend of two pictures of the same size; empty when their sizes differ.
 Pixels blend_images(const Pixels& picture, const Pixels& drawing);

@@ -89,3 +89,35 @@ TEST(ColorScheme, ApplyRecoloursUnselectedTabsAndDerivesTheTopBar) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorScheme, APickedColourIsHeldToReadableSaturationAndLightness) {
+    struct Case {
+        Color picked, stored;
+    } cases[] = {
+        {rgb(255, 255, 255), rgb(153, 153, 153)}, // lightness 100 held at 60
+        {rgb(44, 133, 210), rgb(62, 131, 187)},   // saturation 65 held at 50
+        {rgb(0, 0, 0), rgb(0, 0, 0)},
+        {rgb(100, 80, 60), color_of(hsl_to_rgb(rgb_to_hsl(100, 80, 60)))}, // within both: the round trip only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picked_back_color(c.picked), c.stored) << c.picked;
+    // the plain round trip of the default colour, without any holding
+    EXPECT_EQ(color_of(hsl_to_rgb(rgb_to_hsl(44, 133, 210))), rgb(43, 133, 206));
+}
+
+TEST(ColorScheme, RandomColoursDrawHueSaturationAndLightnessInTheirRanges) {
+    std::vector<int> asked_below;
+    std::vector<int> answers = {360, 50, 30};
+    auto random = [&](int below) {
+        asked_below.push_back(below);
+        const int n = answers.front();
+        answers.erase(answers.begin());
+        return n;
+    };
+    EXPECT_EQ(random_back_color(random), color_of(hsl_to_rgb({360, 50, 60})));
+    EXPECT_EQ(asked_below, (std::vector<int>{361, 51, 31}));
+}
+
+} // namespace

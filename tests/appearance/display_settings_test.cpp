@@ -121,7 +121,8 @@ TEST_F(DisplayTest, TypedIconSizesAreReadAsNumbersWithinBounds) {
     struct Case {
         const char* typed;
         int size;
-    } cases[] = {{"abc", 0}, {"-40", 0}, {"99999999999", max_icon_size}, {"700", max_icon_size}, {"  72px", 72}};
+    } cases[] = {
+        {"abc", 0}, {"-40", 0}, {"99999999999", max_icon_size}, {"700", max_icon_size}, {"  72px", 72}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         fake.dialogs.inputs = {std::string(c.typed)};

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "core/image/bmp.h"
+
 namespace korvane::testing {
 
 TempFolder::TempFolder() {
@@ -256,6 +258,11 @@ void RecordingCanvas::put_pixels(const image::Pixels& pixels) {
 
 std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int) {
     ++loads;
+    if (bytes.substr(0, 2) == "BM") { // a real BMP file, at its own size
+        const auto pixels = image::decode_bmp(bytes);
+        return pixels ? std::make_shared<FakeImage>(pixels->width, pixels->height, std::string(bytes))
+                      : nullptr;
+    }
     if (bytes.substr(0, 3) != "IMG") return nullptr;
     return std::make_shared<FakeImage>(32, 32, std::string(bytes));
 }

@@ -121,7 +121,14 @@ class FakeSystem : public SystemHost {
         ++pointer_queries;
         return pointer;
     }
-    int random(int below) override { return below > 0 ? 0 : 0; }
+    // The scripted numbers first (each held below `below`), then 0.
+    int random(int below) override {
+        if (randoms.empty() || below <= 0) return 0;
+        const int n = randoms.front();
+        randoms.erase(randoms.begin());
+        return n % below;
+    }
+    std::vector<int> randoms;
     void dispatch_pending_messages() override { ++dispatches; }
     void turn_monitor_off() override { ++monitor_offs; }
     [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }
@@ -210,7 +217,8 @@ class FakeImage : public Image {
     std::string bytes;
 };
 
-// Any bytes starting with "IMG" are a 32x32 picture; everything else is no picture.
+// Any bytes starting with "IMG" are a 32x32 picture, a BMP file is a picture of its own size;
+// everything else is no picture.
 class FakeImageLoader : public ImageLoader {
   public:
     std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) override;

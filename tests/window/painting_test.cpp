@@ -396,7 +396,8 @@ TEST_F(PictureFixture, TheFrameBeneathIsMixedWithTheCroppedPictureToTheUnit) {
     EXPECT_TRUE(at(drawn.back(), -318, -3, 954, 319));
 
     ASSERT_EQ(back_canvas().last_put.width, W);
-    EXPECT_EQ(back_canvas().last_put.at(10, 10), image::make_argb(1, 160, 255)); // 0 over 5, 200 over 100, 255 over 255
+    EXPECT_EQ(back_canvas().last_put.at(10, 10),
+              image::make_argb(1, 160, 255)); // 0 over 5, 200 over 100, 255 over 255
     const auto pixels = ops("pixels");
     ASSERT_EQ(pixels.size(), 1u);
 }
