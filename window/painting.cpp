@@ -246,6 +246,7 @@ void scale_picture(WindowContext& wc, Size2 size) {
     scratch.clear();
     scratch.draw_image(picture, at.x, at.y, at.width, at.height);
     scratch.snapshot(composite.picture);
+    scratch.resize(1, 1); // its pixels are kept in the composite; the surface need not hold them too
     composite.picture_generation = wc.background.generation;
 }
 
@@ -374,10 +375,13 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
 } // namespace
 
 void paint_launcher(WindowContext& w, int selected) {
-    if (w.background.on && w.background.picture && w.painter.scratch_canvas)
+    if (w.background.on && w.background.picture && w.painter.scratch_canvas) {
         paint_over_background(w, selected);
-    else
-        paint_plain(w, selected);
+        return;
+    }
+    // Without a picture the composite's frames are of no use: their memory goes.
+    if (!w.painter.composite.blended.argb.empty()) w.painter.composite = Composite{};
+    paint_plain(w, selected);
 }
 
 void paint_over_background(WindowContext& w, int selected) {
