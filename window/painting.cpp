@@ -166,7 +166,6 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
     const Catalogue& s = wc.catalogue.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         const Tab& tab = s.tabs[i];
-        const Rect& t = tab.cell;
         // The colours are never emptied, so there are at least as many after a build; a
         // missing entry paints as an unselected tab.
         Color back_color = i < s.tab_colors.size() ? s.tab_colors[i].back : wc.colors.back_color;
@@ -259,16 +258,19 @@ void mix_picture_into_frame(Composite& composite) {
     std::swap(composite.frame, composite.blended); // the old pixels are the next snapshot's storage
 }
 
-// The frame on the back canvas becomes the picture mixed into it; the mix is made again only
-// when the frame beneath or the picture changed (a hover highlight or an item is drawn over it).
-void compose_background(WindowContext& wc, Canvas& back) {
-    const Size2 size{back.width(), back.height()}; // a canvas is never smaller than 1 x 1
+// The composite on the back canvas: the frame mixed with the picture. It is made again only
+// when the frame beneath or the picture changed; otherwise the frame is not even drawn (a hover
+// highlight or an item is drawn over the kept composite).
+void compose_background(WindowContext& wc, Canvas& back, Size2 size) {
     Composite& composite = wc.painter.composite;
+    back.resize(size.width, size.height);
+    size = {back.width(), back.height()}; // a canvas is never smaller than 1 x 1
     std::vector<long long> key = frame_key(wc, size);
     const bool same_picture = composite.picture_generation == wc.background.generation &&
                               composite.picture.width == size.width &&
                               composite.picture.height == size.height;
     if (!same_picture || key != composite.frame_key || composite.blended.argb.empty()) {
+        paint_frame_under_picture(wc, back, size);
         if (!same_picture) scale_picture(wc, size);
         back.snapshot(composite.frame);
         mix_picture_into_frame(composite);
@@ -389,9 +391,8 @@ void paint_over_background(WindowContext& w, int selected) {
     if (!w.painter.back_canvas) return;
     PaintingScope painting(w.gate);
     Canvas& back = *w.painter.back_canvas;
-    const Size2 size = surface_size(w);
-    paint_frame_under_picture(w, back, size);
-    compose_background(w, back);
+    compose_background(w, back, surface_size(w));
+    const Size2 size{back.width(), back.height()};
     paint_top_bar_over_picture(w, back, size.width);
     paint_items_over_picture(w, back, selected, size);
     paint_tab_names_over_picture(w, back);

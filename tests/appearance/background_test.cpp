@@ -3,8 +3,8 @@
 #include "core/image/bmp.h"
 #include "core/image/bytes.h"
 #include "core/image/jpeg.h"
-#include "core/image/png.h"
 #include "core/image/picture.h"
+#include "core/image/png.h"
 #include "support/launcher_fixture.h"
 
 using namespace korvane;

@@ -21,7 +21,8 @@ check() { # description, then a command that must succeed
 # Starts Korvane.exe and waits for its window; sets launcher_pid and window_id. The data
 # folder is given a lock file first, as a launcher that has run before has one, so that the
 # first start's thank-you panel stays away; `fresh_start=1 start_launcher` starts as the very
-# first time.
+# first time. The window is found by its title, "Korvane" unless `window_title` says otherwise
+# (a title of the user's own).
 start_launcher() { # [seconds for the start-up relayout and first frame]
     if [ -z "${fresh_start:-}" ]; then
         mkdir -p data
@@ -29,7 +30,7 @@ start_launcher() { # [seconds for the start-up relayout and first frame]
     fi
     wine Korvane.exe >/dev/null 2>&1 &
     launcher_pid=$!
-    window_id=$("$wait_window" "Korvane" 30)
+    window_id=$("$wait_window" "${window_title:-Korvane}" 30)
     sleep "${1:-0}"
 }
 # A close request (WM_CLOSE through taskkill, not a kill); waits up to ten seconds for the end.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/image/bmp.h"
 #include "core/image/png.h"
@@ -207,6 +208,111 @@ TEST_F(GdiCanvasPixels, CopyTakesTheWholeFrameAndTheSize) {
     EXPECT_EQ(pixel(target, 15, 15), red);
     EXPECT_EQ(pixel(target, 40, 40), yellow);
     EXPECT_EQ(changes, 1);
+}
+
+// The low 24 bits of a snapshot's pixel, 0x00RRGGBB.
+std::uint32_t rgb(const image::Pixels& pixels, int x, int y) {
+    return pixels.at(x, y) & 0xFFFFFF;
+}
+
+// A pattern whose every pixel differs from its neighbours in all three colours, so that a
+// pixel out of place or a bit lost shows.
+image::Pixels pattern(int w, int h) {
+    image::Pixels p = solid(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.argb[y * w + x] = image::make_argb(x * 4 + 1, y * 5 + 2, (x * 7 + y * 3) & 0xFF);
+    return p;
+}
+
+TEST_F(GdiCanvasPixels, SnapshotHoldsWhatWasDrawnTopRowFirst) {
+    fill(yellow);
+    canvas.set_pen_width(0);
+    canvas.set_pen_color(red);
+    canvas.set_brush_color(red);
+    canvas.rectangle(10, 2, 20, 6); // near the top: a bottom-up copy would show it near the bottom
+    image::Pixels shot = solid(100, 100, 0x123456); // larger storage than needed is reused
+    canvas.snapshot(shot);
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 48);
+    ASSERT_EQ(shot.argb.size(), 64u * 48u);
+    EXPECT_EQ(rgb(shot, 15, 3), 0xFF0000u) << "red as 0x00RRGGBB";
+    EXPECT_EQ(rgb(shot, 15, 44), 0xFFFF00u);
+    EXPECT_EQ(rgb(shot, 25, 3), 0xFFFF00u);
+    EXPECT_EQ(rgb(shot, 0, 0), 0xFFFF00u);
+    EXPECT_EQ(rgb(shot, 63, 47), 0xFFFF00u);
+
+    canvas.rectangle(0, 0, 64, 48); // drawing after the snapshot leaves the snapshot alone
+    EXPECT_EQ(rgb(shot, 25, 3), 0xFFFF00u);
+}
+
+TEST_F(GdiCanvasPixels, PutPixelsShowsThemAndIgnoresAWrongSize) {
+    const image::Pixels shown = pattern(64, 48);
+    canvas.put_pixels(shown);
+    image::Pixels shot;
+    canvas.snapshot(shot);
+    EXPECT_EQ(shot.argb.size(), shown.argb.size());
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            wrong += rgb(shot, x, y) != (shown.at(x, y) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixel(canvas, 3, 40), image::to_colorref(shown.at(3, 40))) << "the canvas itself shows them";
+
+    canvas.set_pen_width(0);
+    canvas.set_pen_color(blue);
+    canvas.set_brush_color(blue);
+    canvas.rectangle(30, 20, 40, 30);
+    EXPECT_EQ(pixel(canvas, 35, 25), blue) << "drawing goes on over the pixels put";
+
+    image::Pixels short_rows = solid(64, 48, image::make_argb(0, 255, 0));
+    short_rows.argb.resize(64 * 47);
+    const image::Pixels wrong_sizes[] = {solid(63, 48, image::make_argb(0, 255, 0)),
+                                         solid(64, 49, image::make_argb(0, 255, 0)),
+                                         short_rows,
+                                         {}};
+    for (const image::Pixels& other : wrong_sizes) {
+        SCOPED_TRACE(other.width * 1000 + other.height);
+        canvas.put_pixels(other);
+        EXPECT_EQ(pixel(canvas, 35, 25), blue);
+        EXPECT_EQ(pixel(canvas, 3, 40), image::to_colorref(shown.at(3, 40)));
+        EXPECT_EQ(canvas.width(), 64);
+    }
+}
+
+// The selection frame over a background picture: the pen masks the frame down to its red
+// channel, then sets that channel; white and black brushes leave the inside as it was.
+TEST_F(GdiCanvasPixels, SelectionFrameIsPureRedOverAnUntouchedInside) {
+    const image::Pixels ground = pattern(64, 48);
+    canvas.put_pixels(ground);
+    canvas.set_pen_width(2);
+    canvas.set_pen_color(red);
+    canvas.set_draw_mode(DrawMode::mask_pen);
+    canvas.set_brush_color(white);
+    canvas.rectangle(10, 10, 50, 40);
+    canvas.set_draw_mode(DrawMode::merge_pen);
+    canvas.set_brush_color(0x000000);
+    canvas.rectangle(10, 10, 50, 40);
+
+    image::Pixels shot;
+    canvas.snapshot(shot);
+    int framed = 0, changed_otherwise = 0, inside_changed = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t now = rgb(shot, x, y), before = ground.at(x, y) & 0xFFFFFF;
+            if (now == 0xFF0000u && before != 0xFF0000u)
+                ++framed;
+            else if (now != before)
+                ++changed_otherwise;
+            if (x >= 12 && x < 48 && y >= 12 && y < 38) inside_changed += now != before;
+        }
+    EXPECT_EQ(changed_otherwise, 0) << "every pixel is either pure red or as it was";
+    EXPECT_EQ(inside_changed, 0);
+    // Each side two pixels thick: the outline of a 40 x 30 rectangle, about 2 x 140 pixels.
+    EXPECT_GE(framed, 2 * 2 * (40 + 30) - 8);
+    EXPECT_LE(framed, 2 * 2 * (40 + 30) + 16);
+    for (const auto& [x, y] : {std::pair{30, 10}, {30, 39}, {10, 25}, {49, 25}})
+        EXPECT_EQ(rgb(shot, x, y), 0xFF0000u) << x << "," << y << " lies on the frame";
 }
 
 std::string lying_icon() {
