@@ -63,8 +63,16 @@ Launcher::Launcher(Host h)
       tray_context{window_context, host.window, host.window, host.window, host.system},
       donation_context{donation, window_context, host.window, host.window, host.window},
       background_context{background, colors, host.files, host.window.images(),
-                         folder.run_directory() + "\\" + background_file_name} {
+                         folder.run_directory() + "\\" + background_file_name},
+      reminder_context{reminders,
+                       options,
+                       host.files,
+                       host.clock,
+                       host.sound,
+                       tray_context,
+                       folder.dir() + reminder_file_name} {
     docking.poll_timer.attach(host.timers);
+    reminders.timer.attach(host.timers);
 }
 
 Launcher::~Launcher() = default;
@@ -161,6 +169,7 @@ void Launcher::on_created() {
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on
     docking.poll_timer.start(poll_interval_ms, [this] { poll_tick(window_context); });
+    load_reminders(reminder_context); // the minute running now counts as examined
     host.timers.run_after(startup_relayout_delay_ms, [this] {
         relayout_items(catalogue_context);
         paint_launcher(window_context, -1);

@@ -16,6 +16,7 @@
 #include "launch/launch.h"
 #include "launcher/host.h"
 #include "launcher/menus.h"
+#include "reminders/scheduler.h"
 #include "settings/data_folder.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -54,6 +55,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Hotkey hotkey;
     Autostart autostart;
     DonationPanel donation;
+    Reminders reminders;
     MenuModel menus;
     std::unique_ptr<HeldFile> lock; // held for the whole life of the process
     bool first_start = false;       // no lock file was found at start
@@ -71,6 +73,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     TrayContext tray_context;
     DonationContext donation_context;
     BackgroundContext background_context;
+    ReminderContext reminder_context;
 
     void on_created() override;
     void on_moved() override;
