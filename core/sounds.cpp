@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/image/bytes.h"
+
 namespace korvane {
 
 namespace {
@@ -35,34 +37,25 @@ std::vector<std::int16_t> render(const Tone& tone) {
     return samples;
 }
 
-void put_u32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void put_u16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
 std::string wave_file(const std::vector<std::int16_t>& samples) {
     const std::uint32_t data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string out;
     out.reserve(44 + data_bytes);
     out += "RIFF";
-    put_u32(out, 36 + data_bytes);
+    image::append_u32(out, 36 + data_bytes);
     out += "WAVE";
     out += "fmt ";
-    put_u32(out, 16);
-    put_u16(out, 1); // PCM
-    put_u16(out, 1); // mono
-    put_u32(out, sample_rate);
-    put_u32(out, sample_rate * 2); // bytes per second
-    put_u16(out, 2);               // block align
-    put_u16(out, 16);              // bits per sample
+    image::append_u32(out, 16);
+    image::append_u16(out, 1); // PCM
+    image::append_u16(out, 1); // mono
+    image::append_u32(out, sample_rate);
+    image::append_u32(out, sample_rate * 2); // bytes per second
+    image::append_u16(out, 2);               // block align
+    image::append_u16(out, 16);              // bits per sample
     out += "data";
-    put_u32(out, data_bytes);
+    image::append_u32(out, data_bytes);
     for (std::int16_t s : samples)
-        put_u16(out, static_cast<std::uint16_t>(s));
+        image::append_u16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/image/bmp.h"
+#include "core/image/bytes.h"
 #include "core/md5.h"
 
 namespace korvane {
@@ -31,30 +32,20 @@ void append_u8(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
 }
 
-void append_u16(std::string& out, std::uint32_t value) {
-    append_u8(out, value);
-    append_u8(out, value >> 8);
-}
-
-void append_u32(std::string& out, std::uint32_t value) {
-    append_u16(out, value & 0xFFFF);
-    append_u16(out, value >> 16);
-}
-
 // The 22 bytes before the image of a single-image icon file.
 void append_single_icon_header(std::string& out, std::uint32_t width_byte, std::uint32_t height_byte,
                                std::uint32_t bits_per_pixel, std::uint32_t data_size) {
-    append_u16(out, 0); // reserved
-    append_u16(out, 1); // type: icon
-    append_u16(out, 1); // one image
+    image::append_u16(out, 0); // reserved
+    image::append_u16(out, 1); // type: icon
+    image::append_u16(out, 1); // one image
     append_u8(out, width_byte);
     append_u8(out, height_byte);
-    append_u8(out, 0);  // colour count
-    append_u8(out, 0);  // reserved
-    append_u16(out, 1); // planes
-    append_u16(out, bits_per_pixel);
-    append_u32(out, data_size);
-    append_u32(out, static_cast<std::uint32_t>(single_icon_header_size));
+    append_u8(out, 0);         // colour count
+    append_u8(out, 0);         // reserved
+    image::append_u16(out, 1); // planes
+    image::append_u16(out, bits_per_pixel);
+    image::append_u32(out, data_size);
+    image::append_u32(out, static_cast<std::uint32_t>(single_icon_header_size));
 }
 
 // ---- icon hash ----
@@ -145,13 +136,13 @@ bool holds_all_pixels(const image::Pixels& picture) {
 }
 
 void append_bitmap_info_header(std::string& out, int width, int header_height, std::uint32_t data_size) {
-    append_u32(out, bitmap_info_header_size);
-    append_u32(out, static_cast<std::uint32_t>(width));
-    append_u32(out, static_cast<std::uint32_t>(header_height));
-    append_u16(out, 1);  // planes
-    append_u16(out, 24); // bits per pixel
-    append_u32(out, 0);  // uncompressed
-    append_u32(out, data_size);
+    image::append_u32(out, bitmap_info_header_size);
+    image::append_u32(out, static_cast<std::uint32_t>(width));
+    image::append_u32(out, static_cast<std::uint32_t>(header_height));
+    image::append_u16(out, 1);  // planes
+    image::append_u16(out, 24); // bits per pixel
+    image::append_u32(out, 0);  // uncompressed
+    image::append_u32(out, data_size);
     out.append(16, '\0'); // resolution and colour-table counts
 }
 
@@ -255,9 +246,9 @@ std::string bitmap_file_bytes(const image::Pixels& picture) {
     std::string out;
     out.reserve(static_cast<std::size_t>(pixel_offset + data_size));
     out += "BM";
-    append_u32(out, static_cast<std::uint32_t>(pixel_offset + data_size));
-    append_u32(out, 0); // two reserved words
-    append_u32(out, static_cast<std::uint32_t>(pixel_offset));
+    image::append_u32(out, static_cast<std::uint32_t>(pixel_offset + data_size));
+    image::append_u32(out, 0); // two reserved words
+    image::append_u32(out, static_cast<std::uint32_t>(pixel_offset));
     append_bitmap_info_header(out, picture.width, picture.height, static_cast<std::uint32_t>(data_size));
     const std::size_t padding = row_size - static_cast<std::size_t>(picture.width) * 3;
     for (int y = picture.height - 1; y >= 0; --y) {

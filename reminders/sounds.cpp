@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/image/bytes.h"
+
 namespace korvane {
 
 namespace {
@@ -189,15 +191,6 @@ std::vector<double> render(const Chime& c) {
     return frames;
 }
 
-void put_u32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void put_u16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
 // A WAVE file of 32-bit floating-point samples. Such a file is not PCM, so its format block
 // is the 18-byte form (with an empty extension) and a "fact" chunk gives the frame count.
 std::string wave_file(const std::vector<double>& samples, int channels) {
@@ -208,22 +201,22 @@ std::string wave_file(const std::vector<double>& samples, int channels) {
     std::string out;
     out.reserve(58 + data_bytes);
     out += "RIFF";
-    put_u32(out, 4 + (8 + 18) + (8 + 4) + (8 + data_bytes));
+    image::append_u32(out, 4 + (8 + 18) + (8 + 4) + (8 + data_bytes));
     out += "WAVE";
     out += "fmt ";
-    put_u32(out, 18);
-    put_u16(out, ieee_float);
-    put_u16(out, static_cast<std::uint16_t>(channels));
-    put_u32(out, sample_rate);
-    put_u32(out, sample_rate * block); // bytes per second
-    put_u16(out, block);
-    put_u16(out, 32); // bits per sample
-    put_u16(out, 0);  // no extension
+    image::append_u32(out, 18);
+    image::append_u16(out, ieee_float);
+    image::append_u16(out, static_cast<std::uint16_t>(channels));
+    image::append_u32(out, sample_rate);
+    image::append_u32(out, sample_rate * block); // bytes per second
+    image::append_u16(out, block);
+    image::append_u16(out, 32); // bits per sample
+    image::append_u16(out, 0);  // no extension
     out += "fact";
-    put_u32(out, 4);
-    put_u32(out, frames);
+    image::append_u32(out, 4);
+    image::append_u32(out, frames);
     out += "data";
-    put_u32(out, data_bytes);
+    image::append_u32(out, data_bytes);
     const size_t header = out.size();
     out.resize(header + data_bytes);
     char* at = &out[header];

@@ -62,12 +62,14 @@ void fill_rectangle(Canvas& c, Color color, const Corners& r) {
     c.rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-void paint_frame(const WindowContext& wc, Canvas& back, Size2 size) {
+// The ground (white, or grey beneath a picture), the tab column, the right and bottom borders
+// and the top bar.
+void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground = white) {
     const int w = size.width, h = size.height;
     back.clear();
     back.resize(w, h);
     back.set_pen_width(0);
-    fill_rectangle(back, white, {0, 0, w, h});
+    fill_rectangle(back, ground, {0, 0, w, h});
     fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue.catalogue), h});
     back.set_pen_width(2);
     back.line(w - 1, 0, w - 1, h);
@@ -205,16 +207,7 @@ Color tab_back_under_picture(const WindowContext& wc, std::size_t i) {
 // The frame the picture is mixed into: grey ground, the tab column, the borders, the top bar
 // and the tabs without their names.
 void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size) {
-    const int w = size.width, h = size.height;
-    back.clear();
-    back.resize(w, h);
-    back.set_pen_width(0);
-    fill_rectangle(back, grey, {0, 0, w, h});
-    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue.catalogue), h});
-    back.set_pen_width(2);
-    back.line(w - 1, 0, w - 1, h);
-    back.line(0, h - 1, w, h - 1);
-    fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_height});
+    paint_frame(wc, back, size, grey);
     const Catalogue& s = wc.catalogue.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         back.set_pen_width(0);

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers stored in picture files, read from their bytes. Callers check the offsets against
-// the buffer before reading.
+// Numbers stored in file headers (pictures, icons, sounds), read from their bytes and
+// written. Callers check the offsets against the buffer before reading.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +30,17 @@ inline void put_u16(std::string& out, std::size_t offset, std::uint32_t value) {
 inline void put_u32(std::string& out, std::size_t offset, std::uint32_t value) {
     put_u16(out, offset, value & 0xFFFF);
     put_u16(out, offset + 2, value >> 16);
+}
+
+// Appended at the end, little-endian.
+inline void append_u16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+inline void append_u32(std::string& out, std::uint32_t value) {
+    append_u16(out, value & 0xFFFF);
+    append_u16(out, value >> 16);
 }
 
 // Big-endian, as in PNG chunks.

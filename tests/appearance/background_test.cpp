@@ -52,7 +52,9 @@ TEST_F(BackgroundTest, EachPictureFormatBecomesThe24BitFileBesideTheProgram) {
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->width, 30);
         EXPECT_EQ(decoded->height, 20);
-        if (name != "c.jpg") EXPECT_EQ(decoded->argb, picture.argb);
+        if (name != "c.jpg") {
+            EXPECT_EQ(decoded->argb, picture.argb);
+        }
     }
 }
 
