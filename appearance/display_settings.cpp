@@ -8,12 +8,8 @@ namespace korvane {
 
 namespace keys = settings_keys;
 
-int typed_icon_size(const std::string& text) {
-    return std::clamp(to_int(text), 0, max_icon_size);
-}
-
 GridFollowUp choose_icon_size(Options& options, SettingsFile& settings, int size, bool custom) {
-    options.icon_size = std::clamp(size, 0, max_icon_size);
+    options.icon_size = held_icon_size(size);
     options.ticked_icon_size = custom ? 0 : options.icon_size;
     settings.write(keys::icon_size, std::to_string(options.icon_size));
     // The largest size of the menu loads at once; an automatic arrangement then fits itself

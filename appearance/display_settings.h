@@ -30,11 +30,9 @@ enum class GridFollowUp {
     relayout_then_repaint, // fit the automatic arrangement to the window and paint
 };
 
-// One of the five sizes of the menu, or (custom) a size typed by the user. The size is kept
-// within 0..max_icon_size and stored as the number used.
+// One of the five sizes of the menu, or (custom) a size typed by the user and read as atoi
+// reads it. The size is held within 0..max_icon_size and stored as the number used.
 GridFollowUp choose_icon_size(Options& options, SettingsFile& settings, int size, bool custom);
-// The size typed into "设置图标大小", read as atoi reads it.
-int typed_icon_size(const std::string& text);
 
 // One of the four column items (1..4), or custom_columns_ticked for a count typed by the user.
 // The text is stored exactly as given and read as atoi reads it; the automatic arrangements

@@ -3,6 +3,7 @@
 #include "appearance/display_settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/items.h"
+#include "core/numbers.h"
 #include "launcher/launcher.h"
 #include "window/painting.h"
 
@@ -16,36 +17,17 @@ constexpr const char* title_box_title = "设置新标题";
 } // namespace
 
 void Launcher::run_appearance_command(Command command) {
+    if (const int size = number_of(icon_size_items, command)) {
+        follow_up(choose_icon_size(options, settings, size, false));
+        return;
+    }
+    if (const int columns = number_of(column_count_items, command)) {
+        choose_column_item(columns);
+        return;
+    }
     switch (command) {
-    case Command::icon_size_64:
-        follow_up(choose_icon_size(options, settings, 64, false));
-        break;
-    case Command::icon_size_48:
-        follow_up(choose_icon_size(options, settings, 48, false));
-        break;
-    case Command::icon_size_32:
-        follow_up(choose_icon_size(options, settings, 32, false));
-        break;
-    case Command::icon_size_28:
-        follow_up(choose_icon_size(options, settings, 28, false));
-        break;
-    case Command::icon_size_20:
-        follow_up(choose_icon_size(options, settings, 20, false));
-        break;
     case Command::custom_icon_size:
         ask_icon_size();
-        break;
-    case Command::one_column:
-        choose_column_item(1);
-        break;
-    case Command::two_columns:
-        choose_column_item(2);
-        break;
-    case Command::three_columns:
-        choose_column_item(3);
-        break;
-    case Command::four_columns:
-        choose_column_item(4);
         break;
     case Command::custom_column_count:
         ask_column_count();
@@ -110,7 +92,7 @@ void Launcher::ask_icon_size() {
     const auto typed = host.dialogs.input_box(display_text::icon_size_prompt, display_text::icon_size_title,
                                               display_text::icon_size_initial);
     if (!typed) return;
-    follow_up(choose_icon_size(options, settings, typed_icon_size(*typed), true));
+    follow_up(choose_icon_size(options, settings, to_int(*typed), true));
 }
 
 void Launcher::choose_column_item(int item) {

@@ -188,13 +188,8 @@ void Launcher::sync_menus() {
     menus.set_checked(MenuName::settings, menu_text::auto_hide, o.auto_hide);
     menus.set_checked(MenuName::settings, menu_text::hotkey_at_pointer, o.hotkey_at_pointer);
 
-    static const std::array<std::pair<int, const char*>, 5> sizes = {{{64, menu_text::icon_size_64},
-                                                                      {48, menu_text::icon_size_48},
-                                                                      {32, menu_text::icon_size_32},
-                                                                      {28, menu_text::icon_size_28},
-                                                                      {20, menu_text::icon_size_20}}};
-    for (const auto& [size, item] : sizes)
-        menus.set_checked(MenuName::display, item, size == o.ticked_icon_size);
+    for (const CommandNumber& size : icon_size_items)
+        if (MenuItem* item = menus.find(size.command)) item->checked = size.number == o.ticked_icon_size;
 
     // At most one item of the arrangement group is ticked: an automatic arrangement, or a
     // column item; none after an automatic arrangement was switched off.

@@ -80,6 +80,28 @@ enum class Command {
     exit_program,
 };
 
+// The size items of "显示" and the icon size each stands for; the column items and their
+// number of columns.
+struct CommandNumber {
+    Command command;
+    int number;
+};
+inline constexpr CommandNumber icon_size_items[] = {{Command::icon_size_64, 64},
+                                                    {Command::icon_size_48, 48},
+                                                    {Command::icon_size_32, 32},
+                                                    {Command::icon_size_28, 28},
+                                                    {Command::icon_size_20, 20}};
+inline constexpr CommandNumber column_count_items[] = {{Command::one_column, 1},
+                                                       {Command::two_columns, 2},
+                                                       {Command::three_columns, 3},
+                                                       {Command::four_columns, 4}};
+// The number a command of one of these tables stands for; 0 for any other command.
+template <std::size_t N> constexpr int number_of(const CommandNumber (&items)[N], Command command) {
+    for (const CommandNumber& item : items)
+        if (item.command == command) return item.number;
+    return 0;
+}
+
 // The menus' titles and item texts, so that the logic never types a text twice.
 namespace menu_text {
 
@@ -125,9 +147,7 @@ inline constexpr const char* load_background = "载入背景图";
 inline constexpr const char* set_background = "设置背景图";
 inline constexpr const char* close_background = "关闭背景图";
 
-// The size items and the column items as the groups that are checked one at a time.
-inline constexpr std::array<const char*, 5> icon_sizes = {icon_size_64, icon_size_48, icon_size_32,
-                                                          icon_size_28, icon_size_20};
+// The column items, in the order of the number of columns, "自定义列数" last.
 inline constexpr std::array<const char*, 5> column_items = {one_column, two_columns, three_columns,
                                                             four_columns, custom_column_count};
 // The arrangement group: the column items and the two automatic arrangements, one ticked.

@@ -1,5 +1,9 @@
 #include "reminders/records.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
 #include "core/datetime.h"
 #include "core/text.h"
 
@@ -44,15 +48,8 @@ const Repeat repeats[] = {{"每年", "年", &LocalTime::year},
 
 void append_number(std::string& out, int n) {
     char digits[12];
-    int count = 0;
-    unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    do {
-        digits[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (n < 0) out += '-';
-    while (count > 0)
-        out += digits[--count];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, end.ptr);
 }
 
 // Replaces the repeat words in one pass over the characters; `out`'s storage is reused, so
@@ -66,10 +63,10 @@ void expand_pattern_into(std::string_view pattern, const LocalTime& moment, std:
             out += pattern[i++];
             continue;
         }
-        const Repeat* found = nullptr;
-        for (const Repeat& r : repeats)
-            if (pattern.compare(i, r.word.size(), r.word) == 0) found = &r;
-        if (found) {
+        const Repeat* found = std::find_if(std::begin(repeats), std::end(repeats), [&](const Repeat& r) {
+            return pattern.compare(i, r.word.size(), r.word) == 0;
+        });
+        if (found != std::end(repeats)) {
             append_number(out, moment.*(found->field));
             out += found->unit;
             i += found->word.size();

@@ -32,6 +32,10 @@ bool is_menu_icon_size(int size) {
 
 } // namespace
 
+int held_icon_size(int size) {
+    return std::clamp(size, 0, max_icon_size);
+}
+
 void toggle_option(Options& options, SettingsFile& settings, Toggle toggle) {
     bool* flag = &options.hotkey_at_pointer;
     const char* key = keys::hotkey_at_pointer;
@@ -55,7 +59,7 @@ void toggle_option(Options& options, SettingsFile& settings, Toggle toggle) {
 void load_options(const SettingsFile& settings, Options& options) {
     std::string size = settings.read(keys::icon_size);
     if (!size.empty()) {
-        options.icon_size = std::clamp(to_int(size), 0, max_icon_size);
+        options.icon_size = held_icon_size(to_int(size));
         options.ticked_icon_size = is_menu_icon_size(options.icon_size) ? options.icon_size : 0;
     }
     options.stored_column_count = to_int(settings.read(keys::column_count));

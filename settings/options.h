@@ -10,6 +10,8 @@ inline constexpr int default_label_length = 16;
 // Icons are never drawn larger: a larger size would make every picture of the grid a bitmap
 // of its own of that size.
 inline constexpr int max_icon_size = 512;
+// An icon size as the launcher uses it: within 0..max_icon_size.
+int held_icon_size(int size);
 // The "自定义列数" item as the ticked column item.
 inline constexpr int custom_columns_ticked = 5;
 

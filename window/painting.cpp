@@ -109,6 +109,24 @@ bool item_on_surface(int icon_size, int ox, int oy, Size2 surface) {
     return left < surface.width && top < surface.height;
 }
 
+// The marker on the lower right quarter of the icon of an item whose file is gone. Its
+// drawing state is set even when the item is out of sight.
+void paint_missing_marker(Canvas& back, int ox, int oy, int icon_size, bool visible) {
+    const double half_icon = icon_size / 2.0;
+    back.set_draw_mode(DrawMode::copy_pen);
+    back.set_pen_width(2);
+    back.set_brush_color(marker_fill);
+    back.set_pen_color(marker_outline);
+    if (visible)
+        back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
+                     oy + 4 + icon_size);
+}
+
+// Where an item's label starts: right of its icon, about its middle.
+Point label_origin(int ox, int oy, int icon_size) {
+    return {ox + icon_size + 6, truncated(oy + icon_size / 2.0 - 2)};
+}
+
 // An item's drawing state is set whether or not it is in sight, so the state a later step
 // finds is the same; only the drawing calls of an item wholly outside the surface are left
 // out (the surface would clip every pixel of them), which keeps a paint of a large category
@@ -119,7 +137,6 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
     const ItemCell& c = item.cell;
     const int icon_size = wc.options.icon_size;
     const int i = static_cast<int>(index) + 1;
-    const double half_icon = icon_size / 2.0;
     if (i == selected) {
         back.set_pen_width(2);
         back.set_pen_color(pure_red);
@@ -130,19 +147,12 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         // An icon file that held no picture left an empty handle: no icon, but its marker.
         const auto& image = item.picture;
         if (image && visible) back.draw_image(*image, ox + 4, oy + 4, icon_size, icon_size);
-        if (!item.target_exists) {
-            back.set_draw_mode(DrawMode::copy_pen);
-            back.set_pen_width(2);
-            back.set_brush_color(marker_fill);
-            back.set_pen_color(marker_outline);
-            if (visible)
-                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
-                             oy + 4 + icon_size);
-        }
+        if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     if (visible) {
         std::string label = fit_label(item.name, wc.options.label_length);
-        if (!label.empty()) back.text_out(ox + icon_size + 6, truncated(oy + half_icon - 2), label);
+        const Point at = label_origin(ox, oy, icon_size);
+        if (!label.empty()) back.text_out(at.x, at.y, label);
     }
 }
 
@@ -309,7 +319,6 @@ void paint_selection_over_picture(Canvas& back, int left, int top, int right, in
 void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
     const Catalogue& catalogue = wc.catalogue.catalogue;
     const int icon_size = wc.options.icon_size;
-    const double half_icon = icon_size / 2.0;
     back.set_pen_color(white);
     back.set_brush_color(white);
     back.set_font_bold(false);
@@ -327,15 +336,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         if (!item.loaded) continue;
         if (item.picture && visible)
             back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
-        if (!item.target_exists) {
-            back.set_draw_mode(DrawMode::copy_pen);
-            back.set_pen_width(2);
-            back.set_brush_color(marker_fill);
-            back.set_pen_color(marker_outline);
-            if (visible)
-                back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
-                             oy + 4 + icon_size);
-        }
+        if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     back.set_draw_mode(DrawMode::copy_pen);
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
@@ -344,8 +345,8 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
             continue;
         if (!item_on_surface(icon_size, ox, oy, surface)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
-        if (!label.empty())
-            outlined_text(back, ox + icon_size + 6, truncated(oy + half_icon - 2), label, picture_label);
+        const Point at = label_origin(ox, oy, icon_size);
+        if (!label.empty()) outlined_text(back, at.x, at.y, label, picture_label);
     }
 }
 
