@@ -36,11 +36,6 @@ struct QuietSystem : SystemHost {
     void turn_monitor_off() override {}
     [[noreturn]] void exit_process(int code) override { std::exit(code); }
 };
-struct QuietForms : FormHost {
-    void show_modal(Form& form) override {
-        if (form.on_close) form.on_close(form);
-    }
-};
 struct QuietImage : Image {
     int width() const override { return 32; }
     int height() const override { return 32; }
@@ -108,7 +103,7 @@ struct QuietHost {
     QuietSystem system;
     QuietWindow window;
     bench::QuietSound sound;
-    QuietForms forms;
+    bench::QuietForms forms;
     bench::QuietShell shell;
     QuietHost() { system.run_dir = folder.path.string(); }
     Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }

@@ -82,7 +82,12 @@ class QuietSound : public Sound {
 
 class QuietForms : public FormHost {
   public:
-    void show_modal(Form&) override {}
+    void show_modal(Form& form) override {
+        if (form.on_close) form.on_close(form);
+    }
+    void show(Form&) override {}
+    bool bring_to_front(Form&) override { return false; }
+    void close(Form&) override {}
 };
 
 // The main window as far as painting sees it: a caption, a size and the visible surface.

@@ -7,6 +7,7 @@
 #include "intake/shortcuts.h"
 #include "launch/launching.h"
 #include "launcher/launcher.h"
+#include "reminders/reminder_window.h"
 #include "system/autostart.h"
 #include "system/hotkey_form.h"
 
@@ -101,6 +102,9 @@ void Launcher::run_command(Command command) {
         forms.show_modal(form);
         break;
     }
+    case Command::open_reminders:
+        open_reminder_window(reminder_context);
+        break;
     case Command::repair_tray:
         repair_tray(tray_context);
         break;

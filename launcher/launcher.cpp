@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "intake/adding.h"
 #include "launch/launching.h"
+#include "reminders/reminder_window.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 
@@ -64,13 +65,9 @@ Launcher::Launcher(Host h)
       donation_context{donation, window_context, host.window, host.window, host.window},
       background_context{background, colors, host.files, host.window.images(),
                          folder.run_directory() + "\\" + background_file_name},
-      reminder_context{reminders,
-                       options,
-                       host.files,
-                       host.clock,
-                       host.sound,
-                       tray_context,
-                       folder.dir() + reminder_file_name} {
+      reminder_context{reminders,    settings,   host.files,
+                       host.clock,   host.sound, tray_context,
+                       host.dialogs, forms,      folder.dir() + reminder_file_name} {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
@@ -134,6 +131,7 @@ void Launcher::make_canvases() {
 
 void Launcher::load_settings() {
     load_options(settings, options);
+    reminders.sound = stored_reminder_sound(settings);
     std::string title = settings.read(keys::title);
     if (!title.empty()) host.window.set_caption(title);
     load_color_scheme(settings, colors);
@@ -240,7 +238,8 @@ void Launcher::on_close_request() {
     exit_program();
 }
 void Launcher::on_destroying() {
-    close_donation_panel(donation_context); // the size kept is the one to store, not the panel's
+    close_reminder_window(reminder_context); // it stores the sound chosen in it
+    close_donation_panel(donation_context);  // the size kept is the one to store, not the panel's
     save_window_geometry(window_context);
 }
 void Launcher::on_hotkey(int id) {

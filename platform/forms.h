@@ -2,9 +2,10 @@
 // Secondary windows of the launcher as data. A form is a list of named controls ("列表框1",
 // "上移", ...) with their kind, place, size and the state the handlers read and write. The
 // handlers are plain functions on the form, so every one of them runs without a window; a
-// FormHost shows the form modally, creates the real controls from it and keeps the two in
-// step: what the user changes (typed text, list selection, check marks) is in the form
-// before a handler runs, and what the handler changed is on screen right after it.
+// FormHost shows the form, modally or beside the launcher's window, creates the real
+// controls from it and keeps the two in step: what the user changes (typed text, list
+// selection, check marks) is in the form before a handler runs, and what the handler changed
+// is on screen right after it.
 #include <functional>
 #include <map>
 #include <string>
@@ -16,18 +17,32 @@
 
 namespace korvane {
 
-enum class ControlKind { label, button, edit, list_box, check_box };
+// A list view is a table with column headings; a group box is a captioned frame drawn around
+// the controls that lie inside it (they are controls of the form like any other); radio
+// buttons that follow each other in the form are one group, of which one at most is ticked.
+enum class ControlKind { label, button, edit, list_box, check_box, list_view, radio_button, group_box };
+
+struct FormColumn {
+    std::string title;
+    int width = 0;
+    friend bool operator==(const FormColumn& a, const FormColumn& b) {
+        return a.title == b.title && a.width == b.width;
+    }
+};
 
 struct FormControl {
-    std::string name; // the form's own name for it; a button's or label's name is its text
+    std::string name; // the form's own name for it ("按钮1"; the earlier forms use the text)
     ControlKind kind = ControlKind::label;
     Rect rect;        // client coordinates of the form
-    std::string text; // GBK; a list box has none
+    std::string text; // GBK; list boxes and list views have none
     bool visible = true;
     bool enabled = true;
-    bool checked = false;          // check boxes
-    std::vector<std::string> rows; // list boxes
-    int selection = -1;            // list boxes: 0-based row, -1 none
+    bool multiline = false;                      // edit boxes: several lines, Enter starts a new one
+    bool checked = false;                        // check boxes and radio buttons
+    std::vector<std::string> rows;               // list boxes
+    std::vector<FormColumn> columns;             // list views
+    std::vector<std::vector<std::string>> cells; // list views: one row of texts per line
+    int selection = -1;                          // list boxes and list views: 0-based row, -1 none
 };
 
 // A key pressed in a control: its virtual-key code and the modifier keys held with it (a
@@ -54,8 +69,16 @@ class Form {
     // Called for every key pressed in the control, system keys (Alt held) included, instead
     // of the control's own handling of the key: a control with a key handler takes no typing.
     std::map<std::string, KeyHandler> on_key;
+    // Called when Enter is pressed in the edit box; it keeps every other key.
+    std::map<std::string, FormHandler> on_enter;
+    // Called when a row of a list view is activated (a double click, or Enter on the row),
+    // with that row selected.
+    std::map<std::string, FormHandler> on_activate;
     // Called once when the window goes away, however it was closed.
     FormHandler on_close;
+    // The control that has the keyboard focus when the window opens; empty: the first one
+    // that takes it.
+    std::string focus;
 
     FormControl& add(ControlKind kind, std::string name, Rect rect, std::string text = {}) {
         FormControl c;
@@ -77,6 +100,32 @@ class Form {
     // Both return false when the control is missing, hidden or disabled.
     bool click(std::string_view button) { return run(on_click, button); }
     bool change(std::string_view control) { return run(on_change, control); }
+    bool press_enter(std::string_view edit) { return run(on_enter, edit); }
+    bool activate(std::string_view list_view, int row) {
+        FormControl* c = find(list_view);
+        if (!c || row < 0 || static_cast<size_t>(row) >= c->cells.size()) return false;
+        c->selection = row;
+        return run(on_activate, list_view);
+    }
+    // Ticks the radio button, unticks the others of its group and tells on_change, as a click
+    // on it does.
+    bool choose(std::string_view radio) {
+        FormControl* c = find(radio);
+        if (!c || c->kind != ControlKind::radio_button || !c->visible || !c->enabled) return false;
+        tick_radio(*c);
+        return run(on_change, radio);
+    }
+    // Ticks the radio button and unticks the others of its group; nothing is told.
+    void tick_radio(FormControl& radio) {
+        const size_t at = static_cast<size_t>(&radio - controls.data());
+        size_t first = at, last = at;
+        while (first > 0 && controls[first - 1].kind == ControlKind::radio_button)
+            --first;
+        while (last + 1 < controls.size() && controls[last + 1].kind == ControlKind::radio_button)
+            ++last;
+        for (size_t i = first; i <= last; ++i)
+            controls[i].checked = i == at;
+    }
     bool press_key(std::string_view control, const KeyPress& key) {
         const FormControl* c = find(control);
         if (!c || !c->visible || !c->enabled) return false;
@@ -107,6 +156,16 @@ class FormHost {
     // Shows the form and returns when it has been closed (by a handler, by the close box or
     // by Escape), after on_close ran. The launcher's window takes no input meanwhile.
     virtual void show_modal(Form& form) = 0;
+    // Shows the form beside the launcher's window and returns at once; the launcher goes on
+    // working. The form must live until its on_close ran, which happens when the window goes
+    // away (the close box, Escape, a handler's request, close(), or the launcher's window
+    // going away).
+    virtual void show(Form& form) = 0;
+    // Brings the window of a form shown by show() to the front. False when it is not open.
+    virtual bool bring_to_front(Form& form) = 0;
+    // Closes the window of a form shown by show(); on_close has run when this returns. Does
+    // nothing for a form that is not open.
+    virtual void close(Form& form) = 0;
 };
 
 } // namespace korvane

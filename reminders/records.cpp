@@ -33,6 +33,11 @@ std::string reminder_file_text(const std::vector<ReminderRecord>& records) {
     return text;
 }
 
+bool reminder_storable(const ReminderRecord& record) {
+    const std::vector<ReminderRecord> read_back = parse_reminder_file(reminder_file_text({record}));
+    return read_back.size() == 1 && read_back.front() == record;
+}
+
 namespace {
 
 // The five repeat words and the unit each becomes with its number.

@@ -38,6 +38,10 @@ inline constexpr const char* reminder_record_end = "#*#";
 std::vector<ReminderRecord> parse_reminder_file(std::string_view text);
 // The file's text for these records.
 std::string reminder_file_text(const std::vector<ReminderRecord>& records);
+// Whether the record reads back from the file as it is: none of its texts holds a separator,
+// and none makes one with the separator written after it (a message ending in "#$", a
+// pattern starting with "$#").
+bool reminder_storable(const ReminderRecord& record);
 
 // The pattern with each repeat word replaced by the moment's value and unit, years first.
 std::string expand_pattern(const std::string& pattern, const LocalTime& moment);

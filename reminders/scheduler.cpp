@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/datetime.h"
+#include "core/numbers.h"
 #include "reminders/sounds.h"
 
 namespace korvane {
@@ -14,7 +15,7 @@ LocalTime minute_of(LocalTime t) {
 }
 
 void announce(ReminderContext& c, const std::string& message) {
-    const std::string_view wave = reminder_sound_for_choice(c.options.reminder_sound);
+    const std::string_view wave = reminder_sound_for_choice(c.reminders.sound);
     if (!wave.empty()) c.sound.play_wave(wave);
     show_tray_balloon(c.tray, reminder_balloon_title, message);
 }
@@ -58,15 +59,24 @@ void announce_missed(ReminderContext& c, const LocalTime& now, long long skipped
 
 } // namespace
 
+int stored_reminder_sound(const SettingsFile& settings) {
+    const std::string stored = settings.read(settings_keys::reminder_sound);
+    return stored.empty() ? 0 : to_int(stored);
+}
+
 void load_reminders(ReminderContext& c) {
+    const std::optional<std::string> text = c.files.read_all(c.path, max_reminder_file_bytes);
+    c.reminders.records = parse_reminder_file(text ? *text : std::string());
+    restart_reminder_timer(c);
+}
+
+void restart_reminder_timer(ReminderContext& c) {
     Reminders& r = c.reminders;
     const LocalTime now = c.clock.now();
     r.last_checked_minute = now.minute;
     r.last_tick_time = now;
     r.last_tick_uptime = c.clock.uptime_ms();
     r.ticked = true;
-    const std::optional<std::string> text = c.files.read_all(c.path, max_reminder_file_bytes);
-    r.records = parse_reminder_file(text ? *text : std::string());
     if (r.timer.has_callback())
         r.timer.set_interval(reminder_tick_ms);
     else

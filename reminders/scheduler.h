@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/interval_timer.h"
 #include "platform/sound.h"
 #include "reminders/records.h"
-#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "system/tray.h"
 
 namespace korvane {
@@ -31,20 +33,33 @@ struct Reminders {
     std::uint32_t last_tick_uptime = 0;
     bool ticked = false;
     IntervalTimer timer;
+    // The sound announcements play: 0 or less sound 1, 1..7 that sound, more none.
+    int sound = 0;
+    // The reminder window, while it is open.
+    Form window;
+    bool window_open = false;
 };
 
 struct ReminderContext {
     Reminders& reminders;
-    const Options& options; // the reminder sound chosen
+    SettingsFile& settings;
     Files& files;
     Clock& clock;
     Sound& sound;
     TrayContext& tray;
+    Dialogs& dialogs;
+    FormHost& forms;
     std::string path; // the data folder + "timedata.s"
 };
 
+// The sound choice as stored under "提醒音"; nothing stored is 0.
+int stored_reminder_sound(const SettingsFile& settings);
+
 // Reads the records and starts the timer; the minute running now counts as examined.
 void load_reminders(ReminderContext& c);
+// Starts the timer again after it was stopped, the records as they are in memory; the minute
+// running now counts as examined.
+void restart_reminder_timer(ReminderContext& c);
 // Writes the records as the whole file, replaced only once the new one is complete. False
 // when it could not be written (the records in memory stay as they are).
 bool save_reminders(ReminderContext& c);

@@ -75,9 +75,6 @@ void load_options(const SettingsFile& settings, Options& options) {
     apply_flag(options.hide_on_close, settings.read(keys::hide_on_close));
     apply_flag(options.auto_hide, settings.read(keys::background_hide));
     apply_flag(options.hotkey_at_pointer, settings.read(keys::hotkey_at_pointer));
-
-    std::string sound = settings.read(keys::reminder_sound);
-    if (!sound.empty()) options.reminder_sound = to_int(sound);
 }
 
 } // namespace korvane

@@ -28,7 +28,6 @@ struct Options {
     int icon_size = default_icon_size;
     int label_length = default_label_length;
     int stored_column_count = 0; // "横向图标列数" as stored; below 1: none stored
-    int reminder_sound = 0;
     // The "显示" menu's ticks as the commands and the start left them: the size item (64, 48,
     // 32, 28 or 20; 0: none, a custom size) and the column item (1..4, custom_columns_ticked;
     // 0: none, as after an automatic arrangement).

@@ -62,11 +62,15 @@ class ModalDialogs : public Dialogs {
     WindowContext& c_;
 };
 
-// The secondary windows shown in the same manner.
+// The secondary windows shown in the same manner when they are modal; those shown beside the
+// launcher's window leave it where it is.
 class ModalForms : public FormHost {
   public:
     ModalForms(WindowContext& c, FormHost& forms) : c_(c), forms_(forms) {}
     void show_modal(Form& form) override;
+    void show(Form& form) override { forms_.show(form); }
+    bool bring_to_front(Form& form) override { return forms_.bring_to_front(form); }
+    void close(Form& form) override { forms_.close(form); }
 
   private:
     WindowContext& c_;

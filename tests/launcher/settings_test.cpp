@@ -33,7 +33,7 @@ TEST_F(SettingsFixture, StoredDisplaySettingsSetStateAndCheckMarks) {
     EXPECT_TRUE(settings_checked(menu_text::auto_hide));
     EXPECT_TRUE(settings_checked(menu_text::hotkey_at_pointer));
     EXPECT_EQ(fake.window.caption_text, "我的工具");
-    EXPECT_EQ(app->options.reminder_sound, 3);
+    EXPECT_EQ(app->reminders.sound, 3);
     EXPECT_EQ(app->colors.back_color, 255u);
 }
 

@@ -68,11 +68,11 @@ TEST_F(SchedulerTest, DueRecordsAreAnnouncedInOrderOncePerMinuteAndNotInTheMinut
 
 TEST_F(SchedulerTest, TheStoredSoundChoiceAndOneOutOfRange) {
     start_at(at(2024, 5, 20, 8, 30, 50), "每年每月每日每时每分#$##$#tick#$##*#");
-    app->options.reminder_sound = 3;
+    app->reminders.sound = 3;
     pass(15);
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(reminder_sound_wave(3)));
-    app->options.reminder_sound = 9;
+    app->reminders.sound = 9;
     pass(60);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "no sound";
     EXPECT_EQ(balloons(), (Texts{"tick", "tick"})) << "the balloon still shows";

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted stand-ins for the operating system, for the launcher's native tests. Files are
 // real (PosixFiles in a temporary folder); everything else is recorded or answered here.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -368,7 +369,8 @@ class FakeShell : public Shell {
 };
 
 // Shows forms without a window: keeps a copy of each form as it opened and plays the user's
-// part from `scripts`, one script per form, before the form closes.
+// part from `scripts`, one script per modal form, before the form closes. Forms shown beside
+// the launcher's window stay open (in `open`) until the test closes them.
 class FakeFormHost : public FormHost {
   public:
     void show_modal(Form& form) override {
@@ -380,8 +382,26 @@ class FakeFormHost : public FormHost {
         }
         if (form.on_close) form.on_close(form);
     }
+    void show(Form& form) override {
+        shown.push_back(form);
+        open.push_back(&form);
+    }
+    bool bring_to_front(Form& form) override {
+        if (!is_open(form)) return false;
+        ++brought_to_front;
+        return true;
+    }
+    void close(Form& form) override {
+        if (!is_open(form)) return;
+        open.erase(std::find(open.begin(), open.end(), &form));
+        if (form.on_close) form.on_close(form);
+    }
+    bool is_open(const Form& form) const { return std::find(open.begin(), open.end(), &form) != open.end(); }
+
     std::vector<std::function<void(Form&)>> scripts;
     std::vector<Form> shown;
+    std::vector<Form*> open;
+    int brought_to_front = 0;
 };
 
 // Real files whose writes can be refused on request, for the failures of a full disk or a

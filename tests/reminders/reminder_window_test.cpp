@@ -1,0 +1,312 @@
+#include "reminders/reminder_window.h"
+
+#include "core/datetime.h"
+#include "launcher/menus.h"
+#include "reminders/sounds.h"
+#include "support/launcher_fixture.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+namespace ui = reminder_window;
+using Texts = std::vector<std::string>;
+using Rows = std::vector<std::vector<std::string>>;
+
+LocalTime at(int year, int month, int day, int hour, int minute, int second = 0) {
+    LocalTime t{year, month, day, hour, minute, second, 0};
+    t.weekday = weekday_of(year, month, day);
+    return t;
+}
+
+struct ReminderWindowTest : LauncherFixture {
+    void start_at(const LocalTime& now, const std::string& file, const std::string& settings = "",
+                  Files* files = nullptr) {
+        fake.clock.time = now;
+        if (!file.empty()) write_data("timedata.s", file);
+        LauncherFixture::start(settings, files);
+    }
+    Form& open() {
+        app->run_command(Command::open_reminders);
+        return app->reminders.window;
+    }
+    Form& window() { return app->reminders.window; }
+    FormControl& control(const char* name) {
+        FormControl* c = window().find(name);
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    void type(const char* box, const std::string& text) { control(box).text = text; }
+    void tick(const char* box, bool on = true) {
+        control(box).checked = on;
+        window().change(box);
+    }
+    Texts boxes() {
+        Texts texts;
+        for (const ui::TimeField& f : ui::time_fields)
+            texts.push_back(control(f.box).text);
+        return texts;
+    }
+    Rows rows() { return control(ui::list).cells; }
+    // Moves the clock on by whole seconds with the timers.
+    void pass(int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            LocalTime& t = fake.clock.time;
+            if (++t.second == 60) {
+                t.second = 0;
+                t = add_minutes(t, 1);
+            }
+            fake.clock.uptime += 1000;
+            fake.timers.advance(1000);
+        }
+    }
+};
+
+const std::string two_records = "2024年5月20日9时0分#$##$#开会#$##*#"
+                                "每年每月每日8时30分#$#7 1 #$#早饭#$##*#";
+
+TEST_F(ReminderWindowTest, OpensBesideTheLauncherWithTheControlsAtTheirPlacesAndTheRecordsListed) {
+    start_at(at(2024, 5, 20, 8, 30, 10), two_records, "提醒音=4\r\n");
+    Form& form = open();
+
+    ASSERT_TRUE(fake.forms.is_open(form));
+    EXPECT_EQ(form.title, "计划任务-添加提醒");
+    EXPECT_EQ(form.width, 527);
+    EXPECT_EQ(form.height, 481);
+    struct Place {
+        const char* name;
+        Rect rect;
+        const char* text;
+    } places[] = {
+        {"超级列表框1", {8, 8, 392, 192}, ""},   {"按钮2", {408, 8, 96, 24}, "删除提醒"},
+        {"按钮3", {408, 40, 96, 24}, "删除过期提醒"}, {"单选框1", {416, 80, 96, 16}, "提醒铃声1"},
+        {"单选框7", {416, 176, 96, 16}, "提醒铃声7"}, {"分组框1", {8, 208, 392, 64}, "时间"},
+        {"编辑框1", {16, 224, 48, 20}, "2024"},       {"编辑框2", {112, 224, 24, 20}, "5"},
+        {"编辑框5", {320, 224, 24, 20}, "30"},        {"选择框1", {16, 248, 44, 16}, "每年"},
+        {"选择框5", {320, 248, 44, 16}, "每分"},      {"按钮1", {408, 216, 104, 56}, "添加提醒"},
+        {"选择框6", {8, 280, 56, 16}, "星期一"},      {"选择框12", {344, 280, 56, 16}, "星期日"},
+        {"选择框13", {400, 280, 56, 16}, "工作日"},   {"选择框14", {456, 280, 56, 16}, "休息日"},
+        {"编辑框6", {8, 320, 504, 96}, ""},           {"按钮4", {8, 422, 96, 24}, "5分钟后提醒"},
+        {"按钮6", {216, 422, 96, 24}, "30分钟后提醒"}, {"编辑框7", {368, 423, 72, 24}, "20"},
+        {"按钮7", {444, 422, 72, 24}, "延迟提醒"},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(control(p.name).rect, p.rect) << p.name;
+        EXPECT_EQ(control(p.name).text, p.text) << p.name;
+    }
+    EXPECT_EQ(control(ui::list).columns,
+              (std::vector<FormColumn>{{"计划时间", 150}, {"计划特征", 85}, {"计划提醒内容", 150}}));
+    EXPECT_EQ(rows(), (Rows{{"2024年5月20日9时0分", "", "开会"}, {"每年每月每日8时30分", "7 1 ", "早饭"}}));
+    EXPECT_EQ(boxes(), (Texts{"2024", "5", "20", "8", "30"}));
+    EXPECT_TRUE(control("单选框4").checked);
+    EXPECT_FALSE(control("单选框1").checked);
+    EXPECT_EQ(form.focus, ui::countdown);
+
+    app->run_command(Command::open_reminders);
+    EXPECT_EQ(fake.forms.shown.size(), 1u) << "a second command brings the open window to the front";
+    EXPECT_EQ(fake.forms.brought_to_front, 1);
+    EXPECT_TRUE(app->reminders.timer.running()) << "the launcher goes on while it is open";
+}
+
+TEST_F(ReminderWindowTest, TheStoredSoundTicksItsButton) {
+    struct Case {
+        const char* stored;
+        int ticked; // 0: none
+    } cases[] = {{"", 1}, {"提醒音=-3\r\n", 1}, {"提醒音=1\r\n", 1}, {"提醒音=7\r\n", 7}, {"提醒音=8\r\n", 0}};
+    for (const Case& c : cases) {
+        start_at(at(2024, 5, 20, 8, 30), "", c.stored);
+        open();
+        for (int n = 1; n <= reminder_sound_count; ++n)
+            EXPECT_EQ(control(ui::sound_buttons[n - 1]).checked, n == c.ticked) << c.stored << " button " << n;
+        fake.forms.close(window());
+    }
+}
+
+TEST_F(ReminderWindowTest, AddingStoresThePatternTheWeekdaysAndTheMessage) {
+    start_at(at(2024, 5, 20, 7, 0), "");
+    open();
+    for (const char* every : {"选择框1", "选择框2", "选择框3"})
+        tick(every);
+    EXPECT_FALSE(control("编辑框1").enabled) << "a ticked every-unit box disables its number";
+    tick("选择框3", false);
+    EXPECT_TRUE(control("编辑框3").enabled);
+    tick("选择框3");
+    type("编辑框4", "8");
+    type("编辑框5", "30");
+    control(ui::workdays).checked = true;
+    type(ui::message, "站会");
+    window().click(ui::add);
+
+    EXPECT_EQ(read_data("timedata.s"), "每年每月每日8时30分#$#2 3 4 5 6 #$#站会#$##*#");
+    EXPECT_EQ(rows(), (Rows{{"每年每月每日8时30分", "2 3 4 5 6 ", "站会"}}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(control(ui::weekday_boxes[i].box).checked) << "the workdays stay ticked";
+    EXPECT_FALSE(control("选择框11").checked);
+
+    control(ui::rest_days).checked = true;
+    control(ui::workdays).checked = false;
+    for (int i = 0; i < 5; ++i)
+        control(ui::weekday_boxes[i].box).checked = false;
+    type(ui::message, "周末");
+    window().click(ui::add);
+    EXPECT_EQ(rows().back(), (Texts{"每年每月每日8时30分", "7 1 ", "周末"}));
+
+    pass(60 * 90); // to 8:30 of this Monday
+    EXPECT_EQ(fake.window.balloons.size(), 1u);
+    EXPECT_EQ(fake.window.balloons.at(0).second, "站会");
+}
+
+TEST_F(ReminderWindowTest, RecordsThatCannotBeStoredAreRefusedWithAMessage) {
+    start_at(at(2024, 5, 20, 7, 0), "");
+    open();
+    struct Case {
+        const char* message;
+        const char* says;
+    } cases[] = {
+        {"", "提醒内容为空！"},
+        {"a#*#b", ui::unstorable},
+        {"a#$#b", ui::unstorable},
+        {"ends in #$", ui::unstorable},
+    };
+    for (const Case& c : cases) {
+        fake.dialogs.shown.clear();
+        type(ui::message, c.message);
+        window().click(ui::add);
+        EXPECT_EQ(messages(), Texts{c.says}) << c.message;
+        EXPECT_TRUE(rows().empty()) << c.message;
+        EXPECT_FALSE(data_exists("timedata.s")) << c.message;
+    }
+    type(ui::message, "#井号# 可以");
+    window().click(ui::add);
+    EXPECT_EQ(rows().size(), 1u) << "a lone # is fine";
+}
+
+TEST_F(ReminderWindowTest, MinutesFromNowMakeTemporaryReminders) {
+    start_at(at(2024, 12, 31, 23, 45, 20), "");
+    open();
+    type(ui::message, "not used");
+    window().click(ui::in_30_minutes);
+    EXPECT_EQ(rows(), (Rows{{"2025年1月1日0时15分", "", "临时提醒！"}}));
+    EXPECT_EQ(boxes(), (Texts{"2025", "1", "1", "0", "15"}));
+
+    type(ui::countdown, "7");
+    window().press_enter(ui::countdown);
+    EXPECT_EQ(rows().back().at(0), "2024年12月31日23时52分") << "Enter in the countdown box";
+    type(ui::countdown, "abc");
+    window().click(ui::delayed);
+    EXPECT_EQ(rows().back().at(0), "2024年12月31日23时45分") << "no number: the running minute";
+    type(ui::countdown, "-90");
+    window().click(ui::delayed);
+    EXPECT_EQ(rows().back().at(0), "2024年12月31日22时15分");
+    window().click(ui::in_5_minutes);
+    EXPECT_EQ(read_data("timedata.s"), reminder_file_text(app->reminders.records));
+
+    pass(60 * 5);
+    EXPECT_EQ(fake.window.balloons.size(), 1u) << "the 23:50 one; the running minute's never fires";
+    pass(60 * 25);
+    EXPECT_EQ(fake.window.balloons.size(), 3u) << "23:52 and 0:15";
+}
+
+TEST_F(ReminderWindowTest, DeletingTheSelectedRowAndTheExpiredOnes) {
+    start_at(at(2024, 5, 20, 8, 30, 40),
+             "2024年5月20日8时30分#$##$#just now#$##*#"
+             "#$##$#no time#$##*#"
+             "2024年5月20日8时29分#$##$#a minute ago#$##*#"
+             "2023年每月1日8时0分#$##$#monthly#$##*#"
+             "2025年1月1日0时0分#$##$#to come#$##*#");
+    open();
+    window().click(ui::remove);
+    EXPECT_EQ(rows().size(), 5u) << "nothing selected, nothing deleted";
+
+    window().click(ui::remove_expired);
+    EXPECT_EQ(app->reminders.records.size(), 3u);
+    EXPECT_EQ(rows().at(0).at(2), "just now") << "less than a whole minute ago";
+    EXPECT_EQ(rows().at(1).at(2), "monthly");
+    EXPECT_EQ(rows().at(2).at(2), "to come");
+    pass(20); // 8:31:00
+    window().click(ui::remove_expired);
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows().at(0).at(2), "monthly");
+
+    control(ui::list).selection = 1;
+    window().click(ui::remove);
+    EXPECT_EQ(read_data("timedata.s"), "2023年每月1日8时0分#$##$#monthly#$##*#");
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(control(ui::list).selection, -1);
+    EXPECT_TRUE(app->reminders.timer.running());
+    EXPECT_EQ(app->reminders.timer.interval(), 950);
+}
+
+TEST_F(ReminderWindowTest, ActivatingARowLoadsItIntoTheBoxes) {
+    start_at(at(2024, 5, 20, 10, 5), two_records);
+    open();
+    tick("选择框5");
+    control("选择框6").checked = true;
+    ASSERT_TRUE(window().activate(ui::list, 1));
+
+    EXPECT_EQ(boxes(), (Texts{"2024", "5", "20", "8", "30"}));
+    const bool every[5] = {true, true, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(control(ui::time_fields[i].every).checked, every[i]) << i;
+        EXPECT_EQ(control(ui::time_fields[i].box).enabled, !every[i]) << i;
+    }
+    EXPECT_TRUE(control("选择框11").checked);
+    EXPECT_TRUE(control("选择框12").checked);
+    EXPECT_TRUE(control("选择框6").checked) << "weekdays not named keep their state";
+    EXPECT_EQ(control(ui::message).text, "早饭");
+    EXPECT_EQ(app->reminders.records.size(), 2u) << "nothing is stored";
+
+    write_data("timedata.s", "#$##$#x#$##*#");
+    app->reminders.records = {{"no time at all", "", "x"}};
+    control(ui::list).cells = {{"no time at all", "", "x"}};
+    window().activate(ui::list, 0);
+    EXPECT_EQ(boxes(), (Texts{"100", "1", "1", "0", "0"}));
+}
+
+TEST_F(ReminderWindowTest, TheSoundChosenPlaysAndIsStoredWhenTheWindowCloses) {
+    start_at(at(2024, 5, 20, 8, 0), "");
+    open();
+    window().choose("单选框4");
+    EXPECT_FALSE(control("单选框1").checked);
+    ASSERT_EQ(fake.sound.played.size(), 1u);
+    EXPECT_EQ(fake.sound.played[0], std::string(reminder_sound_wave(4)));
+    EXPECT_EQ(app->reminders.sound, 4);
+    EXPECT_EQ(setting(settings_keys::reminder_sound), "") << "stored only when the window closes";
+
+    app->on_destroying(); // the launcher's window goes, and the reminder window with it
+    EXPECT_FALSE(fake.forms.is_open(window()));
+    EXPECT_EQ(setting(settings_keys::reminder_sound), "4");
+    start_at(at(2024, 5, 20, 8, 0), "");
+    EXPECT_EQ(app->reminders.sound, 4);
+
+    start_at(at(2024, 5, 20, 8, 0), "", "提醒音=9\r\n");
+    open();
+    fake.forms.close(window());
+    EXPECT_EQ(setting(settings_keys::reminder_sound), "9") << "none ticked: nothing written";
+}
+
+TEST_F(ReminderWindowTest, AFailedSaveIsToldAndTheRecordsStayInMemory) {
+    RefusingFiles files{fake.files};
+    start_at(at(2024, 5, 20, 8, 0), two_records, "", &files);
+    open();
+    files.refuse_writes = true;
+    type(ui::message, "新的");
+    window().click(ui::add);
+    EXPECT_EQ(messages(), Texts{ui::save_failed});
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(read_data("timedata.s"), two_records) << "the file is left whole";
+
+    control(ui::list).selection = 0;
+    window().click(ui::remove);
+    EXPECT_EQ(messages().size(), 2u);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows().back().at(2), "新的") << "not read back from the old file";
+    EXPECT_TRUE(app->reminders.timer.running());
+
+    files.refuse_writes = false;
+    window().click(ui::in_5_minutes);
+    EXPECT_EQ(parse_reminder_file(read_data("timedata.s")).size(), 3u) << "everything is written at last";
+}
+
+} // namespace
