@@ -37,8 +37,9 @@ struct TimeField {
     const char* repeat;
 };
 inline constexpr TimeField time_fields[5] = {
-    {"编辑框1", "选择框1", "年", "每年"}, {"编辑框2", "选择框2", "月", "每月"}, {"编辑框3", "选择框3", "日", "每日"},
-    {"编辑框4", "选择框4", "时", "每时"}, {"编辑框5", "选择框5", "分", "每分"},
+    {"编辑框1", "选择框1", "年", "每年"}, {"编辑框2", "选择框2", "月", "每月"},
+    {"编辑框3", "选择框3", "日", "每日"}, {"编辑框4", "选择框4", "时", "每时"},
+    {"编辑框5", "选择框5", "分", "每分"},
 };
 
 // Monday to Sunday: the box, its text and its number in a record's weekdays.
@@ -48,7 +49,7 @@ struct WeekdayBox {
     int number;
 };
 inline constexpr WeekdayBox weekday_boxes[7] = {
-    {"选择框6", "星期一", 2},  {"选择框7", "星期二", 3},  {"选择框8", "星期三", 4}, {"选择框9", "星期四", 5},
+    {"选择框6", "星期一", 2},  {"选择框7", "星期二", 3},  {"选择框8", "星期三", 4},  {"选择框9", "星期四", 5},
     {"选择框10", "星期五", 6}, {"选择框11", "星期六", 7}, {"选择框12", "星期日", 1},
 };
 
@@ -60,12 +61,10 @@ inline constexpr const char* sound_buttons[reminder_sound_count] = {
 inline constexpr const char* empty_message = "提醒内容为空！";
 inline constexpr const char* temporary_message = "临时提醒！";
 inline constexpr const char* countdown_initial = "20";
-inline constexpr const char* unstorable =
-    "这条提醒无法保存：提醒内容和时间里不能有“#$#”“#*#”这样的分隔符，"
-    "内容开头或结尾的“#”也会被当成分隔符的一部分。\r\n请修改后再添加。";
-inline constexpr const char* save_failed =
-    "提醒没有写入文件 timedata.s（磁盘已满，或文件只读、被占用）。\r\n"
-    "列表里的提醒在程序运行期间照常提醒，下次保存成功时一并写入。";
+inline constexpr const char* unstorable = "这条提醒无法保存：提醒内容和时间里不能有“#$#”“#*#”这样的分隔符，"
+                                          "内容开头或结尾的“#”也会被当成分隔符的一部分。\r\n请修改后再添加。";
+inline constexpr const char* save_failed = "提醒没有写入文件 timedata.s（磁盘已满，或文件只读、被占用）。\r\n"
+                                           "列表里的提醒在程序运行期间照常提醒，下次保存成功时一并写入。";
 } // namespace reminder_window
 
 // The window's controls at their places, without handlers or contents.
