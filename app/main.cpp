@@ -29,9 +29,10 @@ ULONG_PTR start_gdiplus() {
     return token; // never shut down: the process owns GDI+ until it ends
 }
 
-int run_message_loop() {
+int run_message_loop(win32::Win32FormHost& forms) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (forms.translate(msg)) continue; // the keys of the forms open beside the window
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -57,6 +58,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     [[maybe_unused]] const ULONG_PTR gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();
-    run_message_loop();
+    run_message_loop(forms);
     return 0;
 }

@@ -72,7 +72,9 @@ Launcher::Launcher(Host h)
     reminders.timer.attach(host.timers);
 }
 
-Launcher::~Launcher() = default;
+Launcher::~Launcher() {
+    close_reminder_window(reminder_context); // before the state its handlers work on goes
+}
 
 // --- start-up --------------------------------------------------------------------------------------
 

@@ -1,16 +1,16 @@
 # System DLLs the launcher needs only once the user does something (icons and shortcuts of a
-# drop, the choosers, opening an item) are loaded on first use. Imported the usual way, Wine
-# loads shell32, ole32 and the others before the first window can show, which cost start-up
-# more than half again the time of a bare window. For every DLL below, dlltool makes a
-# delay-load import library of the functions named; it comes before the ordinary import
-# libraries on the link line, so those functions bind to it. A function used later and not
-# listed here still links, through the ordinary import library (and then loads the DLL at
-# start again).
+# drop, the choosers, opening an item, a form with a table) are loaded on first use. Imported
+# the usual way, Wine loads shell32, ole32 and the others before the first window can show,
+# which cost start-up more than half again the time of a bare window. For every DLL below,
+# dlltool makes a delay-load import library of the functions named; it comes before the
+# ordinary import libraries on the link line, so those functions bind to it. A function used
+# later and not listed here still links, through the ordinary import library (and then loads
+# the DLL at start again).
 set(korvane_delay_loaded
     "shell32:DragFinish,DragQueryFileW,ExtractIconW,SHBrowseForFolderW,SHGetPathFromIDListEx,ShellExecuteExW"
     "ole32:CLSIDFromProgID,CoCreateInstance,CoInitializeEx,CoTaskMemFree,CoUninitialize"
     "oleaut32:SysAllocStringLen,SysFreeString,SysStringLen,VariantClear,VariantInit"
-    "comctl32:ImageList_Create,ImageList_Destroy,ImageList_DrawEx,ImageList_ReplaceIcon"
+    "comctl32:ImageList_Create,ImageList_Destroy,ImageList_DrawEx,ImageList_ReplaceIcon,InitCommonControlsEx"
     "comdlg32:GetOpenFileNameW")
 
 find_program(KORVANE_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)

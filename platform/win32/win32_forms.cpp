@@ -1,5 +1,9 @@
 #include "platform/win32/win32_forms.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,39 +14,11 @@ namespace korvane::win32 {
 
 namespace {
 
-// One form while it is on screen: its window, one real control per form control, and the
-// state last put on screen, so that only what a handler changed is sent to the controls.
-class FormWindow {
-  public:
-    explicit FormWindow(Form& form) : form_(form) {}
-    FormWindow(const FormWindow&) = delete;
-    FormWindow& operator=(const FormWindow&) = delete;
-
-    bool create(HINSTANCE instance, HWND owner);
-    void run_modal_loop();
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-
-  private:
-    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
-    void create_controls(HINSTANCE instance);
-    void on_command(int index, int code);
-    // A key message for a control with a key handler: the handler takes it instead of the
-    // control. True when the message was taken.
-    bool capture_key(const MSG& msg);
-    void pull(size_t i); // the user's input into the form
-    void pull_all();
-    void push(size_t i); // the form onto the screen
-    void push_all();
-    void set_rows(HWND list, const std::vector<std::string>& rows);
-
-    Form& form_;
-    HWND hwnd_ = nullptr;
-    OwnedFont font_;
-    std::vector<HWND> controls_;
-    std::vector<FormControl> on_screen_;
-    bool pushing_ = false; // our own SetWindowText raises EN_CHANGE, which is no user input
-    bool closed_ = false;
-};
+// What a list view reports is posted to the form window and handled from there, once the list
+// view has finished with the input that caused it: a handler may rebuild the list or close the
+// form, which must not happen under the list view's own feet.
+constexpr UINT msg_list_selection = WM_APP + 1; // wp: control index
+constexpr UINT msg_list_activate = WM_APP + 2;  // wp: control index, lp: row (-1: the current one)
 
 struct ControlClass {
     const wchar_t* name;
@@ -50,48 +26,208 @@ struct ControlClass {
     DWORD ex_style;
 };
 
-ControlClass control_class(ControlKind kind) {
-    switch (kind) {
+ControlClass control_class(const FormControl& c) {
+    switch (c.kind) {
     case ControlKind::button:
         return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::edit:
+        if (c.multiline)
+            return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE};
         return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::list_box:
         return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::check_box:
         return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::radio_button:
+        return {L"BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP, 0};
+    case ControlKind::group_box:
+        return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::list_view:
+        return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::label:
         break;
     }
     return {L"STATIC", SS_LEFT, 0};
 }
 
+bool has_text(ControlKind kind) {
+    return kind != ControlKind::list_box && kind != ControlKind::list_view;
+}
+
+// The list view's window class comes with comctl32, which the launcher loads only when the
+// first form with a list view opens.
+void load_list_view_class() {
+    static bool loaded = false;
+    if (loaded) return;
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    loaded = InitCommonControlsEx(&classes) != FALSE;
+}
+
+// A multi-line edit box breaks lines at "\r\n" only; a lone "\n" of the form's text becomes one.
+std::wstring screen_text(const FormControl& c) {
+    std::wstring text = to_wide(c.text);
+    if (c.kind != ControlKind::edit || !c.multiline) return text;
+    std::wstring lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) lines += L'\r';
+        lines += text[i];
+    }
+    return lines;
+}
+
+int list_view_row(HWND list, UINT which) {
+    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+}
+
+// The row Enter activates: the selected one, else the one with the focus rectangle.
+int current_row(HWND list) {
+    int row = list_view_row(list, LVNI_SELECTED);
+    return row >= 0 ? row : list_view_row(list, LVNI_FOCUSED);
+}
+
+void set_columns(HWND list, const std::vector<FormColumn>& old_columns,
+                 const std::vector<FormColumn>& columns) {
+    // Column 0 is rewritten in place: comctl32 may refuse to delete it.
+    for (size_t k = old_columns.size(); k > 1; --k)
+        SendMessageW(list, LVM_DELETECOLUMN, k - 1, 0);
+    for (size_t k = 0; k < columns.size(); ++k) {
+        std::wstring title = to_wide(columns[k].title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = title.data();
+        column.cx = columns[k].width;
+        column.iSubItem = static_cast<int>(k);
+        const UINT msg = k == 0 && !old_columns.empty() ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW;
+        SendMessageW(list, msg, k, reinterpret_cast<LPARAM>(&column));
+    }
+    if (columns.empty() && !old_columns.empty()) SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+}
+
+void set_cells(HWND list, const std::vector<std::vector<std::string>>& cells) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    for (size_t r = 0; r < cells.size(); ++r) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(r);
+        std::wstring text = cells[r].empty() ? std::wstring() : to_wide(cells[r][0]);
+        item.pszText = text.data();
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (size_t k = 1; k < cells[r].size(); ++k) {
+            text = to_wide(cells[r][k]);
+            item.iSubItem = static_cast<int>(k);
+            item.pszText = text.data();
+            SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void select_row(HWND list, int row) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (row < 0 || row >= SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) return;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+} // namespace
+
+// One form while it is on screen: its window, one real control per form control, and the
+// state last put on screen, so that only what a handler changed is sent to the controls. It
+// is held by shared pointers, one of them on the stack of every message it handles, so that
+// a handler closing the form never pulls it from under its own feet.
+class FormWindow : public std::enable_shared_from_this<FormWindow> {
+  public:
+    FormWindow(Form& form, Win32FormHost& host, bool modal) : form_(form), host_(host), modal_(modal) {}
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    bool create(HINSTANCE instance, HWND owner);
+    void run_modal_loop();
+    // The form's keys, before the message is dispatched: true when it was handled here.
+    bool translate(MSG& msg);
+    bool owns(HWND h) const { return hwnd_ && h && (h == hwnd_ || IsChild(hwnd_, h)); }
+    HWND hwnd() const { return hwnd_; }
+    Form& form() const { return form_; }
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+
+  private:
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void create_controls(HINSTANCE instance);
+    void set_first_focus();
+    void move_focus(bool backwards);
+    void on_command(size_t i, int code);
+    void on_notify(size_t i, const NMHDR& header);
+    void on_list_selection(size_t i);
+    void on_list_activate(size_t i, int row);
+    // A key message the form handles itself rather than the control: key handlers, Enter in
+    // an edit box or list view with a handler, Tab in a multi-line edit box. True when taken.
+    bool capture_key(const MSG& msg);
+    // Pulls the user's input into the form, runs the handler, and puts what it changed on
+    // screen, or closes the window when it asked for that.
+    template <class Handler> void run(Handler&& handler) {
+        pull_all();
+        handler();
+        finish();
+    }
+    void finish();
+    size_t index_of(HWND control) const;
+    void pull(size_t i); // the user's input into the form
+    void pull_all();
+    void push(size_t i); // the form onto the screen
+    void push_all();
+    void set_rows(HWND list, const std::vector<std::string>& rows);
+
+    Form& form_;
+    Win32FormHost& host_;
+    const bool modal_;
+    HWND hwnd_ = nullptr;
+    HWND last_focus_ = nullptr; // given back when the window is activated again
+    OwnedFont font_;
+    std::vector<HWND> controls_;
+    std::vector<FormControl> on_screen_;
+    std::vector<bool> selection_posted_; // a list view's selection check is on its way
+    bool pushing_ = false;               // our own SetWindowText raises EN_CHANGE, which is no user input
+    bool closed_ = false;
+};
+
 bool FormWindow::create(HINSTANCE instance, HWND owner) {
     int left = (GetSystemMetrics(SM_CXSCREEN) - form_.width) / 2;
     int top = (GetSystemMetrics(SM_CYSCREEN) - form_.height) / 2;
-    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, Win32FormHost::class_name, to_wide(form_.title).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU, left, top, form_.width, form_.height, owner,
-                            nullptr, instance, this);
-    if (!hwnd_) return false;
+    HWND created = CreateWindowExW(WS_EX_DLGMODALFRAME, Win32FormHost::class_name,
+                                   to_wide(form_.title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, left,
+                                   top, form_.width, form_.height, owner, nullptr, instance, this);
+    if (!created) return false;
     font_ = make_control_font();
     create_controls(instance);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
-    for (HWND c : controls_)
-        if (GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP && IsWindowVisible(c) && IsWindowEnabled(c)) {
-            SetFocus(c);
-            break;
-        }
+    set_first_focus();
     return true;
 }
 
 void FormWindow::create_controls(HINSTANCE instance) {
-    controls_.assign(form_.controls.size(), nullptr);
-    on_screen_.assign(form_.controls.size(), FormControl{});
-    for (size_t i = 0; i < form_.controls.size(); ++i) {
-        const FormControl& c = form_.controls[i];
-        ControlClass cls = control_class(c.kind);
-        std::wstring text = c.kind == ControlKind::list_box ? std::wstring() : to_wide(c.text);
+    const std::vector<FormControl>& controls = form_.controls;
+    if (std::any_of(controls.begin(), controls.end(),
+                    [](const FormControl& c) { return c.kind == ControlKind::list_view; }))
+        load_list_view_class();
+    controls_.assign(controls.size(), nullptr);
+    on_screen_.assign(controls.size(), FormControl{});
+    selection_posted_.assign(controls.size(), false);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const FormControl& c = controls[i];
+        ControlClass cls = control_class(c);
+        // A run of radio buttons is one group: it starts one, and so does what follows it.
+        const bool radio = c.kind == ControlKind::radio_button;
+        const bool after_radio = i > 0 && controls[i - 1].kind == ControlKind::radio_button;
+        if (radio != after_radio) cls.style |= WS_GROUP;
+        std::wstring text = has_text(c.kind) ? screen_text(c) : std::wstring();
         HWND h = CreateWindowExW(
             cls.ex_style, cls.name, text.c_str(), WS_CHILD | cls.style, c.rect.x, c.rect.y, c.rect.width,
             c.rect.height, hwnd_,
@@ -100,14 +236,37 @@ void FormWindow::create_controls(HINSTANCE instance) {
         controls_[i] = h;
         if (!h) continue;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (c.kind == ControlKind::list_view)
+            SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         // Everything but text differs from the empty record, so the first push sets it all.
         on_screen_[i].kind = c.kind;
-        on_screen_[i].text = c.kind == ControlKind::list_box ? std::string() : c.text;
+        on_screen_[i].multiline = c.multiline;
+        on_screen_[i].text = has_text(c.kind) ? c.text : std::string();
         on_screen_[i].rect = c.rect;
         on_screen_[i].visible = false;
         on_screen_[i].enabled = true;
     }
     push_all();
+}
+
+void FormWindow::set_first_focus() {
+    HWND target = nullptr;
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (!form_.focus.empty() && form_.controls[i].name == form_.focus) target = controls_[i];
+    if (target && !(IsWindowVisible(target) && IsWindowEnabled(target))) target = nullptr;
+    for (size_t i = 0; !target && i < controls_.size(); ++i) {
+        HWND c = controls_[i];
+        if (c && GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP && IsWindowVisible(c) && IsWindowEnabled(c))
+            target = c;
+    }
+    if (target) SetFocus(target);
+}
+
+void FormWindow::move_focus(bool backwards) {
+    HWND next = GetNextDlgTabItem(hwnd_, GetFocus(), backwards);
+    if (!next) return;
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+    SetFocus(next);
 }
 
 void FormWindow::run_modal_loop() {
@@ -119,13 +278,25 @@ void FormWindow::run_modal_loop() {
             break;
         }
         if (got == -1) break;
-        if (capture_key(msg)) continue;
-        // Tab between controls, Escape closes the form.
-        if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
+        // This form's keys, then those of the forms open beside the launcher.
+        if (translate(msg) || host_.translate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     if (!closed_ && hwnd_) DestroyWindow(hwnd_);
+}
+
+bool FormWindow::translate(MSG& msg) {
+    if (closed_ || !owns(msg.hwnd)) return false;
+    try {
+        if (capture_key(msg)) return true;
+        // Tab between controls, Escape closes the form.
+        return !closed_ && IsDialogMessageW(hwnd_, &msg);
+    } catch (...) {
+        // A handler's failure must not reach the message loop; the form closes instead.
+        if (!closed_) DestroyWindow(hwnd_);
+        return true;
+    }
 }
 
 LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
@@ -138,12 +309,12 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    const std::shared_ptr<FormWindow> keep = self->weak_from_this().lock();
     try {
         return self->handle(msg, wp, lp);
     } catch (...) {
         // A handler's failure must not cross into the system; the form closes instead.
-        self->closed_ = true;
-        DestroyWindow(hwnd);
+        if (!self->closed_ && self->hwnd_) DestroyWindow(self->hwnd_);
         return 0;
     }
 }
@@ -158,9 +329,32 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         int index = id - Win32FormHost::first_control_id;
         if (index >= 0 && static_cast<size_t>(index) < controls_.size() && lp != 0)
-            on_command(index, HIWORD(wp));
+            on_command(static_cast<size_t>(index), HIWORD(wp));
         return 0;
     }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lp);
+        const size_t i = index_of(header->hwndFrom);
+        if (i < controls_.size()) on_notify(i, *header);
+        return 0;
+    }
+    case msg_list_selection:
+        on_list_selection(static_cast<size_t>(wp));
+        return 0;
+    case msg_list_activate:
+        on_list_activate(static_cast<size_t>(wp), static_cast<int>(lp));
+        return 0;
+    case WM_ACTIVATE:
+        // As a dialog box does: the control that had the focus gets it back, not the window.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) last_focus_ = focus;
+        } else if (!HIWORD(wp) && last_focus_ && IsChild(hwnd_, last_focus_) &&
+                   IsWindowVisible(last_focus_) && IsWindowEnabled(last_focus_)) {
+            SetFocus(last_focus_);
+            return 0;
+        }
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CLOSE:
         DestroyWindow(hwnd_);
         return 0;
@@ -168,49 +362,131 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         pull_all(); // the last state the user left, for on_close
         closed_ = true;
         return 0;
+    case WM_NCDESTROY: {
+        LRESULT result = DefWindowProcW(hwnd_, msg, wp, lp);
+        hwnd_ = nullptr;
+        if (!modal_) host_.closed(*this); // a modal form is told by show_modal
+        return result;
+    }
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
     }
 }
 
+size_t FormWindow::index_of(HWND control) const {
+    size_t i = 0;
+    while (i < controls_.size() && (controls_[i] != control || !control))
+        ++i;
+    return i < form_.controls.size() ? i : controls_.size();
+}
+
 bool FormWindow::capture_key(const MSG& msg) {
     const UINT m = msg.message;
     if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return false;
-    size_t i = 0;
-    while (i < controls_.size() && controls_[i] != msg.hwnd)
-        ++i;
-    if (i == controls_.size() || !form_.on_key.count(form_.controls[i].name)) return false;
-    if (m == WM_KEYUP || m == WM_SYSKEYUP) return true; // no menu mode after a lone Alt
-    KeyPress key;
-    key.key_code = static_cast<int>(msg.wParam);
-    key.ctrl = GetKeyState(VK_CONTROL) < 0;
-    key.shift = GetKeyState(VK_SHIFT) < 0;
-    key.alt = GetKeyState(VK_MENU) < 0;
-    const std::string name = form_.controls[i].name;
-    pull_all();
-    form_.press_key(name, key);
-    if (closed_) return true;
-    push_all();
-    if (form_.close_requested()) DestroyWindow(hwnd_);
-    return true;
+    const size_t i = index_of(msg.hwnd);
+    if (i == controls_.size()) return false;
+    const FormControl& c = form_.controls[i];
+    const std::string name = c.name;
+    if (form_.on_key.count(name)) {
+        if (m == WM_KEYUP || m == WM_SYSKEYUP) return true; // no menu mode after a lone Alt
+        KeyPress key;
+        key.key_code = static_cast<int>(msg.wParam);
+        key.ctrl = GetKeyState(VK_CONTROL) < 0;
+        key.shift = GetKeyState(VK_SHIFT) < 0;
+        key.alt = GetKeyState(VK_MENU) < 0;
+        run([&] { form_.press_key(name, key); });
+        return true;
+    }
+    if (m != WM_KEYDOWN) return false;
+    const bool multiline_edit = c.kind == ControlKind::edit && c.multiline;
+    if (msg.wParam == VK_RETURN && c.kind == ControlKind::edit && !c.multiline &&
+        form_.on_enter.count(name)) {
+        // Taken before it is translated: no character, no beep, no default button.
+        run([&] { form_.press_enter(name); });
+        return true;
+    }
+    if (msg.wParam == VK_RETURN && c.kind == ControlKind::list_view && form_.on_activate.count(name)) {
+        const int row = current_row(msg.hwnd);
+        if (row >= 0) run([&] { form_.activate(name, row); });
+        return true;
+    }
+    if (msg.wParam == VK_TAB && multiline_edit && GetKeyState(VK_CONTROL) >= 0) {
+        // The box would take the Tab as text; it moves on to the next control instead.
+        move_focus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    return false;
 }
 
-void FormWindow::on_command(int index, int code) {
+void FormWindow::on_command(size_t i, int code) {
     if (pushing_) return;
-    const size_t i = static_cast<size_t>(index);
-    const ControlKind kind = form_.controls[i].kind;
-    const std::string name = form_.controls[i].name;
+    const FormControl& c = form_.controls[i];
+    const std::string name = c.name;
+    switch (c.kind) {
+    case ControlKind::button:
+        if (code == BN_CLICKED) run([&] { form_.click(name); });
+        break;
+    case ControlKind::check_box:
+        if (code == BN_CLICKED) run([&] { form_.change(name); });
+        break;
+    case ControlKind::radio_button:
+        // The button ticked itself and unticked the rest of its run; a click on the button
+        // already ticked changes nothing.
+        if (code == BN_CLICKED && !on_screen_[i].checked)
+            run([&] {
+                if (form_.controls[i].checked) form_.change(name);
+            });
+        break;
+    case ControlKind::edit:
+        if (code == EN_CHANGE) run([&] { form_.change(name); });
+        break;
+    case ControlKind::list_box:
+        if (code == LBN_SELCHANGE) run([&] { form_.change(name); });
+        break;
+    default:
+        break;
+    }
+}
+
+void FormWindow::on_notify(size_t i, const NMHDR& header) {
+    if (pushing_ || form_.controls[i].kind != ControlKind::list_view) return;
+    if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!(change.uChanged & LVIF_STATE) || !((change.uOldState ^ change.uNewState) & LVIS_SELECTED))
+            return;
+        // One row losing the selection and another gaining it come as two notifications; one
+        // check after both tells the form once.
+        if (selection_posted_[i]) return;
+        selection_posted_[i] = true;
+        PostMessageW(hwnd_, msg_list_selection, i, 0);
+    } else if (header.code == LVN_ITEMACTIVATE) {
+        // A double click on a row; comctl32 sends NM_DBLCLK for it as well, which is left alone
+        // so that one activation runs the handler once.
+        const auto& activation = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        PostMessageW(hwnd_, msg_list_activate, i, activation.iItem);
+    }
+}
+
+void FormWindow::on_list_selection(size_t i) {
+    if (closed_ || i >= controls_.size() || i >= form_.controls.size()) return;
+    selection_posted_[i] = false;
+    const int told = on_screen_[i].selection; // what the form knew
     pull_all();
-    if (kind == ControlKind::button && code == BN_CLICKED)
-        form_.click(name);
-    else if (kind == ControlKind::check_box && code == BN_CLICKED)
-        form_.change(name);
-    else if (kind == ControlKind::edit && code == EN_CHANGE)
-        form_.change(name);
-    else if (kind == ControlKind::list_box && code == LBN_SELCHANGE)
-        form_.change(name);
-    else
-        return;
+    if (form_.controls[i].selection == told) return;
+    const std::string name = form_.controls[i].name;
+    form_.change(name);
+    finish();
+}
+
+void FormWindow::on_list_activate(size_t i, int row) {
+    if (closed_ || i >= controls_.size() || i >= form_.controls.size()) return;
+    if (row < 0) row = current_row(controls_[i]);
+    if (row < 0) return;
+    const std::string name = form_.controls[i].name;
+    run([&] { form_.activate(name, row); });
+}
+
+void FormWindow::finish() {
     if (closed_) return;
     push_all();
     if (form_.close_requested()) DestroyWindow(hwnd_);
@@ -235,7 +511,12 @@ void FormWindow::pull(size_t i) {
         on_screen_[i].selection = c.selection;
         break;
     }
+    case ControlKind::list_view:
+        c.selection = list_view_row(h, LVNI_SELECTED);
+        on_screen_[i].selection = c.selection;
+        break;
     case ControlKind::check_box:
+    case ControlKind::radio_button:
         c.checked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
         on_screen_[i].checked = c.checked;
         break;
@@ -270,10 +551,17 @@ void FormWindow::push(size_t i) {
         if (rows_changed) set_rows(h, c.rows);
         if (rows_changed || c.selection != shown.selection)
             SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(c.selection), 0); // -1 clears it
+    } else if (c.kind == ControlKind::list_view) {
+        const bool columns_changed = !(c.columns == shown.columns);
+        if (columns_changed) set_columns(h, shown.columns, c.columns);
+        const bool cells_changed = columns_changed || c.cells != shown.cells;
+        if (cells_changed) set_cells(h, c.cells);
+        if (cells_changed || c.selection != shown.selection) select_row(h, c.selection);
     } else if (c.text != shown.text) {
-        SetWindowTextW(h, to_wide(c.text).c_str());
+        SetWindowTextW(h, screen_text(c).c_str());
     }
-    if (c.kind == ControlKind::check_box && c.checked != shown.checked)
+    if ((c.kind == ControlKind::check_box || c.kind == ControlKind::radio_button) &&
+        c.checked != shown.checked)
         SendMessageW(h, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (c.enabled != shown.enabled) EnableWindow(h, c.enabled);
     if (c.visible != shown.visible) ShowWindow(h, c.visible ? SW_SHOWNA : SW_HIDE);
@@ -287,10 +575,16 @@ void FormWindow::push_all() {
     pushing_ = false;
 }
 
-} // namespace
-
 Win32FormHost::Win32FormHost(HINSTANCE instance, std::function<HWND()> owner)
     : instance_(instance), owner_(std::move(owner)) {}
+
+Win32FormHost::~Win32FormHost() {
+    while (!open_.empty()) {
+        const std::shared_ptr<FormWindow> window = open_.back();
+        DestroyWindow(window->hwnd()); // its on_close runs and it leaves open_
+        if (!open_.empty() && open_.back() == window) open_.pop_back();
+    }
+}
 
 bool Win32FormHost::register_class() {
     WNDCLASSEXW wc{};
@@ -311,12 +605,60 @@ void Win32FormHost::show_modal(Form& form) {
         bool disabled_owner = owner && IsWindowEnabled(owner);
         if (disabled_owner) EnableWindow(owner, FALSE);
         {
-            FormWindow window(form);
-            if (window.create(instance_, owner)) window.run_modal_loop();
+            const auto window = std::make_shared<FormWindow>(form, *this, true);
+            if (window->create(instance_, owner)) window->run_modal_loop();
         }
         if (disabled_owner) EnableWindow(owner, TRUE);
         if (owner && IsWindowVisible(owner)) SetActiveWindow(owner);
     }
+    if (form.on_close) form.on_close(form);
+}
+
+void Win32FormHost::show(Form& form) {
+    if (bring_to_front(form)) return;
+    const auto window = std::make_shared<FormWindow>(form, *this, false);
+    open_.push_back(window); // before its first message, which may already be its last
+    if (register_class() && window->create(instance_, owner_ ? owner_() : nullptr)) return;
+    // No window: the form is closed at once, as the contract of show() has it told.
+    auto it = std::find(open_.begin(), open_.end(), window);
+    if (it == open_.end()) return; // its window came and went, and closed() told it
+    open_.erase(it);
+    if (form.on_close) form.on_close(form);
+}
+
+bool Win32FormHost::bring_to_front(Form& form) {
+    const std::shared_ptr<FormWindow> window = find_open(form);
+    if (!window) return false;
+    if (IsIconic(window->hwnd())) ShowWindow(window->hwnd(), SW_RESTORE);
+    SetForegroundWindow(window->hwnd());
+    return true;
+}
+
+void Win32FormHost::close(Form& form) {
+    if (const std::shared_ptr<FormWindow> window = find_open(form)) DestroyWindow(window->hwnd());
+}
+
+bool Win32FormHost::translate(MSG& msg) {
+    for (const std::shared_ptr<FormWindow>& open : open_)
+        if (open->owns(msg.hwnd)) {
+            const std::shared_ptr<FormWindow> window = open; // it may close meanwhile
+            return window->translate(msg);
+        }
+    return false;
+}
+
+std::shared_ptr<FormWindow> Win32FormHost::find_open(const Form& form) const {
+    for (const std::shared_ptr<FormWindow>& window : open_)
+        if (&window->form() == &form) return window;
+    return nullptr;
+}
+
+void Win32FormHost::closed(FormWindow& window) {
+    auto it = std::find_if(open_.begin(), open_.end(),
+                           [&window](const std::shared_ptr<FormWindow>& w) { return w.get() == &window; });
+    if (it == open_.end()) return;
+    open_.erase(it); // the window's own message handling still holds it
+    Form& form = window.form();
     if (form.on_close) form.on_close(form);
 }
 

@@ -318,6 +318,7 @@ TEST_F(ReminderWindowTest, AFailedSaveIsToldAndTheRecordsStayInMemory) {
     files.refuse_writes = false;
     window().click(ui::in_5_minutes);
     EXPECT_EQ(parse_reminder_file(read_data("timedata.s")).size(), 3u) << "everything is written at last";
+    app.reset(); // while its files are there
 }
 
 } // namespace

@@ -1,9 +1,13 @@
-// Forms shown by the real form host under Wine, driven from inside their modal loop.
+// Forms shown by the real form host under Wine: modal ones driven from inside their own
+// loop, the others from a short message pump of the test's own.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "catalogue/category_order_form.h"
 #include "platform/win32/gbk.h"
@@ -16,11 +20,12 @@ using namespace korvane::win32;
 namespace {
 
 // Runs `act` on the form window once it is on screen, from a thread timer that fires inside
-// the form's own message loop.
+// the form's own message loop. With a title, only the form of that title counts.
 struct FormDriver {
     static inline std::function<void(HWND)> act;
+    static inline std::wstring title;
     static void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
-        HWND form = FindWindowW(Win32FormHost::class_name, nullptr);
+        HWND form = FindWindowW(Win32FormHost::class_name, title.empty() ? nullptr : title.c_str());
         if (!form || !IsWindowVisible(form)) return;
         KillTimer(nullptr, id);
         act(form);
@@ -194,6 +199,344 @@ TEST(Win32Forms, EscapeClosesTheForm) {
     Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
     host.show_modal(form);
     EXPECT_TRUE(closed);
+}
+
+// Forms shown beside the owner: show() returns with the window up, and the test plays the
+// main loop's part with its own pump.
+
+void pump(Win32FormHost& host) {
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (host.translate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+HWND control(HWND form_window, const Form& form, std::string_view name) {
+    for (size_t i = 0; i < form.controls.size(); ++i)
+        if (form.controls[i].name == name)
+            return GetDlgItem(form_window, Win32FormHost::first_control_id + static_cast<int>(i));
+    return nullptr;
+}
+
+HWND open_form(const char* title) {
+    return FindWindowW(Win32FormHost::class_name, to_wide(title).c_str());
+}
+
+std::vector<FormColumn> list_view_columns(HWND list) {
+    std::vector<FormColumn> columns;
+    for (int k = 0;; ++k) {
+        wchar_t buffer[64] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = buffer;
+        column.cchTextMax = 64;
+        if (!SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&column)))
+            return columns;
+        columns.push_back({to_gbk(buffer), column.cx});
+    }
+}
+
+std::vector<std::vector<std::string>> list_view_cells(HWND list, int columns) {
+    std::vector<std::vector<std::string>> cells;
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < rows; ++r) {
+        cells.emplace_back();
+        for (int k = 0; k < columns; ++k) {
+            wchar_t buffer[128] = {};
+            LVITEMW item{};
+            item.iSubItem = k;
+            item.pszText = buffer;
+            item.cchTextMax = 128;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            cells.back().push_back(to_gbk(buffer));
+        }
+    }
+    return cells;
+}
+
+void select_list_row(HWND list, int row) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+}
+
+bool ticked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// A reminder list as the launcher shows it beside its window: a choice of what to list in a
+// frame, a search box, the table, a note, a button and a choice of order.
+Form reminder_list_form() {
+    Form form;
+    form.title = "提醒列表";
+    form.width = 340;
+    form.height = 380;
+    form.add(ControlKind::group_box, "分组框1", {8, 8, 316, 48}, "显示");
+    form.add(ControlKind::radio_button, "全部", {16, 28, 80, 20}, "全部").checked = true;
+    form.add(ControlKind::radio_button, "今天", {104, 28, 80, 20}, "今天");
+    form.add(ControlKind::radio_button, "本周", {192, 28, 80, 20}, "本周");
+    form.add(ControlKind::edit, "查找", {8, 64, 200, 22});
+    FormControl& list = form.add(ControlKind::list_view, "列表", {8, 94, 316, 120});
+    list.columns = {{"时间", 80}, {"内容", 150}, {"铃声", 60}};
+    list.cells = {{"08:00", "晨会", "钟声"}, {"12:30", "午饭", "鸟鸣"}, {"18:00", "下班回家", "无"}};
+    form.add(ControlKind::edit, "备注", {8, 222, 316, 60}).multiline = true;
+    form.add(ControlKind::button, "删除", {8, 290, 64, 24}, "删除");
+    form.add(ControlKind::radio_button, "按时间", {88, 292, 80, 20}, "按时间").checked = true;
+    form.add(ControlKind::radio_button, "按内容", {176, 292, 80, 20}, "按内容");
+    return form;
+}
+
+TEST(Win32Forms, AFormBesideTheOwnerShowsItsControlsAndLeavesTheOwnerWorking) {
+    OwnerWindow owner;
+    Form form = reminder_list_form();
+    form.focus = "查找";
+    Win32FormHost host(GetModuleHandleW(nullptr), [&owner] { return owner.hwnd; });
+    host.show(form);
+
+    HWND w = open_form("提醒列表");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+    EXPECT_EQ(GetWindow(w, GW_OWNER), owner.hwnd);
+    EXPECT_EQ(GetFocus(), control(w, form, "查找"));
+
+    HWND list = control(w, form, "列表");
+    EXPECT_EQ(list_view_columns(list), (std::vector<FormColumn>{{"时间", 80}, {"内容", 150}, {"铃声", 60}}));
+    EXPECT_EQ(list_view_cells(list, 3), form.find("列表")->cells);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    EXPECT_EQ(client_rect_of(w, list), (Rect{8, 94, 316, 120}));
+    EXPECT_EQ(client_rect_of(w, control(w, form, "分组框1")), (Rect{8, 8, 316, 48}));
+    EXPECT_EQ(client_rect_of(w, control(w, form, "本周")), (Rect{192, 28, 80, 20}));
+    EXPECT_EQ(window_text(control(w, form, "分组框1")), "显示");
+    EXPECT_EQ(GetParent(control(w, form, "全部")), w) << "the frame holds no controls of its own";
+    EXPECT_TRUE(ticked(control(w, form, "全部")));
+    EXPECT_FALSE(ticked(control(w, form, "今天")));
+    const LONG note_style = GetWindowLongW(control(w, form, "备注"), GWL_STYLE);
+    EXPECT_EQ(note_style & (ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL),
+              ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL);
+
+    SetForegroundWindow(owner.hwnd);
+    pump(host);
+    EXPECT_TRUE(host.bring_to_front(form));
+    pump(host);
+    EXPECT_EQ(GetFocus(), control(w, form, "查找")) << "back in front, the focus is where it was";
+    int closes = 0;
+    form.on_close = [&closes](Form&) { ++closes; };
+    host.close(form);
+    EXPECT_EQ(closes, 1) << "on_close has run when close() returns";
+    EXPECT_EQ(open_form("提醒列表"), nullptr);
+    EXPECT_FALSE(host.bring_to_front(form));
+    host.close(form);
+    pump(host);
+    EXPECT_EQ(closes, 1);
+}
+
+// A double click on a row and Enter on the focused row each activate it once, with the row
+// selected in the form; the single click before the double click is one selection change.
+TEST(Win32Forms, ADoubleClickOrEnterActivatesARowOnce) {
+    OwnerWindow owner;
+    Form form = reminder_list_form();
+    std::vector<int> activated, changed;
+    form.on_activate["列表"] = [&activated](Form& f) { activated.push_back(f.find("列表")->selection); };
+    form.on_change["列表"] = [&changed](Form& f) { changed.push_back(f.find("列表")->selection); };
+    Win32FormHost host(GetModuleHandleW(nullptr), [&owner] { return owner.hwnd; });
+    host.show(form);
+    HWND w = open_form("提醒列表");
+    HWND list = control(w, form, "列表");
+    pump(host);
+
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM(row.left + 100, (row.top + row.bottom) / 2); // on the second column
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    pump(host);
+    EXPECT_EQ(activated, std::vector<int>{1});
+    EXPECT_EQ(changed, std::vector<int>{1});
+
+    SetFocus(list);
+    select_list_row(list, 2);
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(list, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    pump(host);
+    EXPECT_EQ(activated, (std::vector<int>{1, 2}));
+    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
+    EXPECT_NE(open_form("提醒列表"), nullptr) << "Enter is no default button that closes the form";
+    host.close(form);
+}
+
+// Enter in a box with its own handler runs it and the box keeps what was typed; in the note
+// it starts a new line, and Tab leaves the note for the next control.
+TEST(Win32Forms, EnterInASearchBoxRunsItsHandlerAndTheNoteTakesNewLines) {
+    Form form = reminder_list_form();
+    std::vector<std::string> searched;
+    form.on_enter["查找"] = [&searched](Form& f) { searched.push_back(f.find("查找")->text); };
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    host.show(form);
+    HWND w = open_form("提醒列表");
+    HWND search = control(w, form, "查找");
+    HWND note = control(w, form, "备注");
+    pump(host);
+
+    SetFocus(search);
+    for (wchar_t ch : std::wstring(L"午饭"))
+        PostMessageW(search, WM_CHAR, ch, 1);
+    PostMessageW(search, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(search, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    pump(host);
+    EXPECT_EQ(searched, std::vector<std::string>{"午饭"});
+    EXPECT_EQ(window_text(search), "午饭");
+    EXPECT_EQ(GetFocus(), search);
+
+    SetFocus(note);
+    PostMessageW(note, WM_CHAR, L'一', 1);
+    PostMessageW(note, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    pump(host); // its character, put in the queue on translation, comes before the next key
+    PostMessageW(note, WM_CHAR, L'二', 1);
+    PostMessageW(note, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    pump(host);
+    EXPECT_EQ(window_text(note), "一\r\n二");
+    EXPECT_EQ(GetFocus(), control(w, form, "删除"));
+    EXPECT_EQ(searched.size(), 1u);
+    host.close(form);
+    EXPECT_EQ(form.find("备注")->text, "一\r\n二");
+}
+
+// A click on a radio button unticks the others of its run before its handler sees the form;
+// what a handler changes is on screen after it.
+TEST(Win32Forms, ARadioClickReachesTheFormAndHandlerChangesReachTheScreen) {
+    Form form = reminder_list_form();
+    std::vector<std::vector<bool>> ticks_seen;
+    form.on_change["本周"] = [&ticks_seen](Form& f) {
+        ticks_seen.push_back({f.find("全部")->checked, f.find("今天")->checked, f.find("本周")->checked});
+    };
+    form.on_click["删除"] = [](Form& f) {
+        FormControl* list = f.find("列表");
+        list->cells.erase(list->cells.begin() + list->selection);
+        list->cells[0][2] = "铃铛";
+        list->selection = -1;
+        f.tick_radio(*f.find("今天"));
+        f.find("删除")->enabled = false;
+    };
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    host.show(form);
+    HWND w = open_form("提醒列表");
+    pump(host);
+
+    SendMessageW(control(w, form, "本周"), BM_CLICK, 0, 0);
+    SendMessageW(control(w, form, "本周"), BM_CLICK, 0, 0); // already ticked: no change
+    pump(host);
+    EXPECT_EQ(ticks_seen, (std::vector<std::vector<bool>>{{false, false, true}}));
+    EXPECT_FALSE(ticked(control(w, form, "全部")));
+    EXPECT_TRUE(ticked(control(w, form, "按时间"))) << "another run of radio buttons is another group";
+
+    HWND list = control(w, form, "列表");
+    select_list_row(list, 1);
+    SendMessageW(control(w, form, "删除"), BM_CLICK, 0, 0);
+    pump(host);
+    EXPECT_EQ(list_view_cells(list, 3), (std::vector<std::vector<std::string>>{{"08:00", "晨会", "铃铛"},
+                                                                               {"18:00", "下班回家", "无"}}));
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    EXPECT_TRUE(ticked(control(w, form, "今天")));
+    EXPECT_FALSE(ticked(control(w, form, "本周")));
+    EXPECT_FALSE(IsWindowEnabled(control(w, form, "删除")));
+    EXPECT_EQ(ticks_seen.size(), 1u) << "a pushed tick is no user change";
+    host.close(form);
+}
+
+// However the window goes, on_close runs once, with the state the user left (a row chosen
+// just before), and the form counts as closed.
+TEST(Win32Forms, EveryWayOfClosingAFormBesideTheOwnerTellsItOnce) {
+    struct Route {
+        const char* name;
+        std::function<void(std::optional<Win32FormHost>&, Form&, HWND form_window, HWND& owner)> close;
+    };
+    const std::vector<Route> routes = {
+        {"close()", [](auto& host, Form& f, HWND, HWND&) { host->close(f); }},
+        {"the close box", [](auto&, Form&, HWND w, HWND&) { SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Escape",
+         [](auto& host, Form& f, HWND w, HWND&) {
+             PostMessageW(control(w, f, "列表"), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+             pump(*host);
+         }},
+        {"a handler's request",
+         [](auto&, Form& f, HWND w, HWND&) {
+             f.on_click["删除"] = [](Form& form) { form.request_close(); };
+             SendMessageW(control(w, f, "删除"), BM_CLICK, 0, 0);
+         }},
+        {"a handler closing its own form",
+         [](auto& host, Form& f, HWND w, HWND&) {
+             f.on_click["删除"] = [&host](Form& form) { host->close(form); };
+             SendMessageW(control(w, f, "删除"), BM_CLICK, 0, 0);
+         }},
+        {"the owner going away",
+         [](auto&, Form&, HWND, HWND& owner) {
+             DestroyWindow(owner);
+             owner = nullptr;
+         }},
+        {"the host going away", [](auto& host, Form&, HWND, HWND&) { host.reset(); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        OwnerWindow owner;
+        Form form = reminder_list_form();
+        std::vector<int> closes; // the list's selection each time
+        form.on_close = [&closes](Form& f) { closes.push_back(f.find("列表")->selection); };
+        std::optional<Win32FormHost> host;
+        host.emplace(GetModuleHandleW(nullptr), [&owner] { return owner.hwnd; });
+        host->show(form);
+        HWND w = open_form("提醒列表");
+        ASSERT_NE(w, nullptr);
+        select_list_row(control(w, form, "列表"), 2);
+
+        route.close(host, form, w, owner.hwnd);
+        EXPECT_EQ(closes, std::vector<int>{2});
+        EXPECT_EQ(open_form("提醒列表"), nullptr);
+        if (host) {
+            pump(*host);
+            EXPECT_FALSE(host->bring_to_front(form));
+        }
+        EXPECT_EQ(closes.size(), 1u);
+    }
+}
+
+// A modal form over one shown beside the owner: the modal loop passes the other form's keys
+// to it.
+TEST(Win32Forms, TheModalLoopServesTheFormsBesideTheOwner) {
+    OwnerWindow owner;
+    Form beside = reminder_list_form();
+    int searches = 0;
+    beside.on_enter["查找"] = [&searches](Form&) { ++searches; };
+    Win32FormHost host(GetModuleHandleW(nullptr), [&owner] { return owner.hwnd; });
+    host.show(beside);
+    HWND search = control(open_form("提醒列表"), beside, "查找");
+
+    Form modal;
+    modal.title = "确认";
+    modal.width = 200;
+    modal.height = 100;
+    modal.add(ControlKind::button, "确定", {8, 8, 64, 24}, "确定");
+    bool beside_enabled = false;
+    FormDriver::title = L"确认";
+    FormDriver::act = [&](HWND w) {
+        beside_enabled = IsWindowEnabled(open_form("提醒列表"));
+        PostMessageW(search, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    };
+    SetTimer(nullptr, 0, 30, &FormDriver::tick);
+    host.show_modal(modal);
+    FormDriver::title.clear();
+
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(beside_enabled);
+    EXPECT_TRUE(host.bring_to_front(beside));
+    host.close(beside);
 }
 
 } // namespace
