@@ -1,5 +1,8 @@
 #include "intake/adding.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
@@ -241,17 +244,30 @@ void add_dropped_item(IntakeContext& c, const DroppedFile& file) {
     }
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
-    bool conflict = false;
     // The names as they are now: the items may be loaded again while a message is up.
     std::vector<std::string> names;
     for (const Item& item : c.catalogue.catalogue.items)
         names.push_back(item.name);
+    // Section names match without regard to ASCII case, and brackets become 【】: a name that
+    // differs from an item's only so is that item's, and writing it would change that item.
+    const std::string candidates[] = {base, file_name, replace_brackets(base), replace_brackets(file_name)};
+    bool conflict = false;
     for (const std::string& name : names) {
-        if (name != base && name != file_name) continue;
+        if (std::none_of(std::begin(candidates), std::end(candidates),
+                         [&name](const std::string& n) { return text::equals_nocase(name, n); }))
+            continue;
         conflict = true;
         c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
     }
-    if (!conflict) add_item_from_path(c, file.path, file.file_name);
+    if (conflict) return;
+    ItemKeys item = make_item_from_path(c, file.path, file.file_name);
+    // A shortcut is named after its target, which may be an item's name as well.
+    for (const std::string& name : names)
+        if (text::equals_nocase(name, item.section)) {
+            c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
+            return;
+        }
+    write_item_keys(c, item.section, item.keys);
 }
 
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {

@@ -252,17 +252,30 @@ TEST_F(AddingTest, AShortcutThatCannotBeReadIsAddedAsTheFileItIs) {
     icon_file_of("broken");
 }
 
-TEST_F(AddingTest, SquareBracketsBecomeFullWidthAndASecondDropOfTheSameFileWritesTheSameSection) {
+TEST_F(AddingTest, SquareBracketsBecomeFullWidth) {
     start_category();
-    std::string file = outside("a[1].txt");
-    drop({file});
-    fake.clock.time.second = 9;
-    drop({file});
-    EXPECT_EQ(ini::section_names(read_data("c.ini")), Names{"a【1】"});
+    drop({outside("a[1].txt")});
     drop({outside(".gitignore")}); // all extension: named by its whole name
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"a【1】", ".gitignore"}));
     EXPECT_EQ(keys_of(".gitignore"), target_icon);
     EXPECT_EQ(value("a【1】", "图标hash"), hash_of("a【1】") + ".ico");
     EXPECT_EQ(keys_of("a【1】"), target_icon);
+}
+
+// Section names match without regard to ASCII case, and brackets become 【】: a file whose name
+// differs from an item's only so would rewrite that item.
+TEST_F(AddingTest, ANameThatDiffersOnlyInCaseOrBracketsIsTaken) {
+    start_category();
+    const std::string notepad = outside("Notepad.exe");
+    drop({notepad, outside("a[1].txt")});
+    const std::string before = read_data("c.ini");
+    fake.clock.time.second = 9;
+    drop({outside("notepad.EXE"), outside("A[1].txt"), outside("a【1】.txt"), outside("NOTEPAD")});
+    EXPECT_EQ(messages_starting("notepad.EXE"), Names{"notepad.EXE 项目名称冲突！请重试。"});
+    EXPECT_EQ(messages_starting("A[1].txt"), Names{"A[1].txt 项目名称冲突！请重试。"});
+    EXPECT_EQ(messages_starting("a【1】.txt"), Names{"a【1】.txt 项目名称冲突！请重试。"});
+    EXPECT_EQ(messages_starting("NOTEPAD"), Names{"NOTEPAD 项目名称冲突！请重试。"});
+    EXPECT_EQ(read_data("c.ini"), before) << "nothing changed";
 }
 
 TEST_F(AddingTest, NameConflictsAreToldPerItemAndDoNotStopTheRestOfTheDrop) {
