@@ -339,6 +339,11 @@ bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemak
     if (!write_shortcut(c.files, c.shell, link, how.target, how.arguments, how.icon_location)) return false;
     ItemKeys item = make_item_from_path(c, link, name + ".lnk");
     c.files.remove_file(link);
+    // A folder is stored as itself, never as the temporary shortcut, and under the program's
+    // folder in the "##APP##" form, as adding it did.
+    if (c.files.is_directory(how.target))
+        for (auto& [key, value] : item.keys)
+            if (key == item_keys::target) value = c.folder.to_stored(how.target);
     if (how.forget_icon_location) {
         Keys keys;
         for (auto& key : item.keys) {

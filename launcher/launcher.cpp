@@ -121,6 +121,11 @@ void Launcher::restore_window_geometry() {
             r.height = n;
         host.window.set_bounds(r);
     }
+    // The size handler that holds the window to its minimum does not run while it is made.
+    Rect r = host.window.bounds();
+    const Size held = held_to_minimum_size({r.width, r.height});
+    if (held.width != r.width || held.height != r.height)
+        host.window.set_bounds({r.x, r.y, held.width, held.height});
 }
 
 void Launcher::make_canvases() {

@@ -190,12 +190,19 @@ void round_window_corners(WindowContext& c, int corner_width, int corner_height)
     c.window.round_corners(corner_width, corner_height);
 }
 
+Size held_to_minimum_size(Size size) {
+    if (size.width < min_width) size.width = min_width_after;
+    if (size.height < min_height) size.height = min_height;
+    return size;
+}
+
 void on_main_window_size_changed(WindowContext& c) {
     Docking& s = c.docking;
     Rect r = c.window.bounds();
     Rect wanted = r;
-    if (wanted.width < min_width) wanted.width = min_width_after;
-    if (wanted.height < min_height) wanted.height = min_height;
+    const Size held = held_to_minimum_size({r.width, r.height});
+    wanted.width = held.width;
+    wanted.height = held.height;
     if (!s.exact_size) wanted.width -= wanted.width % width_step;
     // Too small a size is undone at once; the correction raises a size event of its own.
     if (!(wanted == r)) c.window.set_bounds(wanted);

@@ -20,6 +20,9 @@ void show_from_edge(WindowContext& c);
 void show_by_hotkey(WindowContext& c);
 void poll_tick(WindowContext& c);
 void round_window_corners(WindowContext& c, int corner_width, int corner_height);
+// The size held to the minimum: narrower than 200 becomes 240 wide, lower than 160 becomes
+// 160 high.
+Size held_to_minimum_size(Size size);
 // The main window's size-changed and position-changed handlers.
 void on_main_window_size_changed(WindowContext& c);
 void on_main_window_position_changed(WindowContext& c);

@@ -352,6 +352,20 @@ TEST_F(ItemEditingTest, ANewIconKeepsTheCommandLineAndTheItemsPlace) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ItemEditingTest, AFolderUnderTheProgramFolderKeepsItsPortableFormWithANewIcon) {
+    start_category(folder_item("工具"));
+    fake.files.make_directory(run_dir() + "\\temp");
+    const std::string chosen = run_dir() + "\\pictures\\new.ico";
+    fake.shell.indexed_icons[{chosen, 0}] = drawn_icon();
+    select("工具");
+    fake.dialogs.files_chosen = {chosen};
+
+    change_item_icon(catalogue_context());
+
+    EXPECT_EQ(value("工具", "文件位置"), "##APP##工具");
+    EXPECT_NE(value("工具", "图标hash"), "工具.ico");
+}
+
 TEST_F(ItemEditingTest, ARenamedDocumentGetsItsNewIconInItsOwnSection) {
     // Adding notes.txt again would name the item "notes": another item of that name stays as it is.
     write_data("m.png", "IMGm");

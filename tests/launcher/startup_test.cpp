@@ -89,6 +89,24 @@ TEST_F(StartupFixture, StoredGeometryIsRestoredKeyByKey) {
     EXPECT_EQ(fake.window.rect, (Rect{120, 50, 400, 300})) << "an empty key keeps the designed value";
 }
 
+TEST_F(StartupFixture, AStoredSizeBelowTheMinimumIsHeldToIt) {
+    struct Case {
+        const char* width;
+        const char* height;
+        Size opened;
+    } cases[] = {{"150", "100", {240, 160}},
+                 {"199", "159", {240, 160}},
+                 {"200", "160", {200, 160}},
+                 {"-5", "xyz", {240, 160}},
+                 {"318", "50", {318, 160}}};
+    for (const Case& c : cases) {
+        write_settings(std::string("[窗口数据]\r\n宽=") + c.width + "\r\n高=" + c.height + "\r\n");
+        start();
+        EXPECT_EQ(fake.window.rect.width, c.opened.width) << c.width;
+        EXPECT_EQ(fake.window.rect.height, c.opened.height) << c.height;
+    }
+}
+
 TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
     struct Case {
         const char* stored;
