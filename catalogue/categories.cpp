@@ -86,10 +86,14 @@ TabList collect_tabs(const CatalogueContext& c, const std::string& name_to_selec
 // Colours belong to tab positions and are never emptied: positions that already have colours
 // keep them (so the selected position survives a rename, a delete or a reorder), and only
 // positions beyond them take the colours of this build's entries.
+// A position left without a tab (the last tab was deleted) loses its selection, so that a
+// tab added there later does not come selected as well.
 void extend_tab_colors(Catalogue& s, Color back_color, const TabList& tabs) {
     for (size_t i = s.tab_colors.size(); i < tabs.names.size(); ++i)
         s.tab_colors.push_back(tabs.selected[i] ? TabColors{selected_tab_back_color, selected_tab_text_color}
                                                 : TabColors{back_color, tab_text_color});
+    for (size_t i = tabs.names.size(); i < s.tab_colors.size(); ++i)
+        s.tab_colors[i] = {back_color, tab_text_color};
 }
 
 // Opens the category file `file_name` of the data folder; `shown_name` names it in the

@@ -236,6 +236,12 @@ TEST_F(CategoryTest, DeletingTheLastTabLeavesNoTabSelectedAndTheItemsAsTheyWere)
     EXPECT_TRUE(selected_tabs().empty());
     EXPECT_TRUE(catalogue().category_path.empty());
     EXPECT_EQ(item_names(), Names{"c1"});
+
+    fake.dialogs.inputs = {std::string("x"), std::string("y")};
+    new_category(catalogue_context());
+    new_category(catalogue_context());
+    EXPECT_EQ(tab_names(), (Names{"a", "b", "x", "y"}));
+    EXPECT_TRUE(selected_tabs().empty()) << "new categories come unselected in the deleted tab's place too";
 }
 
 TEST_F(CategoryTest, DeleteAnsweredNoAndIconNamesOutsideTheDataFolderDeleteNothingOutside) {
