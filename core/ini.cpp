@@ -208,6 +208,14 @@ bool needs_break_before(std::string_view text, std::size_t insert_at) {
     return insert_at > text_start(text) && !is_line_break(text[insert_at - 1]);
 }
 
+// An edit that leaves the text starting with the bytes of a byte order mark, where it did not
+// start with one, would make readers skip them (a GBK name can begin with those bytes): a mark
+// of its own goes before them, so that they stay part of the first line.
+std::string keeping_first_line(std::string_view before, std::string after) {
+    if (text_start(before) == 0 && text_start(after) != 0) after.insert(0, utf8_byte_order_mark);
+    return after;
+}
+
 std::string key_line(std::string_view key, std::string_view value) {
     std::string line;
     line.reserve(key.size() + 1 + value.size() + line_break.size());
@@ -358,7 +366,7 @@ std::string write_value(std::string_view file_text, std::string_view section, st
     const auto span = find_section(file_text, section);
     if (!span) return with_new_section(file_text, section, key, value);
     const auto found = find_key(file_text, *span, key);
-    if (!found) return with_new_key(file_text, *span, key, value);
+    if (!found) return keeping_first_line(file_text, with_new_key(file_text, *span, key, value));
     if (found->meaning.has_value && found->meaning.raw_value == value) return std::string(file_text);
     return with_replaced_value(file_text, *found, value);
 }
@@ -373,13 +381,18 @@ std::string erase_key(std::string_view file_text, std::string_view section, std:
         return !found;
     });
     if (!found) return std::string(file_text);
-    return replaced(file_text, found->line.begin, found->line.next, {});
+    // A lone "\r" before the key line and an empty "\n" line after it would meet as one "\r\n"
+    // and the blank line would be gone: the line before gets "\r\n" of its own instead.
+    const Line& line = found->line;
+    const bool would_join = line.begin > 0 && file_text[line.begin - 1] == '\r' &&
+                            line.next < file_text.size() && file_text[line.next] == '\n';
+    return keeping_first_line(file_text, replaced(file_text, line.begin, line.next, would_join ? "\n" : ""));
 }
 
 std::string erase_section(std::string_view file_text, std::string_view section) {
     const auto span = find_section(file_text, trim(section));
     if (!span) return std::string(file_text);
-    return replaced(file_text, span->begin, span->body_end, {});
+    return keeping_first_line(file_text, replaced(file_text, span->begin, span->body_end, {}));
 }
 
 std::string value_to_store(std::string_view value) {

@@ -15,7 +15,12 @@
 //   keys before the first section line belong to the section named "";
 // - a value or the list of section names comes back whole, however long.
 // Writing edits the text in place: lines it does not change keep their bytes, line ends
-// included; a replaced value keeps the text of its line up to the value.
+// included; a replaced value keeps the text of its line up to the value. One exception keeps
+// a blank line: erasing a key line that stands between a line ended by a lone "\r" and an
+// empty line ended by "\n" gives the line before it "\r\n", as the two ends would otherwise
+// meet and read as one. And an edit that would leave the text starting with the three bytes
+// of a UTF-8 byte order mark (a key whose name begins with them, now first) puts a mark of its
+// own before them, so that they still read as part of the line.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -23,10 +23,11 @@ bool is_png(std::string_view data) {
 
 // What one directory entry holds, read from the image itself: a directory's sizes are only
 // bytes of 0..255 (0 meaning 256) and the icon cache writes 32 bits there whatever the
-// image has.
+// image has. The area is unsigned: a PNG header's sides are two unsigned 32-bit numbers,
+// whose product can exceed the signed 64-bit range.
 struct Candidate {
     std::string_view data;
-    std::int64_t area = 0;
+    std::uint64_t area = 0;
     int bits = 0;
 };
 
@@ -34,11 +35,12 @@ Candidate describe(std::string_view data) {
     Candidate c{data};
     if (is_png(data)) {
         if (data.size() >= 24)
-            c.area = std::int64_t{u32_big_endian_at(data, 16)} * u32_big_endian_at(data, 20);
+            c.area = std::uint64_t{u32_big_endian_at(data, 16)} * u32_big_endian_at(data, 20);
         c.bits = 32;
     } else if (data.size() >= bitmap_header_min) {
         std::int64_t width = s32_at(data, 4), height = s32_at(data, 8) / 2;
-        if (width > 0 && height > 0) c.area = width * height;
+        if (width > 0 && height > 0)
+            c.area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
         c.bits = static_cast<int>(u16_at(data, 14));
     }
     return c;

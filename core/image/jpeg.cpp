@@ -1,5 +1,6 @@
 #include "core/image/jpeg.h"
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -26,6 +27,23 @@ namespace {
 // decoder spin (a known way to stall libjpeg with a few kilobytes).
 constexpr int max_progressive_scans = 500;
 
+// Every scan of a file with several scans walks all the blocks (8x8 samples) of its
+// components, however little data it holds: a few kilobytes of scans that skip whole runs of
+// blocks can make the decoder walk a large picture hundreds of times. A progressive file
+// usually passes over each component about five times; the scans of one file may visit at
+// most as many blocks as 32 passes over all its components, and never more than 2^23 blocks
+// (a few tenths of a second of libjpeg's work). The usual scans of the largest picture the
+// decoder's memory allows (64 Mi pixels with halved colour resolution) visit 8 million.
+constexpr std::uint64_t passes_over_the_picture = 32;
+constexpr std::uint64_t max_block_visits = std::uint64_t{1} << 23;
+
+// libjpeg's own memory, for the coefficients that a file of several scans keeps for the whole
+// picture until its last scan: 2 bytes a sample, 192 MiB for the largest picture with the
+// usual halved colour resolution (4:2:0), plus the decoder's tables. A file that needs more
+// (full colour resolution at the largest sizes) is refused rather than costing as much
+// again as the picture itself.
+constexpr long max_decoder_memory = 200L << 20;
+
 struct ErrorTrap {
     jpeg_error_mgr manager; // first: libjpeg sees only this part
     std::jmp_buf jump;
@@ -35,17 +53,78 @@ struct ErrorTrap {
     std::longjmp(reinterpret_cast<ErrorTrap*>(codec->err)->jump, 1);
 }
 
-// Warnings are not printed. Data that ends early is a warning to libjpeg, which then pads
-// the picture with grey; the launcher would rather refuse a cut-short file.
+// Warnings that leave the picture as its file describes it: bytes between two segments that
+// belong to neither (some writers pad), and header fields libjpeg does not know.
+bool harmless_warning(int code) {
+    return code == JWRN_EXTRANEOUS_DATA || code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM ||
+           code == JWRN_BOGUS_ICC;
+}
+
+// Warnings are not printed. Every other warning is damage that libjpeg would paper over: data
+// that ends early, before the end marker or in the middle of a scan, it pads with grey; a
+// bad code or restart marker, or scans out of order, it skips. The launcher refuses such a
+// file instead of showing a picture that is partly made up.
 void on_message(j_common_ptr codec, int level) {
     if (level >= 0) return; // trace messages
     ++codec->err->num_warnings;
-    if (codec->err->msg_code == JWRN_JPEG_EOF) jump_out(codec);
+    if (!harmless_warning(codec->err->msg_code)) jump_out(codec);
 }
 
-void on_progress(j_common_ptr codec) {
-    if (!codec->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > max_progressive_scans) jump_out(codec);
+// The blocks one scan walks: those of each component it holds.
+std::uint64_t blocks_of_scan(const jpeg_decompress_struct& codec) {
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < codec.comps_in_scan; ++i)
+        blocks +=
+            std::uint64_t{codec.cur_comp_info[i]->width_in_blocks} * codec.cur_comp_info[i]->height_in_blocks;
+    return blocks;
+}
+
+std::uint64_t blocks_of_picture(const jpeg_decompress_struct& codec) {
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < codec.num_components; ++i)
+        blocks += std::uint64_t{codec.comp_info[i].width_in_blocks} * codec.comp_info[i].height_in_blocks;
+    return blocks;
+}
+
+// The bytes of a scan's coded data at the start of data: up to the first marker other than a
+// restart marker. Each 0xFF in the data is followed by a stuffed 0x00.
+std::size_t coded_data_size(const JOCTET* data, std::size_t size) {
+    std::size_t i = 0;
+    while (i + 1 < size) {
+        if (data[i] == 0xFF && data[i + 1] != 0x00 && (data[i + 1] < 0xD0 || data[i + 1] > 0xD7)) return i;
+        i += data[i] == 0xFF ? 2 : 1;
+    }
+    return size;
+}
+
+// Whether the first scan's coded data can hold the picture the header claims. Huffman coding
+// spends at least one bit on every block of a scan: a sequential scan a code for the DC
+// difference and one for the end of the block (or a coefficient), the first scan of a
+// progressive file (DC, as libjpeg insists on) a code for the DC difference. libjpeg pads a
+// scan that runs out of data and warns, which refuses the file anyway; this check refuses it
+// before the decoder allocates and walks the claimed picture.
+bool first_scan_can_hold_picture(const jpeg_decompress_struct& codec) {
+    const std::uint64_t data_bits =
+        std::uint64_t{coded_data_size(codec.src->next_input_byte, codec.src->bytes_in_buffer)} * 8;
+    return blocks_of_scan(codec) <= data_bits;
+}
+
+// Counts each scan as it starts, before its data is read.
+struct ScanBudget {
+    jpeg_progress_mgr manager; // first: libjpeg sees only this part
+    int counted_scan = 0;
+    std::uint64_t blocks_left = 0;
+};
+
+void on_progress(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    const auto& codec = *reinterpret_cast<j_decompress_ptr>(common);
+    auto& budget = *reinterpret_cast<ScanBudget*>(codec.progress);
+    if (codec.input_scan_number == budget.counted_scan) return;
+    budget.counted_scan = codec.input_scan_number;
+    const std::uint64_t blocks = blocks_of_scan(codec);
+    if (codec.input_scan_number > max_progressive_scans || blocks > budget.blocks_left) jump_out(common);
+    budget.blocks_left -= blocks;
 }
 
 jpeg_error_mgr* install_trap(ErrorTrap& trap) {
@@ -135,15 +214,26 @@ void convert_row(const jpeg_decompress_struct& codec, const JSAMPLE* in, std::ui
 }
 
 // Reads every row into picture. Armed with setjmp: see the note at the top of the file.
-bool run_decompressor(jpeg_decompress_struct& codec, jpeg_progress_mgr& progress, std::string_view bytes,
+// Everything that can refuse the file cheaply comes before libjpeg allocates for the picture
+// (jpeg_start_decompress) and before the pixel array is made.
+bool run_decompressor(jpeg_decompress_struct& codec, ScanBudget& budget, std::string_view bytes,
                       Pixels& picture) {
     if (setjmp(reinterpret_cast<ErrorTrap*>(codec.err)->jump) != 0) return false;
     jpeg_create_decompress(&codec);
-    codec.progress = &progress; // after creation, which clears the struct
+    codec.progress = &budget.manager; // after creation, which clears the struct
+    codec.mem->max_memory_to_use = max_decoder_memory;
     jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&codec, TRUE) != JPEG_HEADER_OK) return false;
     if (!dimensions_acceptable(codec.image_width, codec.image_height)) return false;
+    // Arithmetic coding can describe any number of empty blocks in a few bytes, so nothing
+    // before decoding tells a lying header from a real one; the common writers never use it.
+    if (codec.arith_code) return false;
+    if (!first_scan_can_hold_picture(codec)) return false;
+    budget.blocks_left = std::min(max_block_visits, passes_over_the_picture * blocks_of_picture(codec));
+    // Smoothing guesses the coefficients a progressive file never sent, at a cost for every
+    // block; a whole file sends them all, so it only slows down files that stop early.
+    codec.do_block_smoothing = FALSE;
     choose_output(codec);
     jpeg_start_decompress(&codec);
     if (!output_matches(codec) || !dimensions_acceptable(codec.output_width, codec.output_height))
@@ -207,13 +297,13 @@ std::optional<Pixels> decode_jpeg(std::string_view file_bytes) {
     jpeg_decompress_struct codec;
     std::memset(&codec, 0, sizeof codec); // so that destroying is safe whenever creation failed
     codec.err = install_trap(trap);
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = on_progress;
+    ScanBudget budget{};
+    budget.manager.progress_monitor = on_progress;
 
     Pixels picture;
     bool decoded = false;
     try {
-        decoded = run_decompressor(codec, progress, file_bytes, picture);
+        decoded = run_decompressor(codec, budget, file_bytes, picture);
     } catch (const std::bad_alloc&) {
         decoded = false;
     }

@@ -168,6 +168,18 @@ TEST(Ico, ABrokenBestEntryGivesWayToTheNext) {
     EXPECT_EQ(out->width, 8);
 }
 
+TEST(Ico, APngEntryOfAbsurdSidesGivesWayToTheNext) {
+    // Its header's sides are two unsigned 32-bit numbers: their product only fits an unsigned
+    // 64-bit area (the sanitizers report a signed overflow).
+    std::string absurd = encode_png(Pixels{2, 2, std::vector<std::uint32_t>(4, 0)});
+    absurd.replace(16, 8, std::string(8, '\xFF'));
+    auto good = icon_bitmap(
+        3, 3, 32, [](int, int) { return bgra(1, 1, 1, 255); }, no_mask);
+    auto out = decode_ico(icon_file({good, absurd}));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->width, 3);
+}
+
 TEST(Ico, LyingOrTruncatedFilesAreRefused) {
     const std::string good = icon_file({icon_bitmap(
         4, 4, 24, [](int, int) { return bgr(1, 2, 3); }, no_mask)});

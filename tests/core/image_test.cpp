@@ -7,10 +7,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 
 extern "C" {
@@ -153,6 +155,77 @@ std::string compress_jpeg(int width, int height, int components, J_COLOR_SPACE s
 
 void make_progressive(jpeg_compress_struct& codec) {
     jpeg_simple_progression(&codec);
+}
+
+// Samples that change across the picture, so that every scan has data to carry.
+std::string varied_samples(int width, int height, int components) {
+    std::string samples;
+    for (int i = 0; i < width * height * components; ++i)
+        samples.push_back(static_cast<char>((i * 7) ^ (i / (width * components) * 13)));
+    return samples;
+}
+
+std::uint32_t big_endian_u16(const std::string& s, std::size_t at) {
+    return static_cast<std::uint8_t>(s[at]) << 8 | static_cast<std::uint8_t>(s[at + 1]);
+}
+
+// Where the coded data of the scan whose header (FF DA, length, ...) starts at sos begins.
+std::size_t scan_data(const std::string& jpeg, std::size_t sos) {
+    return sos + 2 + big_endian_u16(jpeg, sos + 2);
+}
+
+// Where the coded data that starts at data ends: at the first marker other than a restart
+// marker (a 0xFF inside the data is followed by a stuffed 0x00).
+std::size_t coded_data_end(const std::string& jpeg, std::size_t data) {
+    for (std::size_t i = data; i + 1 < jpeg.size(); ++i) {
+        const auto next = static_cast<std::uint8_t>(jpeg[i + 1]);
+        if (static_cast<std::uint8_t>(jpeg[i]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7)) return i;
+    }
+    return jpeg.size();
+}
+
+// The frame header: FF C0 (baseline) or FF C2 (progressive), length, precision, height, width.
+void set_jpeg_size(std::string& jpeg, int width, int height) {
+    std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) frame = jpeg.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = static_cast<char>(height >> 8), jpeg[frame + 6] = static_cast<char>(height);
+    jpeg[frame + 7] = static_cast<char>(width >> 8), jpeg[frame + 8] = static_cast<char>(width);
+}
+
+// ---------------------------------------------------------------------------------------
+// The largest single allocation while a decoder runs, seen through the address sanitizer's
+// allocation hooks (the native tests are built with it). Without the sanitizer it is unknown.
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
+std::atomic<bool> watching_allocations{false};
+std::atomic<std::size_t> largest_allocation{0};
+
+std::optional<std::size_t> largest_allocation_during(const std::function<void()>& run) {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool hooked =
+        __sanitizer_install_malloc_and_free_hooks(
+            [](const volatile void*, std::size_t size) {
+                if (!watching_allocations) return;
+                std::size_t seen = largest_allocation;
+                while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {
+                }
+            },
+            [](const volatile void*) {}) != 0;
+    if (hooked) {
+        largest_allocation = 0;
+        watching_allocations = true;
+        run();
+        watching_allocations = false;
+        return largest_allocation.load();
+    }
+#endif
+    run();
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -391,6 +464,31 @@ TEST(PngCodec, RefusesCutShortDamagedAndOversizedFiles) {
     }
 }
 
+// A header that claims far more rows than its compressed data can expand to (deflate expands
+// at most 1032 times) is refused before the picture is allocated; a real picture that
+// compresses about as well as any can still decodes.
+TEST(PngCodec, RefusesLyingSizesBeforeAllocatingThePicture) {
+    const std::string png = encode_png(gradient(9, 7, true));
+    for (auto [width, height] : {std::pair{16384u, 4096u}, {4096u, 4096u}, {2000u, 1000u}}) {
+        std::string lying = png;
+        set_png_size(lying, width, height);
+        std::optional<Pixels> decoded;
+        const auto largest = largest_allocation_during([&] { decoded = decode_png(lying); });
+        EXPECT_FALSE(decoded) << width << "x" << height;
+        if (largest) {
+            EXPECT_LT(*largest, 1u << 20) << width << "x" << height;
+        }
+    }
+
+    const Pixels white =
+        make_pixels(1024, 1024, std::vector<std::uint32_t>(1024 * 1024, make_argb(255, 255, 255)));
+    const std::string flat = encode_png(white);
+    ASSERT_LT(flat.size(), 8192u);
+    const auto decoded = decode_png(flat);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->argb, white.argb);
+}
+
 // ---------------------------------------------------------------------------------------
 // JPEG
 
@@ -474,6 +572,89 @@ TEST(JpegCodec, RefusesCutShortDamagedAndOversizedFiles) {
         oversized[frame + 7] = static_cast<char>(width >> 8), oversized[frame + 8] = static_cast<char>(width);
         EXPECT_FALSE(decode_jpeg(oversized)) << width << "x" << height;
     }
+}
+
+// libjpeg pads a scan whose data runs out with grey and only warns; such a file is refused.
+TEST(JpegCodec, RefusesAScanCutShortAndEndedByAMarker) {
+    const std::string baseline = encode_jpeg(gradient(24, 16));
+    const std::string progressive =
+        compress_jpeg(64, 64, 3, JCS_RGB, varied_samples(64, 64, 3), make_progressive);
+    for (const std::string& file : {baseline, progressive}) {
+        ASSERT_TRUE(decode_jpeg(file));
+        const std::size_t data = scan_data(file, file.find("\xFF\xDA"));
+        const std::size_t data_end = coded_data_end(file, data); // EOI, or the next scan's tables
+        ASSERT_GT(data_end - data, 20u);
+        EXPECT_FALSE(decode_jpeg(file.substr(0, data + (data_end - data) / 2) + "\xFF\xD9"));
+    }
+}
+
+// Every block of the first scan takes at least one bit of Huffman-coded data: a header that
+// claims more blocks than its data has bits is refused before the picture is allocated.
+TEST(JpegCodec, RefusesLyingSizesBeforeAllocatingThePicture) {
+    const std::string baseline = encode_jpeg(gradient(16, 16));
+    const std::string progressive =
+        compress_jpeg(16, 16, 3, JCS_RGB, varied_samples(16, 16, 3), make_progressive);
+    for (const std::string& file : {baseline, progressive})
+        for (auto [width, height] : {std::pair{16384, 4096}, {4096, 4096}, {1000, 1000}}) {
+            std::string lying = file;
+            set_jpeg_size(lying, width, height);
+            std::optional<Pixels> decoded;
+            const auto largest = largest_allocation_during([&] { decoded = decode_jpeg(lying); });
+            EXPECT_FALSE(decoded) << width << "x" << height;
+            if (largest) {
+                EXPECT_LT(*largest, 1u << 20) << width << "x" << height;
+            }
+        }
+}
+
+TEST(JpegCodec, RefusesScansWithoutData) {
+    // The first scan whole, then its successor's header again and again with nothing after it.
+    const std::string file = compress_jpeg(16, 16, 3, JCS_RGB, varied_samples(16, 16, 3), make_progressive);
+    const std::size_t second = file.find("\xFF\xDA", file.find("\xFF\xDA") + 2);
+    ASSERT_NE(second, std::string::npos);
+    std::string empty_scans = file.substr(0, second);
+    for (int i = 0; i < 499; ++i)
+        empty_scans += file.substr(second, scan_data(file, second) - second);
+    EXPECT_FALSE(decode_jpeg(empty_scans + "\xFF\xD9"));
+}
+
+// Scans that each walk the whole picture: twenty of them decode, fifty (well under the cap on
+// the number of scans) are more than the decoder spends on one picture.
+TEST(JpegCodec, RefusesScansThatWalkThePictureTooManyTimes) {
+    const auto file_of_scans = [](int scans) {
+        std::vector<jpeg_scan_info> script{{1, {0}, 0, 0, 0, 0}}; // DC, then one AC coefficient a scan
+        for (int k = 1; k < scans; ++k)
+            script.push_back({1, {0}, k, k, 0, 0});
+        return compress_jpeg(256, 256, 1, JCS_GRAYSCALE, varied_samples(256, 256, 1),
+                             [&](jpeg_compress_struct& c) {
+                                 c.scan_info = script.data();
+                                 c.num_scans = static_cast<int>(script.size());
+                             });
+    };
+    EXPECT_TRUE(decode_jpeg(file_of_scans(20)));
+    EXPECT_FALSE(decode_jpeg(file_of_scans(50)));
+}
+
+// Arithmetic coding can describe any number of blocks in a few bytes, so nothing tells a lying
+// header from a real one before decoding: such files are refused.
+TEST(JpegCodec, RefusesArithmeticCoding) {
+    const std::string samples = varied_samples(16, 16, 3);
+    ASSERT_TRUE(decode_jpeg(compress_jpeg(16, 16, 3, JCS_RGB, samples)));
+    EXPECT_FALSE(decode_jpeg(
+        compress_jpeg(16, 16, 3, JCS_RGB, samples, [](jpeg_compress_struct& c) { c.arith_code = TRUE; })));
+}
+
+TEST(JpegCodec, KeepsRestartMarkersAndStrayBytesBetweenSegments) {
+    const std::string restarts = compress_jpeg(32, 32, 3, JCS_RGB, varied_samples(32, 32, 3),
+                                               [](jpeg_compress_struct& c) { c.restart_in_rows = 1; });
+    ASSERT_NE(restarts.find("\xFF\xD0"), std::string::npos);
+    EXPECT_TRUE(decode_jpeg(restarts));
+
+    std::string padded = encode_jpeg(gradient(24, 16));
+    padded.insert(padded.find("\xFF\xDB"), "\x00\x00\x00", 3); // before the quantization tables
+    const auto decoded = decode_jpeg(padded);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->argb, decode_jpeg(encode_jpeg(gradient(24, 16)))->argb);
 }
 
 // ---------------------------------------------------------------------------------------
