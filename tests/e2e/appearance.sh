@@ -15,30 +15,10 @@ enter_work_folder "$1"
 bash "$here/../../scripts/make-sample-data" "$work"
 
 # The sample window: 318 x 294 at (50, 50); window point (x, y) is screen (50 + x, 50 + y).
-# The top bar's "显示" button lies 82 to 108 pixels left of the right edge, "设置" 54 to 80.
-display_button=$((50 + 318 - 95))
-settings_button=$((50 + 318 - 67))
-# Clicks a top-bar button, waits for its menu and chooses the n-th entry (separators do not
-# count).
-menu_command() { # screen x of the button, n
-    local before keys=() i
-    xdotool windowfocus --sync "$window_id" 2>/dev/null
-    before=$(shown_windows)
-    pointer_to "$1" 62
-    xdotool click 1
-    window_shown_since "$before" >/dev/null || return 1
-    sleep 0.3
-    for i in $(seq 1 "$2"); do keys+=(Down); done
-    xdotool key "${keys[@]}" Return
-}
 display_command() { menu_command "$display_button" "$1"; }
 # The pointer rests on empty ground, where it highlights nothing.
 park_pointer() { pointer_to $((50 + 250)) $((50 + 270)); }
 
-# A key of the section "类别数据" in data.s.
-setting() { settings_text | tr -d '\r' | awk -v k="$1" '/^\[/ {on = $0 == "[类别数据]"; next}
-    on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'; }
-setting_is() { [ "$(setting "$1")" = "$2" ]; }
 has_setting_line() { settings_text | tr -d '\r' | grep -qx "$1"; }
 # Areas of the window, as pictures: the top bar, the items, the ground below the items.
 snap_top_bar() { snapshot 50 50 318 25 "$1"; }

@@ -125,6 +125,27 @@ section_value() { # section key
 }
 # The settings file as UTF-8 text.
 settings_text() { iconv -f gbk -t utf-8 data/data.s 2>/dev/null; }
+# A key of the section "类别数据" in data.s, and a check of its value.
+setting() { settings_text | tr -d '\r' | awk -v k="$1" '/^\[/ {on = $0 == "[类别数据]"; next}
+    on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'; }
+setting_is() { [ "$(setting "$1")" = "$2" ]; }
+# The sample window, 318 x 294 at (50, 50), has the top-bar buttons "显示" and "设置" 95 and
+# 67 pixels left of its right edge.
+display_button=$((50 + 318 - 95))
+settings_button=$((50 + 318 - 67))
+# Clicks a top-bar button, waits for its menu and chooses the n-th entry (separators do not
+# count).
+menu_command() { # screen x of the button, n
+    local before keys=() i
+    xdotool windowfocus --sync "$window_id" 2>/dev/null
+    before=$(shown_windows)
+    pointer_to "$1" 62
+    xdotool click 1
+    window_shown_since "$before" >/dev/null || return 1
+    sleep 0.3
+    for i in $(seq 1 "$2"); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+}
 # The launcher window on the X display: where it is, how big, and whether it is shown.
 window_origin() {
     xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'

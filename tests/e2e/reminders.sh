@@ -58,28 +58,10 @@ start_launcher 1
 check "the launcher's window appears" test -n "$window_id"
 [ -n "$window_id" ] || { kill "$watcher"; report; exit 1; }
 
-# The launcher's window: 318 x 294 at (50, 50). Its top-bar buttons "显示" and "设置" lie 95
-# and 67 pixels left of its right edge; "计划提醒" is the 11th entry of "设置", separators
-# not counted.
-display_button=$((50 + 318 - 95))
-settings_button=$((50 + 318 - 67))
-menu_command() { # screen x of the button, n
-    local before keys=() i
-    xdotool windowfocus --sync "$window_id" 2>/dev/null
-    before=$(shown_windows)
-    pointer_to "$1" 62
-    xdotool click 1
-    window_shown_since "$before" >/dev/null || return 1
-    sleep 0.3
-    for i in $(seq 1 "$2"); do keys+=(Down); done
-    xdotool key "${keys[@]}" Return
-}
+# "计划提醒" is the 11th entry of "设置", separators not counted.
 open_reminders() { menu_command "$settings_button" 11; }
 title="计划任务-添加提醒"
 reminder_windows() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
-setting() { settings_text | tr -d '\r' | awk -v k="$1" '/^\[/ {on = $0 == "[类别数据]"; next}
-    on && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'; }
-setting_is() { [ "$(setting "$1")" = "$2" ]; }
 
 # Form point (x, y) of the reminder window on the screen: Wine draws its frame, a 3-pixel
 # border and a 19-pixel caption, so the form starts 3 pixels right and 22 below the corner.

@@ -4,6 +4,7 @@
 #include "launcher/menus.h"
 #include "reminders/sounds.h"
 #include "support/launcher_fixture.h"
+#include "support/reminder_clock.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -13,12 +14,6 @@ namespace {
 namespace ui = reminder_window;
 using Texts = std::vector<std::string>;
 using Rows = std::vector<std::vector<std::string>>;
-
-LocalTime at(int year, int month, int day, int hour, int minute, int second = 0) {
-    LocalTime t{year, month, day, hour, minute, second, 0};
-    t.weekday = weekday_of(year, month, day);
-    return t;
-}
 
 struct ReminderWindowTest : LauncherFixture {
     void start_at(const LocalTime& now, const std::string& file, const std::string& settings = "",
@@ -49,18 +44,7 @@ struct ReminderWindowTest : LauncherFixture {
         return texts;
     }
     Rows rows() { return control(ui::list).cells; }
-    // Moves the clock on by whole seconds with the timers.
-    void pass(int seconds) {
-        for (int s = 0; s < seconds; ++s) {
-            LocalTime& t = fake.clock.time;
-            if (++t.second == 60) {
-                t.second = 0;
-                t = add_minutes(t, 1);
-            }
-            fake.clock.uptime += 1000;
-            fake.timers.advance(1000);
-        }
-    }
+    void pass(int seconds) { pass_seconds(fake, seconds); }
 };
 
 const std::string two_records = "2024年5月20日9时0分#$##$#开会#$##*#"

@@ -3,6 +3,7 @@
 #include "core/datetime.h"
 #include "reminders/sounds.h"
 #include "support/launcher_fixture.h"
+#include "support/reminder_clock.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -10,12 +11,6 @@ using namespace korvane::testing;
 namespace {
 
 using Texts = std::vector<std::string>;
-
-LocalTime at(int year, int month, int day, int hour, int minute, int second = 0) {
-    LocalTime t{year, month, day, hour, minute, second, 0};
-    t.weekday = weekday_of(year, month, day);
-    return t;
-}
 
 // A launcher started at `start` with these records in "timedata.s"; time moves with
 // pass(), which advances the clock, the uptime and the timers together.
@@ -25,17 +20,7 @@ struct SchedulerTest : LauncherFixture {
         write_data("timedata.s", file);
         LauncherFixture::start();
     }
-    void pass(int seconds) {
-        for (int s = 0; s < seconds; ++s) {
-            LocalTime& t = fake.clock.time;
-            if (++t.second == 60) {
-                t.second = 0;
-                t = add_minutes(t, 1);
-            }
-            fake.clock.uptime += 1000;
-            fake.timers.advance(1000);
-        }
-    }
+    void pass(int seconds) { pass_seconds(fake, seconds); }
     Texts balloons() const {
         Texts texts;
         for (const auto& [title, text] : fake.window.balloons) {
