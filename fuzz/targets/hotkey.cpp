@@ -9,7 +9,7 @@
 
 #include "core/numbers.h"
 #include "fuzz/checks.h"
-#include "system/hotkey.h"
+#include "system/hotkey_combination.h"
 
 using namespace korvane;
 
