@@ -143,12 +143,16 @@ check "for that many minutes from now" record_is 5 \
     "$(pattern_at $((asked + 720)))#\$##\$#临时提醒！#\$#" "$(pattern_at $((done_at + 720)))#\$##\$#临时提醒！#\$#"
 
 # --- the announcement ------------------------------------------------------------------------------
-# The one wait of the suite: up to 20 seconds into the due minute.
-balloon_seen() { [ -s "$balloons" ]; }
-left=$((due + 20 - $(date +%s)))
-check "a record due is announced by a balloon at the tray" becomes -t $((left > 1 ? left : 1)) balloon_seen
-first_balloon=$(head -1 "$balloons" 2>/dev/null | cut -d' ' -f1)
-check "in the minute it is due, not before" test "${first_balloon:-0}" -ge "$due"
+# The one wait of the suite: up to 20 seconds into the due minute. KORVANE_E2E_NO_WAITS (the
+# test command sets it for its second locale, as the announcement does not depend on it)
+# leaves it out.
+if [ -z "${KORVANE_E2E_NO_WAITS:-}" ]; then
+    balloon_seen() { [ -s "$balloons" ]; }
+    left=$((due + 20 - $(date +%s)))
+    check "a record due is announced by a balloon at the tray" becomes -t $((left > 1 ? left : 1)) balloon_seen
+    first_balloon=$(head -1 "$balloons" 2>/dev/null | cut -d' ' -f1)
+    check "in the minute it is due, not before" test "${first_balloon:-0}" -ge "$due"
+fi
 
 # --- the launcher's end with the window open -------------------------------------------------------
 click_form 440 168 # 提醒铃声6
