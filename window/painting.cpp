@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/image/blend.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "window/layout.h"
 
@@ -141,7 +142,10 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         back.set_pen_width(2);
         back.set_pen_color(pure_red);
         back.set_brush_color(white);
-        if (visible) back.rectangle(ox + 1, oy, ox + c.width, oy + c.height);
+        // A cell is as wide as the label length asks, which may reach the int limit.
+        if (visible)
+            back.rectangle(ox + 1, oy, clamp_to_int(static_cast<long long>(ox) + c.width),
+                           clamp_to_int(static_cast<long long>(oy) + c.height));
     }
     if (item.loaded) {
         // An icon file that held no picture left an empty handle: no icon, but its marker.
