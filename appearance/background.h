@@ -17,9 +17,10 @@ inline constexpr const char* background_chooser_title = "设置程序背景图";
 inline constexpr const char* background_chooser_filter = "图片文件(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png";
 inline constexpr const char* background_failed_text = "设置背景图失败！";
 
-// Pictures beyond this many pixels are refused as a background: the picture is held in memory
-// at its own size for as long as the program runs (40 million pixels are 160 MB; a 7680 x
-// 5120 photograph still fits). A picture file read is at most this many bytes.
+// A chosen picture beyond this many pixels is refused as a background (40 million pixels
+// decode in 160 MB; a 7680 x 5120 photograph still fits). The file made from it is reduced to
+// what a window can show (see max_kept_picture_side in platform/canvas.h), and that is what
+// is held while the program runs. A picture file read is at most this many bytes.
 inline constexpr std::int64_t max_background_pixels = 40'000'000;
 inline constexpr std::uint64_t max_background_file_bytes = 512ull << 20;
 
@@ -44,7 +45,8 @@ void load_background_image(BackgroundContext& c);
 // Switched off until loaded again; the picture stays in memory and the file on disk.
 void close_background_image(Background& background);
 // Makes the background file from the picture at `chosen` (BMP, PNG or JPEG, whatever its
-// name says), replacing the old file only when the new one is complete. False when the file
+// name says), reduced to fit max_kept_picture_side and max_kept_picture_pixels, replacing
+// the old file only when the new one is complete. False when the file
 // is not such a picture, is larger than the limits above, or cannot be written: the old file
 // stays as it was.
 bool make_background_file(BackgroundContext& c, const std::string& chosen);

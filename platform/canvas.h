@@ -23,11 +23,21 @@ class Image {
 class ImageLoader {
   public:
     virtual ~ImageLoader() = default;
-    // Nothing when the bytes are no picture (or an absurd one). An icon-sized picture larger
-    // than fit_side may be kept reduced to that side (0: the loader's own choice), since it
-    // will only be drawn that large.
+    // Nothing when the bytes are no picture (or an absurd one). With a fit_side, the bytes
+    // are an icon drawn at most that large: a file of more than max_icon_file_pixels is
+    // refused, and a larger picture may be kept reduced to fit_side. Without (0), they are a
+    // picture drawn over a window: one of more than max_kept_picture_pixels is refused, and it
+    // is kept with its longer side at most max_kept_picture_side. The sizes an Image reports
+    // are the file's own either way.
     virtual std::shared_ptr<Image> load_image(std::string_view bytes, int fit_side = 0) = 0;
 };
+
+// What a picture file the launcher reads may hold. An icon is drawn at 256 pixels at most
+// (2048 x 2048 decode in 16 MiB); a window picture never needs more than a 4096 x 2048 screen
+// (32 MiB). The launcher's own background file is made within these bounds.
+inline constexpr std::int64_t max_icon_file_pixels = std::int64_t{4} << 20;
+inline constexpr int max_kept_picture_side = 4096;
+inline constexpr std::int64_t max_kept_picture_pixels = std::int64_t{8} << 20;
 
 // How pen and brush pixels combine with what is there.
 enum class DrawMode { copy_pen, mask_pen, merge_pen };

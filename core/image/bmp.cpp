@@ -96,7 +96,7 @@ bool read_palette(std::string_view bytes, std::size_t palette_at, std::size_t en
     return true;
 }
 
-std::optional<BmpLayout> read_layout(std::string_view bytes) {
+std::optional<BmpLayout> read_layout(std::string_view bytes, std::int64_t max_pixels) {
     if (bytes.size() < file_header_size + core_header_size || bytes[0] != 'B' || bytes[1] != 'M')
         return std::nullopt;
     const std::uint32_t header_size = u32_at(bytes, 14);
@@ -120,7 +120,7 @@ std::optional<BmpLayout> read_layout(std::string_view bytes) {
     }
     layout.top_down = height < 0;
     height = std::llabs(height);
-    if (!dimensions_acceptable(width, height)) return std::nullopt;
+    if (!dimensions_acceptable(width, height, max_pixels)) return std::nullopt;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
 
@@ -203,8 +203,8 @@ void make_opaque_if_all_transparent(Pixels& picture) {
 
 } // namespace
 
-std::optional<Pixels> decode_bmp(std::string_view file_bytes) {
-    const auto layout = read_layout(file_bytes);
+std::optional<Pixels> decode_bmp(std::string_view file_bytes, std::int64_t max_pixels) {
+    const auto layout = read_layout(file_bytes, max_pixels);
     if (!layout) return std::nullopt;
     Pixels picture;
     picture.width = layout->width;

@@ -14,7 +14,7 @@ namespace korvane::image {
 // bottom-up and top-down. Run-length compressed files are refused. A 32-bit file whose
 // fourth bytes are all zero is opaque (old writers leave that byte zero). Empty when the
 // data is not such a file, is cut short, or claims dimensions beyond the decoders' limits.
-std::optional<Pixels> decode_bmp(std::string_view file_bytes);
+std::optional<Pixels> decode_bmp(std::string_view file_bytes, std::int64_t max_pixels = max_picture_pixels);
 
 // The picture as a 24-bit uncompressed bottom-up BMP file: the 14-byte file header, the
 // 40-byte bitmap header, then the rows, each padded to a multiple of 4 bytes. Pixels that

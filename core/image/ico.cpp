@@ -76,7 +76,7 @@ bool mask_bit(std::string_view mask_rows, std::size_t stride, int height, int x,
 
 // A device-independent bitmap as icon files store it: the header, the palette, the colour
 // rows and the AND mask rows, both bottom-up, the header's height counting both.
-std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
+std::optional<Pixels> decode_icon_bitmap(std::string_view dib, std::int64_t max_pixels) {
     if (dib.size() < bitmap_header_min) return std::nullopt;
     const std::uint32_t header_size = u32_at(dib, 0);
     if (header_size < bitmap_header_min || header_size > dib.size()) return std::nullopt;
@@ -85,7 +85,8 @@ std::optional<Pixels> decode_icon_bitmap(std::string_view dib) {
     const int bits = static_cast<int>(u16_at(dib, 14));
     const std::uint32_t compression = u32_at(dib, 16);
     const std::uint32_t colours_used = u32_at(dib, 32);
-    if (stacked_height <= 0 || !dimensions_acceptable(width, stacked_height / 2)) return std::nullopt;
+    if (stacked_height <= 0 || !dimensions_acceptable(width, stacked_height / 2, max_pixels))
+        return std::nullopt;
     if (compression != bi_rgb) return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
     const int height = static_cast<int>(stacked_height / 2);
@@ -158,14 +159,15 @@ bool looks_like_icon_file(std::string_view bytes) {
            u16_at(bytes, 4) > 0;
 }
 
-std::optional<Pixels> decode_ico(std::string_view file_bytes) {
+std::optional<Pixels> decode_ico(std::string_view file_bytes, std::int64_t max_pixels) {
     auto entries = read_directory(file_bytes);
     if (!entries) return std::nullopt;
     std::stable_sort(entries->begin(), entries->end(), [](const Candidate& a, const Candidate& b) {
         return a.area != b.area ? a.area > b.area : a.bits > b.bits;
     });
     for (const Candidate& entry : *entries) {
-        auto picture = is_png(entry.data) ? decode_png(entry.data) : decode_icon_bitmap(entry.data);
+        auto picture = is_png(entry.data) ? decode_png(entry.data, max_pixels)
+                                          : decode_icon_bitmap(entry.data, max_pixels);
         if (picture) return picture;
     }
     return std::nullopt;

@@ -19,7 +19,7 @@ bool looks_like_icon_file(std::string_view bytes);
 // chosen image cannot be decoded the next best one is tried. Empty when the file is cut
 // short, its directory points outside the file (a lying directory refuses the whole
 // file), or no image decodes.
-std::optional<Pixels> decode_ico(std::string_view file_bytes);
+std::optional<Pixels> decode_ico(std::string_view file_bytes, std::int64_t max_pixels = max_picture_pixels);
 
 // An icon file with one 32-bit bitmap image of the picture (sides of 1 to 256), its AND mask
 // set where the picture is fully transparent. 16x16 gives 1150 bytes.

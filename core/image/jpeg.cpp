@@ -217,7 +217,7 @@ void convert_row(const jpeg_decompress_struct& codec, const JSAMPLE* in, std::ui
 // Everything that can refuse the file cheaply comes before libjpeg allocates for the picture
 // (jpeg_start_decompress) and before the pixel array is made.
 bool run_decompressor(jpeg_decompress_struct& codec, ScanBudget& budget, std::string_view bytes,
-                      Pixels& picture) {
+                      std::int64_t max_pixels, Pixels& picture) {
     if (setjmp(reinterpret_cast<ErrorTrap*>(codec.err)->jump) != 0) return false;
     jpeg_create_decompress(&codec);
     codec.progress = &budget.manager; // after creation, which clears the struct
@@ -225,7 +225,7 @@ bool run_decompressor(jpeg_decompress_struct& codec, ScanBudget& budget, std::st
     jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&codec, TRUE) != JPEG_HEADER_OK) return false;
-    if (!dimensions_acceptable(codec.image_width, codec.image_height)) return false;
+    if (!dimensions_acceptable(codec.image_width, codec.image_height, max_pixels)) return false;
     // Arithmetic coding can describe any number of empty blocks in a few bytes, so nothing
     // before decoding tells a lying header from a real one; the common writers never use it.
     if (codec.arith_code) return false;
@@ -236,7 +236,7 @@ bool run_decompressor(jpeg_decompress_struct& codec, ScanBudget& budget, std::st
     codec.do_block_smoothing = FALSE;
     choose_output(codec);
     jpeg_start_decompress(&codec);
-    if (!output_matches(codec) || !dimensions_acceptable(codec.output_width, codec.output_height))
+    if (!output_matches(codec) || !dimensions_acceptable(codec.output_width, codec.output_height, max_pixels))
         return false;
 
     picture.width = static_cast<int>(codec.output_width);
@@ -291,7 +291,7 @@ bool run_compressor(jpeg_compress_struct& codec, const Pixels& picture, int qual
 
 } // namespace
 
-std::optional<Pixels> decode_jpeg(std::string_view file_bytes) {
+std::optional<Pixels> decode_jpeg(std::string_view file_bytes, std::int64_t max_pixels) {
     if (file_bytes.empty() || file_bytes.size() > ULONG_MAX) return std::nullopt;
     ErrorTrap trap;
     jpeg_decompress_struct codec;
@@ -303,7 +303,7 @@ std::optional<Pixels> decode_jpeg(std::string_view file_bytes) {
     Pixels picture;
     bool decoded = false;
     try {
-        decoded = run_decompressor(codec, budget, file_bytes, picture);
+        decoded = run_decompressor(codec, budget, file_bytes, max_pixels, picture);
     } catch (const std::bad_alloc&) {
         decoded = false;
     }

@@ -17,7 +17,7 @@ namespace korvane::image {
 // memory than the decoder allows, or claims dimensions beyond the decoders' limits. These
 // are refused before the picture is allocated wherever the header tells. Errors of the
 // library never end the process and never print.
-std::optional<Pixels> decode_jpeg(std::string_view file_bytes);
+std::optional<Pixels> decode_jpeg(std::string_view file_bytes, std::int64_t max_pixels = max_picture_pixels);
 
 // The picture (alpha dropped) as a colour JPEG file at quality 1..100; empty on failure.
 // Tests and benchmarks make their inputs with it.

@@ -14,14 +14,14 @@ PictureFormat sniff_picture_format(std::string_view bytes) {
     return PictureFormat::unknown;
 }
 
-std::optional<Pixels> decode_picture(std::string_view bytes) {
+std::optional<Pixels> decode_picture(std::string_view bytes, std::int64_t max_pixels) {
     switch (sniff_picture_format(bytes)) {
     case PictureFormat::bmp:
-        return decode_bmp(bytes);
+        return decode_bmp(bytes, max_pixels);
     case PictureFormat::png:
-        return decode_png(bytes);
+        return decode_png(bytes, max_pixels);
     case PictureFormat::jpeg:
-        return decode_jpeg(bytes);
+        return decode_jpeg(bytes, max_pixels);
     case PictureFormat::unknown:
         break;
     }

@@ -16,7 +16,7 @@ enum class PictureFormat { unknown, bmp, png, jpeg };
 PictureFormat sniff_picture_format(std::string_view bytes);
 
 // Decodes a BMP, PNG or JPEG file; empty when the format is none of these or decoding fails.
-std::optional<Pixels> decode_picture(std::string_view bytes);
+std::optional<Pixels> decode_picture(std::string_view bytes, std::int64_t max_pixels = max_picture_pixels);
 
 // The picture as a 24-bit BMP file (see encode_bmp24: transparency is flattened over white).
 std::optional<std::string> convert_picture_to_bmp24(std::string_view bytes);

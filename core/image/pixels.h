@@ -5,6 +5,7 @@
 // blue, with straight (not premultiplied) alpha. On a little-endian machine that is the
 // byte order B, G, R, A of a 32-bit top-down DIB section, so the Win32 layer can copy rows
 // as they are. Rows run from the top row down, each from left to right, with no padding.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,14 @@ struct Pixels {
 
 // A decoder refuses pictures beyond these sizes before it allocates anything: a lying
 // header must not make the launcher reserve gigabytes. 64 Mi pixels are 256 MiB decoded.
+// A caller that knows how large a picture it can use passes a lower pixel count.
 constexpr int max_picture_side = 16384;
 constexpr std::int64_t max_picture_pixels = std::int64_t{64} << 20;
 
-constexpr bool dimensions_acceptable(std::int64_t width, std::int64_t height) {
+constexpr bool dimensions_acceptable(std::int64_t width, std::int64_t height,
+                                     std::int64_t max_pixels = max_picture_pixels) {
     return width > 0 && height > 0 && width <= max_picture_side && height <= max_picture_side &&
-           width * height <= max_picture_pixels;
+           width * height <= std::min(max_pixels, max_picture_pixels);
 }
 
 constexpr std::uint32_t make_argb(unsigned red, unsigned green, unsigned blue, unsigned alpha = 255) {

@@ -89,11 +89,11 @@ class PngImage {
 
 } // namespace
 
-std::optional<Pixels> decode_png(std::string_view file_bytes) {
+std::optional<Pixels> decode_png(std::string_view file_bytes, std::int64_t max_pixels) {
     PngImage image;
     if (!png_image_begin_read_from_memory(image.get(), file_bytes.data(), file_bytes.size()))
         return std::nullopt;
-    if (!dimensions_acceptable(image->width, image->height)) return std::nullopt;
+    if (!dimensions_acceptable(image->width, image->height, max_pixels)) return std::nullopt;
     if (!data_can_hold_picture(file_bytes, image->width, image->height)) return std::nullopt;
     image->format = memory_format_of_argb();
 

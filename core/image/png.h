@@ -13,7 +13,7 @@ namespace korvane::image {
 // or cut short, or claims dimensions beyond the decoders' limits. A file whose compressed
 // image data is too small to expand to the rows it claims (deflate expands data at most 1032
 // times) is refused before the picture is allocated.
-std::optional<Pixels> decode_png(std::string_view file_bytes);
+std::optional<Pixels> decode_png(std::string_view file_bytes, std::int64_t max_pixels = max_picture_pixels);
 
 // The picture as an 8-bit RGBA PNG file; empty on failure. Tests and benchmarks make their
 // inputs with it.

@@ -24,24 +24,23 @@ struct PremultipliedBitmap {
 
 class Win32Image : public Image {
   public:
-    // Nothing when the pixels are empty or the system has no memory for the bitmap.
-    static std::shared_ptr<Win32Image> from_pixels(const image::Pixels& pixels,
-                                                   int kept_side = kept_icon_side);
+    // Nothing when the pixels are empty or the system has no memory for the bitmap. The
+    // pixels are reduced, proportions kept, until the longer side is at most kept_side.
+    static std::shared_ptr<Win32Image> from_pixels(image::Pixels pixels, int kept_side = kept_icon_side);
 
     // The picture's own size, as its file gives it.
     int width() const override { return width_; }
     int height() const override { return height_; }
     // True when some pixel is not fully opaque: such pictures are blended, not copied.
     bool has_alpha() const { return has_alpha_; }
-    // The pixels kept: the picture itself, or for an icon-sized picture larger than
-    // kept_icon_side a copy reduced to that side. A category of 1,000 items with 256-pixel
-    // icons would otherwise hold a quarter of a gigabyte; icons are shown at 64 pixels or
-    // less unless the user picks a larger size.
+    // The pixels kept: the picture itself, or a copy reduced to the side asked for. Icons
+    // are kept at most kept_icon_side: a category of 1,000 items with 256-pixel icons would
+    // otherwise hold a quarter of a gigabyte; icons are shown at 64 pixels or less unless the
+    // user picks a larger size.
     HBITMAP bitmap() const { return kept_.handle.get(); }
     int kept_width() const { return kept_.width; }
     int kept_height() const { return kept_.height; }
     static constexpr int kept_icon_side = 128;
-    static constexpr int largest_icon_side = 256;
 
     // The picture at width x height for blending: scaled with an area filter (smooth edges,
     // no lost thin lines when an icon shrinks), with pure white pixels made transparent when

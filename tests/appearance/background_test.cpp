@@ -85,6 +85,22 @@ TEST_F(BackgroundTest, PicturesThatCannotBeUsedLeaveTheFileBeforeAsItWas) {
     EXPECT_EQ(stored_picture(), old);
 }
 
+TEST_F(BackgroundTest, APictureLargerThanAWindowCanShowIsStoredReducedToFit) {
+    // 8,200 x 40: its longer side is brought down to 4,096, the proportions kept, and its
+    // colours survive the reduction.
+    image::Pixels wide{8200, 40, {}};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 8200; ++x)
+            wide.argb.push_back(x < 4100 ? image::make_argb(255, 0, 0) : image::make_argb(0, 0, 255));
+    ASSERT_TRUE(make_background_file(app->background_context, outside("wide.png", image::encode_png(wide))));
+    const auto stored = image::decode_bmp(stored_picture());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->width, max_kept_picture_side);
+    EXPECT_EQ(stored->height, 19);
+    EXPECT_EQ(stored->at(0, 0), image::make_argb(255, 0, 0));
+    EXPECT_EQ(stored->at(max_kept_picture_side - 1, 18), image::make_argb(0, 0, 255));
+}
+
 TEST_F(BackgroundTest, SettingAPictureShowsItAndAFailureKeepsThePictureBefore) {
     fake.dialogs.files_chosen = {outside("a.png", image::encode_png(two_colours()))};
     app->colors.label_color = 0x123456;

@@ -1,4 +1,5 @@
 #include "core/image/bmp.h"
+#include "core/image/ico.h"
 #include "core/image/jpeg.h"
 #include "core/image/picture.h"
 #include "core/image/png.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <tuple>
 
 extern "C" {
 #include <jpeglib.h>
@@ -725,6 +727,40 @@ TEST(Picture, DamagedFilesNeverBreakTheDecoders) {
         ASSERT_FALSE(encode_bmp24(*picture).empty()) << round;
     }
     EXPECT_GT(decoded, 400); // the damage is mild enough to reach the pixel loops too
+}
+
+// An icon file of one picture stored as it is (a PNG, say).
+std::string icon_holding(const std::string& image) {
+    std::string file(6 + 16, '\0');
+    put_u16(file, 2, 1);
+    put_u16(file, 4, 1);
+    put_u16(file, 10, 1);
+    put_u16(file, 12, 32);
+    put_u32(file, 14, static_cast<std::uint32_t>(image.size()));
+    put_u32(file, 18, static_cast<std::uint32_t>(file.size()));
+    return file + image;
+}
+
+// A caller that can use only so many pixels refuses a larger picture before it is decoded,
+// whatever the format, while a picture of exactly that many still decodes.
+TEST(PictureLimits, EveryDecoderRefusesAPictureBeyondThePixelsItIsAllowed) {
+    const Pixels picture = gradient(20, 10);
+    using Decoder = std::function<std::optional<Pixels>(std::string_view, std::int64_t)>;
+    const std::tuple<const char*, std::string, Decoder> cases[] = {
+        {"BMP", encode_bmp24(picture), decode_bmp},
+        {"PNG", encode_png(picture), decode_png},
+        {"JPEG", encode_jpeg(picture), decode_jpeg},
+        {"icon", encode_ico32(picture), decode_ico},
+        {"icon holding a PNG", icon_holding(encode_png(picture)), decode_ico},
+        {"any picture", encode_png(picture), decode_picture},
+    };
+    for (const auto& [what, file, decode] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(decode(file, 199));
+        const auto decoded = decode(file, 200);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, 20);
+    }
 }
 
 } // namespace

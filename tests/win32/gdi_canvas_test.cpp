@@ -324,6 +324,35 @@ std::string lying_icon() {
     return f;
 }
 
+// Whatever size a file claims, an icon is kept at the size it is drawn (at most 128) and a
+// window picture at what a screen can show; the sizes reported stay the file's own. An icon
+// file larger than any icon is refused before it is decoded.
+TEST(GdiCanvasImageLoader, KeepsPicturesNoLargerThanTheyAreDrawn) {
+    Win32ImageLoader loader;
+    struct Case {
+        int width, height, fit_side, kept_width, kept_height;
+    };
+    const Case cases[] = {
+        {600, 300, 48, 48, 24},   // an icon file far larger than an icon
+        {300, 600, 200, 64, 128}, // drawn at 200: kept at 128
+        {32, 32, 48, 32, 32},     // smaller than drawn: as it is
+        {5000, 100, 0, 4096, 81}, // a window picture wider than any screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto picture = loader.load_image(image::encode_png(solid(c.width, c.height, 0xFF204060)), c.fit_side);
+        ASSERT_NE(picture, nullptr);
+        const auto& kept = static_cast<const Win32Image&>(*picture);
+        EXPECT_EQ(kept.width(), c.width);
+        EXPECT_EQ(kept.height(), c.height);
+        EXPECT_EQ(kept.kept_width(), c.kept_width);
+        EXPECT_EQ(kept.kept_height(), c.kept_height);
+    }
+    const std::string beyond_an_icon = image::encode_png(solid(2049, 2049, 0xFF204060));
+    EXPECT_EQ(loader.load_image(beyond_an_icon, 48), nullptr);
+    EXPECT_NE(loader.load_image(beyond_an_icon), nullptr) << "as a window picture it fits";
+}
+
 TEST(GdiCanvasImageLoader, RefusesWhatIsNoPicture) {
     Win32ImageLoader loader;
     std::string png = image::encode_png(solid(16, 16, 0xFF102030));
