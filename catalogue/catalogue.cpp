@@ -9,10 +9,10 @@ std::string category_read(const CatalogueContext& c, const std::string& section,
     return path.empty() ? std::string() : profile_read(c.files, path, section, key);
 }
 
-void category_write(CatalogueContext& c, const std::string& section, const std::string& key,
+bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
                     const std::string& value) {
     const std::string& path = c.catalogue.category_path;
-    if (!path.empty()) profile_write(c.files, path, section, key, value); // failures are silent
+    return !path.empty() && profile_write(c.files, path, section, key, value);
 }
 
 const Item* item_at_index(const Catalogue& catalogue, int index) {

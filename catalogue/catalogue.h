@@ -4,6 +4,7 @@
 // other rooms it reads, the system interfaces it uses, and the two ways it calls back into
 // the launcher (a repaint, an icon made again).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct Catalogue {
     int selected_tab = 0;
     int items_left = 0;                      // the tab column's width
     std::vector<std::string> category_order; // as the order window shows it
+    // The order last set, joined as stored, when the settings file refused it: it stands for
+    // the stored order until a write of the order succeeds.
+    std::optional<std::string> unsaved_category_order;
 
     // Items of the open category
     std::vector<Item> items;
@@ -125,8 +129,9 @@ struct CatalogueContext {
 
 // A key of an item's section in the open category file; "" when no category is open.
 std::string category_read(const CatalogueContext& c, const std::string& section, const std::string& key);
-// Writes it; nothing happens when no category is open, and a failure is silent.
-void category_write(CatalogueContext& c, const std::string& section, const std::string& key,
+// Writes it; false when no category is open or the file could not be written (it then stays
+// as it was). Nothing is told here.
+bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
                     const std::string& value);
 
 // The item at a 1-based index; nothing when the index names no item.

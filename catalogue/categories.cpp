@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "settings/save_failure.h"
 
 namespace korvane {
 
@@ -35,18 +36,27 @@ bool has_ini_extension(const std::string& file_name) {
     return file_name.size() > 4 && text::equals_nocase(text::right(file_name, 4), category_file_extension);
 }
 
-std::string stored_join_category_order(const CatalogueContext& c) {
-    return c.settings.read(keys::category_order);
+// The order as stored, or the one the settings file last refused, which stands for it.
+std::string held_order_text(const CatalogueContext& c) {
+    const auto& unsaved = c.catalogue.unsaved_category_order;
+    return unsaved ? *unsaved : c.settings.read(keys::category_order);
 }
 
-std::vector<std::string> stored_order(const CatalogueContext& c) {
-    return text::split(stored_join_category_order(c), category_order_separator);
+// The settings file is written only when the order changed (a start in an empty folder leaves
+// it unwritten) or an order it refused before is still waiting to be stored.
+bool store_order(CatalogueContext& c, const std::string& text) {
+    auto& unsaved = c.catalogue.unsaved_category_order;
+    if (!unsaved && text == c.settings.read(keys::category_order)) return true;
+    if (!c.settings.write(keys::category_order, text)) {
+        unsaved = text;
+        return false;
+    }
+    unsaved.reset();
+    return true;
 }
 
-// The settings file is written only when something changed: a start in an empty folder
-// leaves it unwritten.
-void store_order(CatalogueContext& c, const std::string& text) {
-    if (text != stored_join_category_order(c)) c.settings.write(keys::category_order, text);
+void tell_not_saved(CatalogueContext& c, const std::string& what, const char* then) {
+    c.boxes.message_box(save_failure_message(what, then));
 }
 
 // The tabs of one build: names in display order with the colours each entry asks for.
@@ -67,7 +77,7 @@ struct TabList {
 
 TabList collect_tabs(const CatalogueContext& c, const std::string& name_to_select) {
     TabList tabs;
-    for (const std::string& name : stored_order(c))
+    for (const std::string& name : category_order(c))
         if (is_usable_category_name(name) && !tabs.has(name) && is_category_file(c, name))
             tabs.add(name, name == name_to_select);
     // Category files that the stored order does not name yet come after it, unselected; only
@@ -139,6 +149,14 @@ std::string category_name_of_file(const std::string& file_name) {
     return has_ini_extension(file_name) ? file_name.substr(0, file_name.size() - 4) : file_name;
 }
 
+std::vector<std::string> category_order(const CatalogueContext& c) {
+    return text::split(held_order_text(c), category_order_separator);
+}
+
+bool store_category_order(CatalogueContext& c, const std::vector<std::string>& names) {
+    return store_order(c, join_category_order(names));
+}
+
 void load_category_list(CatalogueContext& c, const std::string& name_to_select) {
     auto& s = c.catalogue;
     TabList tabs = collect_tabs(c, name_to_select);
@@ -208,7 +226,11 @@ void new_category(CatalogueContext& c) {
         c.boxes.message_box(say::file_exists);
         return;
     }
-    c.files.write_all(path, ""); // a failure is silent: no new tab shows
+    if (!c.files.write_all(path, "")) {
+        tell_not_saved(c, say::not_created_prefix + category + say::not_created_suffix,
+                       say::not_created_then);
+        return; // no file, no tab
+    }
     load_category_list(c, category);
 }
 
@@ -223,14 +245,20 @@ void rename_category(CatalogueContext& c) {
         c.boxes.message_box(say::name_taken);
         return;
     }
-    std::vector<std::string> order = stored_order(c);
+    // The file is renamed first: when that fails, nothing has changed. A file already gone
+    // needs no rename; the build that follows takes its tab away.
+    const std::string old_path = c.folder.dir() + old_name + category_file_extension;
+    if (new_name != old_name &&
+        !c.files.rename(old_path, c.folder.dir() + new_name + category_file_extension) &&
+        c.files.exists(old_path)) {
+        tell_not_saved(c, say::not_renamed, say::not_renamed_then);
+        return;
+    }
+    std::vector<std::string> order = category_order(c);
     auto entry = std::find_if(order.begin(), order.end(),
                               [&old_name](const std::string& n) { return text::equals_nocase(n, old_name); });
     if (entry != order.end()) *entry = new_name;
-    store_order(c, join_category_order(order));
-    const std::string& dir = c.folder.dir();
-    // A failed rename is silent; the next build puts the stored order in line with the files.
-    c.files.rename(dir + old_name + category_file_extension, dir + new_name + category_file_extension);
+    store_category_order(c, order); // a refused order stands in memory, the tab keeps its place
     refresh_categories(c);
 }
 
@@ -240,15 +268,21 @@ void delete_category(CatalogueContext& c) {
     if (c.boxes.message_box(question, Buttons::yes_no) != Answer::yes) return;
 
     auto& s = c.catalogue;
+    // The icon files are read from the category file before it goes, and deleted only once it
+    // has: a category file that cannot be deleted keeps its items whole.
+    std::vector<std::string> icons;
     if (auto file = c.files.read_all(s.category_path)) {
         ini::IniDocument doc(*file);
-        for (const std::string& section : doc.section_names()) {
-            std::string icon = doc.value(section, item_keys::icon_hash);
-            // Only icon files of the data folder go; a missing one is no failure.
-            if (is_plain_file_name(icon)) c.files.remove_file(c.folder.dir() + icon);
-        }
+        for (const std::string& section : doc.section_names())
+            icons.push_back(doc.value(section, item_keys::icon_hash));
     }
-    c.files.remove_file(s.category_path);
+    if (!c.files.remove_file(s.category_path) && c.files.exists(s.category_path)) {
+        tell_not_saved(c, say::not_deleted, say::not_deleted_then);
+        return;
+    }
+    // Only icon files of the data folder go; a missing one is no failure.
+    for (const std::string& icon : icons)
+        if (is_plain_file_name(icon)) c.files.remove_file(c.folder.dir() + icon);
     s.current_category_file.clear();
     s.current_category_name.clear();
     s.category_path.clear();
@@ -257,8 +291,11 @@ void delete_category(CatalogueContext& c) {
 }
 
 void order_categories(CatalogueContext& c) {
-    Form form = open_category_order_form(c);
+    bool refused = false;
+    Form form = open_category_order_form(c, refused);
     c.forms.show_modal(form); // the tabs are rebuilt as it closes
+    // Said once for the whole window, however many moves the settings file refused.
+    if (refused) tell_not_saved(c, category_order_form::unsaved, category_order_form::unsaved_then);
 }
 
 } // namespace korvane

@@ -23,6 +23,15 @@ inline constexpr const char* delete_question_prefix = "真的要删除麽？ ";
 inline constexpr const char* bad_name = "类别名称不能包含 \\ / : * ? \" < > | 等字符，也不能是系统保留名称！";
 // A rename onto the name of another category, which would leave two tabs of one name.
 inline constexpr const char* name_taken = "类别已经存在，无法改名！";
+// A change the data folder refused (save_failure_message): what was not done, then what the
+// user sees of it. A new category's name stands between the prefix and the suffix.
+inline constexpr const char* not_created_prefix = "类别“";
+inline constexpr const char* not_created_suffix = "”没有建立";
+inline constexpr const char* not_created_then = "没有新增标签，原有的类别不受影响。";
+inline constexpr const char* not_renamed = "类别没有改名";
+inline constexpr const char* not_renamed_then = "标签仍是原来的名字，类别里的项目不受影响。";
+inline constexpr const char* not_deleted = "类别没有删除";
+inline constexpr const char* not_deleted_then = "类别和其中的项目都还在。";
 } // namespace category_text
 
 // The stored order of the categories: every name followed by "#@#@#".
@@ -30,6 +39,13 @@ std::string join_category_order(const std::vector<std::string>& names);
 
 // The category name of a category file name: the name without its ".ini" ending.
 std::string category_name_of_file(const std::string& file_name);
+
+// The order of the categories as the launcher holds it: the stored one, or the one last set
+// while the settings file refused it.
+std::vector<std::string> category_order(const CatalogueContext& c);
+// Stores the order; false when the settings file refused it, and the order then stands in
+// memory until a later write of the order succeeds.
+bool store_category_order(CatalogueContext& c, const std::vector<std::string>& names);
 
 void load_category_list(CatalogueContext& c, const std::string& name_to_select);
 void open_category(CatalogueContext& c);

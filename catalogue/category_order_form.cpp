@@ -3,26 +3,24 @@
 #include <algorithm>
 
 #include "catalogue/categories.h"
-#include "core/text.h"
 
 namespace korvane {
 
 namespace {
 
-namespace keys = settings_keys;
 namespace ui = category_order_form;
 
 constexpr int button_x = 152, button_width = 64, button_height = 24;
 
 // One button: move the chosen entry, show the new order with the moved entry chosen, and
-// store it.
-void on_move(CatalogueContext& c, Form& form, CategoryMove move) {
+// store it; a refused order stands in memory all the same.
+void on_move(CatalogueContext& c, Form& form, CategoryMove move, bool& refused) {
     FormControl* list = form.find(ui::list);
     if (!list || list->selection < 0) return;
     auto& s = c.catalogue;
     list->selection = move_category(s.category_order, list->selection, move);
     list->rows = s.category_order;
-    c.settings.write(keys::category_order, join_category_order(s.category_order));
+    if (!store_category_order(c, s.category_order)) refused = true;
 }
 
 } // namespace
@@ -64,15 +62,15 @@ Form make_category_order_form() {
     return form;
 }
 
-Form open_category_order_form(CatalogueContext& c) {
+Form open_category_order_form(CatalogueContext& c, bool& refused) {
     auto& s = c.catalogue;
-    s.category_order = text::split(c.settings.read(keys::category_order), category_order_separator);
+    s.category_order = category_order(c);
     Form form = make_category_order_form();
     form.find(ui::list)->rows = s.category_order;
-    form.on_click[ui::up] = [&c](Form& f) { on_move(c, f, CategoryMove::up); };
-    form.on_click[ui::down] = [&c](Form& f) { on_move(c, f, CategoryMove::down); };
-    form.on_click[ui::first] = [&c](Form& f) { on_move(c, f, CategoryMove::first); };
-    form.on_click[ui::last] = [&c](Form& f) { on_move(c, f, CategoryMove::last); };
+    form.on_click[ui::up] = [&c, &refused](Form& f) { on_move(c, f, CategoryMove::up, refused); };
+    form.on_click[ui::down] = [&c, &refused](Form& f) { on_move(c, f, CategoryMove::down, refused); };
+    form.on_click[ui::first] = [&c, &refused](Form& f) { on_move(c, f, CategoryMove::first, refused); };
+    form.on_click[ui::last] = [&c, &refused](Form& f) { on_move(c, f, CategoryMove::last, refused); };
     form.on_close = [&c](Form&) { refresh_categories(c); };
     return form;
 }

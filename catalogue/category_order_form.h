@@ -18,6 +18,9 @@ inline constexpr const char* down = "下移";
 inline constexpr const char* first = "移动首位";
 inline constexpr const char* last = "移动末尾";
 inline constexpr int width = 232, height = 285;
+// The moves the settings file refused (save_failure_message), said once as the window closes.
+inline constexpr const char* unsaved = "类别顺序没有写入文件 data.s";
+inline constexpr const char* unsaved_then = "新的顺序在程序运行期间照常有效，下次保存成功时一并写入。";
 } // namespace category_order_form
 
 // The four moves on a list of names. `selection` is the chosen row (0-based, -1 none); the
@@ -27,8 +30,9 @@ int move_category(std::vector<std::string>& order, int selection, CategoryMove m
 
 // The window's controls, without contents or handlers.
 Form make_category_order_form();
-// The window as it opens: the stored order in the list, a handler on each button, and the
-// tabs rebuilt when it closes.
-Form open_category_order_form(CatalogueContext& c);
+// The window as it opens: the order in the list, a handler on each button, and the tabs
+// rebuilt when it closes. `refused` is set when the settings file refuses a move; it must
+// outlive the form.
+Form open_category_order_form(CatalogueContext& c, bool& refused);
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "settings/save_failure.h"
 
 namespace korvane {
 
@@ -118,7 +119,9 @@ void edit_item_command_line(CatalogueContext& c) {
     const auto typed = c.boxes.input_box(*name + item_editing_text::command_line_prompt_suffix,
                                          item_editing_text::command_line_title, command_line);
     // Read again when the item starts: nothing to reload.
-    if (typed) category_write(c, *name, item_keys::arguments, ini::value_to_store(*typed));
+    if (typed && !category_write(c, *name, item_keys::arguments, ini::value_to_store(*typed)))
+        c.boxes.message_box(save_failure_message(item_editing_text::command_line_unsaved,
+                                                 item_editing_text::command_line_unsaved_then));
 }
 
 void change_item_icon(CatalogueContext& c) {
@@ -138,7 +141,9 @@ void change_item_icon(CatalogueContext& c) {
     how.arguments = item_command_line(c, *name);
     how.icon_location = chosen + ",0";
     how.forget_icon_location = true;
-    c.remaker.remake_item_icon(*name, how);
+    if (!c.remaker.remake_item_icon(*name, how))
+        c.boxes.message_box(
+            save_failure_message(item_editing_text::icon_unsaved, item_editing_text::icon_unsaved_then));
     reload_items(c);
 }
 

@@ -17,6 +17,12 @@ inline constexpr const char* command_line_fixed = "该项目不能够修改命�
 inline constexpr const char* command_line_prompt_suffix = " 的命令行：";
 inline constexpr const char* command_line_title = "修改项目命令行";
 inline constexpr const char* delete_failed = "删除失败！请重试";
+// A change the category file refused (save_failure_message): what was not saved, then what
+// the item keeps.
+inline constexpr const char* command_line_unsaved = "命令行没有保存";
+inline constexpr const char* command_line_unsaved_then = "项目仍按原来的命令行运行。";
+inline constexpr const char* icon_unsaved = "新图标没有保存";
+inline constexpr const char* icon_unsaved_then = "项目仍显示原来的图标。";
 inline constexpr const char* icon_dialog_title = "选择图标文件";
 inline constexpr const char* icon_dialog_filter =
     "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appearance/metrics.h"
+#include "catalogue/item_editing.h"
 #include "core/ini.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -94,11 +95,12 @@ bool repair_missing_icon(CatalogueContext& c, const ini::IniDocument& file, cons
     return c.remaker.remake_item_icon(name, how);
 }
 
-// The item's file and its icon are both gone: the user decides whether the item goes too.
+// The item's file and its icon are both gone: the user decides whether the item goes too, and
+// hears when it could not.
 void ask_to_delete_vanished_item(CatalogueContext& c, const std::string& name) {
     Answer answer =
         c.boxes.message_box(name + item_text::vanished_suffix, Buttons::yes_no, item_text::vanished_title);
-    if (answer == Answer::yes) delete_item(c, name);
+    if (answer == Answer::yes && !delete_item(c, name)) c.boxes.message_box(item_editing_text::delete_failed);
 }
 
 } // namespace

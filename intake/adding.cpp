@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
@@ -12,6 +14,7 @@
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
 #include "intake/shortcuts.h"
+#include "settings/save_failure.h"
 
 namespace korvane {
 
@@ -81,11 +84,14 @@ bool has_icon(Adding& a) {
     return file_has_bytes(a.c, a.cache.ico());
 }
 
-// The generic icon when the ".ico" file is missing or empty, with the message.
+// The generic icon when the ".ico" file is missing or empty, with the message; the launcher's
+// own icon when not even that is to be had. When no icon file can be written at all, the data
+// folder takes no files: that is no missing icon, and the drop tells it once for all its files.
 void fall_back_to_generic_icon(Adding& a) {
     if (has_icon(a)) return;
-    tell_icon_failed(a);
     save_standby_icon(a.c, standby_icon::generic, a.cache.ico());
+    if (!has_icon(a)) a.c.files.write_all(a.cache.ico(), builtin_icon_bytes());
+    if (has_icon(a)) tell_icon_failed(a);
 }
 
 // The icon file ends as one image: a PNG taken out of it, or the largest image. The last
@@ -194,6 +200,13 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
     settle_icon(a, true);
 }
 
+// The item's icon file as its keys name it, when it exists and is not empty.
+bool has_named_icon_file(IntakeContext& c, const ItemKeys& item) {
+    for (const auto& [key, value] : item.keys)
+        if (key == item_keys::icon_hash) return file_has_bytes(c, c.folder.dir() + value);
+    return false;
+}
+
 // The items as they stand, shown again in the middle of a long drop.
 void show_drop_progress(IntakeContext& c) {
     auto& s = c.intake;
@@ -230,17 +243,23 @@ void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& 
         return;
     }
     if (index == 1) c.intake.drop_progress_shown_ms = c.clock.uptime_ms();
-    add_dropped_item(c, file);
-    if (index >= count)
-        reload_items(c.catalogue);
-    else
+    if (!add_dropped_item(c, file)) ++c.intake.unsaved_in_drop;
+    if (index < count) {
         show_drop_progress(c);
+        return;
+    }
+    reload_items(c.catalogue);
+    // Counted until told: a drop that arrives while a box of another is up is told with it.
+    if (const int unsaved = std::exchange(c.intake.unsaved_in_drop, 0))
+        c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
+                                                     intake_text::unsaved_suffix,
+                                                 intake_text::unsaved_then));
 }
 
-void add_dropped_item(IntakeContext& c, const DroppedFile& file) {
+bool add_dropped_item(IntakeContext& c, const DroppedFile& file) {
     if (file.path.empty()) {
         c.boxes.message_box(file.file_name + intake_text::unnamable_suffix);
-        return;
+        return true;
     }
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
@@ -259,15 +278,16 @@ void add_dropped_item(IntakeContext& c, const DroppedFile& file) {
         conflict = true;
         c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
     }
-    if (conflict) return;
+    if (conflict) return true;
     ItemKeys item = make_item_from_path(c, file.path, file.file_name);
+    if (item.icon_unwritable) return false;
     // A shortcut is named after its target, which may be an item's name as well.
     for (const std::string& name : names)
         if (text::equals_nocase(name, item.section)) {
             c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
-            return;
+            return true;
         }
-    write_item_keys(c, item.section, item.keys);
+    return item.section.empty() || write_item_keys(c, item.section, item.keys);
 }
 
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
@@ -296,7 +316,14 @@ ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const st
         // Other files, and shortcuts that cannot be read or point nowhere: the file itself.
         add_other_file(a);
     }
-    if (a.result.section.empty()) a.result.keys.clear();
+    if (a.result.section.empty()) {
+        a.result.keys.clear();
+    } else if (!has_named_icon_file(c, a.result)) {
+        // Keys naming an icon file that is not there would hide the item and send every
+        // reload after a new icon: nothing is written instead.
+        a.result = {};
+        a.result.icon_unwritable = true;
+    }
     return a.result;
 }
 

@@ -17,6 +17,11 @@ inline constexpr const char* icon_failed = "获取图标失败：";
 inline constexpr const char* no_category = "请先选中一个类别！";
 // A dropped file whose name the launcher cannot keep (no GBK form, not even a short one).
 inline constexpr const char* unnamable_suffix = " 无法添加：文件名中含有无法保存的字符。";
+// Files of a drop that the data folder refused (save_failure_message), said once per drop;
+// their number stands between the prefix and the suffix.
+inline constexpr const char* unsaved_prefix = "拖入的文件中有 ";
+inline constexpr const char* unsaved_suffix = " 个没有添加为项目";
+inline constexpr const char* unsaved_then = "类别里原有的项目不受影响。";
 } // namespace intake_text
 
 // The text after the last "." of a name; the whole name when it has none.
@@ -28,22 +33,27 @@ std::string replace_brackets(std::string_view name);
 
 // Installs the drop reception on the drawing surface, or installs it again (the repair).
 void repair_drop_target(IntakeContext& c);
-// One file of a drop: added unless its name is taken; the items reload after the last one.
+// One file of a drop: added unless its name is taken; the items reload after the last one,
+// and files the data folder refused are told of then, once for the whole drop.
 void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file);
-// The name-conflict check, then add_item_from_path.
-void add_dropped_item(IntakeContext& c, const DroppedFile& file);
+// The name-conflict check, then add_item_from_path. False when the data folder refused the
+// item's files (nothing of it was written); a refusal for other reasons is told at once.
+bool add_dropped_item(IntakeContext& c, const DroppedFile& file);
 // An item's section as adding makes it: the keys in the order they are written, "图标hash"
 // always last (moving and deleting items cut sections at that line).
 struct ItemKeys {
     std::string section; // empty: nothing to write
     std::vector<std::pair<std::string, std::string>> keys;
+    // Not even the launcher's own icon could be written: the data folder takes no files, and
+    // nothing is to be written for the item.
+    bool icon_unwritable = false;
 };
 
 // Makes the icon file for path in the data folder and the keys of its item, telling the user
 // when no icon could be had (the generic icon is taken then: every item made has an icon
-// file that exists and is not empty). file_name names the item when the path's own last
-// element is not the name to show (a short path, a temporary shortcut); empty means the
-// path's last element.
+// file that exists and is not empty; when even that cannot be written, there are no keys).
+// file_name names the item when the path's own last element is not the name to show (a short
+// path, a temporary shortcut); empty means the path's last element.
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
 // Writes the keys into the section of the open category file in one write. Keys the section

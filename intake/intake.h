@@ -17,6 +17,7 @@ namespace korvane {
 
 struct Intake {
     std::uint32_t drop_progress_shown_ms = 0; // when a long drop last showed the items
+    int unsaved_in_drop = 0;                  // files of this drop the data folder refused
 };
 
 struct IntakeContext {

@@ -8,12 +8,51 @@
 #include "launch/launching.h"
 #include "launcher/launcher.h"
 #include "reminders/reminder_window.h"
+#include "settings/save_failure.h"
 #include "system/autostart.h"
 #include "system/hotkey_form.h"
 
 namespace korvane {
 
+namespace {
+
+// The choices of the "设置" and "显示" menus that are kept in the settings file. The other
+// commands that write tell of a refused write themselves, each in its own words, or write
+// nothing the user asked for.
+bool is_stored_choice(Command command) {
+    if (number_of(icon_size_items, command) != 0 || number_of(column_count_items, command) != 0) return true;
+    switch (command) {
+    case Command::toggle_sound_off:
+    case Command::toggle_hide_on_close:
+    case Command::toggle_auto_hide:
+    case Command::toggle_hotkey_at_pointer:
+    case Command::random_colors:
+    case Command::custom_color:
+    case Command::custom_title:
+    case Command::custom_label_length:
+    case Command::custom_icon_size:
+    case Command::custom_column_count:
+    case Command::toggle_auto_horizontal:
+    case Command::toggle_auto_vertical:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Launcher::run_command(Command command) {
+    // A choice holds for this run even when the settings file refuses it; the user hears of
+    // that once, however many keys it stores.
+    const int refused_before = settings.refused_writes();
+    carry_out(command);
+    if (is_stored_choice(command) && settings.refused_writes() != refused_before)
+        boxes.message_box(save_failure_message(save_failure_text::choice, save_failure_text::choice_kept),
+                          Buttons::ok, default_box_title);
+}
+
+void Launcher::carry_out(Command command) {
     CatalogueContext& c = catalogue_context;
     switch (command) {
     case Command::new_category:

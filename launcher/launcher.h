@@ -121,6 +121,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
 
     void restore_window_geometry();
     void make_canvases();
+    // run_command without telling of a refused choice.
+    void carry_out(Command command);
 
     // The "显示" menu and the colour, title and background commands (appearance_commands.cpp).
     void run_appearance_command(Command command);

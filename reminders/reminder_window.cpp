@@ -7,6 +7,7 @@
 #include "core/datetime.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "settings/save_failure.h"
 
 namespace korvane {
 
@@ -172,12 +173,12 @@ void choose_sound(ReminderContext& c, int n) {
 }
 
 // The sound ticked in the window, stored for the next start; with none ticked nothing is.
-void store_sound_choice(ReminderContext& c, Form& form) {
+// False when the settings file refused it.
+bool store_sound_choice(ReminderContext& c, Form& form) {
     for (int n = 1; n <= reminder_sound_count; ++n)
-        if (control(form, ui::sound_buttons[n - 1]).checked) {
-            c.settings.write(settings_keys::reminder_sound, std::to_string(n));
-            return;
-        }
+        if (control(form, ui::sound_buttons[n - 1]).checked)
+            return c.settings.write(settings_keys::reminder_sound, std::to_string(n));
+    return true;
 }
 
 // The window as it opens: the date and time of now in the boxes, the records in the list,
@@ -208,7 +209,10 @@ void attach_handlers(ReminderContext& c, Form& form) {
         form.on_change[ui::sound_buttons[n - 1]] = [&c, n](Form&) { choose_sound(c, n); };
     form.on_activate[ui::list] = [&c](Form& f) { load_row(c, f); };
     form.on_close = [&c](Form& f) {
-        store_sound_choice(c, f);
+        // The sound chosen plays on for this run either way.
+        if (!store_sound_choice(c, f) && !c.reminders.closing_with_launcher)
+            c.dialogs.message_box(save_failure_message(ui::sound_unsaved, ui::sound_unsaved_then),
+                                  Buttons::ok, default_box_title);
         c.reminders.window_open = false;
     };
 }
@@ -256,7 +260,10 @@ void open_reminder_window(ReminderContext& c) {
 }
 
 void close_reminder_window(ReminderContext& c) {
-    if (c.reminders.window_open) c.forms.close(c.reminders.window);
+    if (!c.reminders.window_open) return;
+    c.reminders.closing_with_launcher = true;
+    c.forms.close(c.reminders.window);
+    c.reminders.closing_with_launcher = false;
 }
 
 } // namespace korvane

@@ -65,6 +65,11 @@ inline constexpr const char* unstorable = "这条提醒无法保存：提醒内�
                                           "内容开头或结尾的“#”也会被当成分隔符的一部分。\r\n请修改后再添加。";
 inline constexpr const char* save_failed = "提醒没有写入文件 timedata.s（磁盘已满，或文件只读、被占用）。\r\n"
                                            "列表里的提醒在程序运行期间照常提醒，下次保存成功时一并写入。";
+// The sound chosen, refused by the settings file as the user closes the window
+// (save_failure_message).
+inline constexpr const char* sound_unsaved = "提醒铃声没有写入文件 data.s";
+inline constexpr const char* sound_unsaved_then =
+    "选中的铃声在程序运行期间照常使用，下次启动时恢复原来的铃声。";
 } // namespace reminder_window
 
 // The window's controls at their places, without handlers or contents.
@@ -72,7 +77,8 @@ Form make_reminder_form();
 
 // Opens the window, or brings it to the front when it is open already.
 void open_reminder_window(ReminderContext& c);
-// Closes the window when it is open, storing the sound chosen in it.
+// Closes the window when it is open, storing the sound chosen in it; for the launcher as it
+// ends, so a refused write is not told.
 void close_reminder_window(ReminderContext& c);
 
 } // namespace korvane

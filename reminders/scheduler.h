@@ -35,9 +35,11 @@ struct Reminders {
     IntervalTimer timer;
     // The sound announcements play: 0 or less sound 1, 1..7 that sound, more none.
     int sound = 0;
-    // The reminder window, while it is open.
+    // The reminder window, while it is open. Closed by the launcher as it ends, the window
+    // stores the sound chosen without a word.
     Form window;
     bool window_open = false;
+    bool closing_with_launcher = false;
 };
 
 struct ReminderContext {

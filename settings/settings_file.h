@@ -1,7 +1,8 @@
 #pragma once
 // The settings file "data.s" and every other INI file of the launcher, read and written with
 // the semantics of the profile functions: every read goes to the file, a failed write is
-// silent unless the caller looks at the result.
+// silent unless the caller looks at the result (or, for a command that stores several keys,
+// at the count of refused writes).
 #include <cstdint>
 #include <string>
 
@@ -51,19 +52,26 @@ class SettingsFile {
     std::string read(const std::string& section, const std::string& key) const {
         return profile_read(files_, path_, section, key);
     }
-    // A failed write is silent, as with the profile functions.
-    void write(const std::string& section, const std::string& key, const std::string& value) {
-        profile_write(files_, path_, section, key, value);
+    // False when the file could not be written; it then stays as it was. Like the profile
+    // functions this says nothing: the commands the user gives tell of it.
+    bool write(const std::string& section, const std::string& key, const std::string& value) {
+        if (profile_write(files_, path_, section, key, value)) return true;
+        ++refused_writes_;
+        return false;
     }
     // A key of the "类别数据" section, where nearly every setting lives.
     std::string read(const std::string& key) const { return read(settings_keys::category_section, key); }
-    void write(const std::string& key, const std::string& value) {
-        write(settings_keys::category_section, key, value);
+    bool write(const std::string& key, const std::string& value) {
+        return write(settings_keys::category_section, key, value);
     }
+    // How many writes have failed so far: a command that stores several keys compares it before
+    // and after, and tells the user once.
+    int refused_writes() const { return refused_writes_; }
 
   private:
     Files& files_;
     std::string path_;
+    int refused_writes_ = 0;
 };
 
 } // namespace korvane

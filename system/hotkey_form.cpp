@@ -1,5 +1,6 @@
 #include "system/hotkey_form.h"
 
+#include "settings/save_failure.h"
 #include "system/hotkey.h"
 
 namespace korvane {
@@ -56,8 +57,11 @@ Form open_hotkey_form(SettingsFile& settings, Dialogs& dialogs) {
         f.find(ui::box)->text = captured_hotkey_text(key);
     };
     form.on_click[ui::store] = [&settings, &dialogs](Form& f) {
-        settings.write(settings_keys::hotkey, f.find(ui::box)->text);
-        dialogs.message_box(ui::stored, Buttons::ok, default_box_title);
+        if (settings.write(settings_keys::hotkey, f.find(ui::box)->text))
+            dialogs.message_box(ui::stored, Buttons::ok, default_box_title);
+        else
+            dialogs.message_box(save_failure_message(ui::unsaved, ui::unsaved_then), Buttons::ok,
+                                default_box_title);
     };
     return form;
 }

@@ -18,6 +18,9 @@ inline constexpr const char* store = "设置热键";
 inline constexpr const char* file_hint = "也可以通过修改目录下的配置文件进行修改热键。";
 inline constexpr const char* values = "常用键值： Ctrl=1 Shift=2 Alt=4 Win键=8";
 inline constexpr const char* stored = "ok!";
+// The settings file refused the text (save_failure_message).
+inline constexpr const char* unsaved = "热键没有写入文件 data.s";
+inline constexpr const char* unsaved_then = "下次启动仍使用原来的热键。";
 inline constexpr int width = 324, height = 165;
 } // namespace hotkey_form
 
@@ -29,7 +32,7 @@ std::string captured_hotkey_text(const KeyPress& key);
 // The window's controls, without handlers.
 Form make_hotkey_form();
 // The window as it opens: each key press replaces the box's text, the button stores it
-// unchecked and says "ok!".
+// unchecked and says "ok!", or that it could not be stored.
 Form open_hotkey_form(SettingsFile& settings, Dialogs& dialogs);
 
 } // namespace korvane

@@ -405,11 +405,14 @@ class FakeFormHost : public FormHost {
 };
 
 // Real files whose writes can be refused on request, for the failures of a full disk or a
-// read-only file.
+// read-only file; read_only refuses deleting and renaming as well, as a read-only folder does,
+// and a file in use (held open by another program) can be read but not changed.
 class RefusingFiles : public Files {
   public:
     explicit RefusingFiles(Files& inner) : inner_(inner) {}
     bool refuse_writes = false;
+    bool read_only = false;
+    std::string in_use;
 
     bool exists(const std::string& p) const override { return inner_.exists(p); }
     bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
@@ -417,10 +420,12 @@ class RefusingFiles : public Files {
         return inner_.read_all(p, max);
     }
     bool write_all(const std::string& p, std::string_view bytes) override {
-        return !refuse_writes && inner_.write_all(p, bytes);
+        return !refuse_writes && changeable(p) && inner_.write_all(p, bytes);
     }
-    bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
-    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
+    bool remove_file(const std::string& p) override { return changeable(p) && inner_.remove_file(p); }
+    bool rename(const std::string& from, const std::string& to) override {
+        return changeable(from) && changeable(to) && inner_.rename(from, to);
+    }
     bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
     std::vector<DirEntry> list_directory(const std::string& d) const override {
         return inner_.list_directory(d);
@@ -430,6 +435,8 @@ class RefusingFiles : public Files {
     }
 
   private:
+    bool changeable(const std::string& p) const { return !read_only && p != in_use; }
+
     Files& inner_;
 };
 
