@@ -66,9 +66,11 @@ window=$("$wait_window" Korvane 30 || true)
 shown=$(date +%s.%N)
 sleep 3 # the icons are loaded and painted
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+kept=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 import -window "$window" "$work/shot.png" 2>/dev/null || true
 wine taskkill /im Korvane.exe >/dev/null 2>&1 || true
 wait "$pid" 2>/dev/null || true
-printf 'window after %.2f s; peak memory %d MB\n' "$(echo "$shown - $start" | bc)" $((peak / 1024))
+printf 'window after %.2f s; peak memory %d MB, %d MB held once the icons are painted\n' \
+    "$(echo "$shown - $start" | bc)" $((peak / 1024)) $((kept / 1024))
 [ -z "${KEEP_SHOT:-}" ] || cp "$work/shot.png" "$KEEP_SHOT"
