@@ -13,6 +13,7 @@
 #include "intake/adding.h"
 #include "launch/launching.h"
 #include "reminders/reminder_window.h"
+#include "settings/leftover_files.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 
@@ -158,6 +159,8 @@ void Launcher::on_created() {
     host.window.answer_calls(key);
     host.window.set_caption(default_window_title);
     host.files.make_directory(folder.path()); // it may exist already
+    // Writes cut short by an earlier run; only the holder of the lock may clear them.
+    remove_leftover_temporaries(host.files, folder);
     restore_window_geometry();
     register_global_hotkey(system_context);
     icons.preload([this] { host.system.dispatch_pending_messages(); });

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/temporary_files.h"
+
 namespace korvane {
 
 namespace {
@@ -127,7 +129,7 @@ std::string parent_of(const std::string& native_path) {
 int create_temporary_beside(const std::string& target, std::string& temp_path) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp_path = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        temp_path = target + temporary_file_suffix(static_cast<unsigned long>(::getpid()), counter++);
         int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/temporary_files.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 
@@ -35,8 +36,7 @@ bool write_fully(HANDLE file, std::string_view bytes) {
 UniqueHandle create_temporary_beside(const std::wstring& target, std::wstring& temp_path) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp_path = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                    std::to_wstring(counter++) + L".tmp";
+        temp_path = target + to_wide(temporary_file_suffix(GetCurrentProcessId(), counter++));
         UniqueHandle file(CreateFileW(temp_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;

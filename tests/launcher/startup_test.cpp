@@ -67,6 +67,7 @@ TEST_F(StartupFixture, TheStartAfterTheFirstTakesTheLockWithoutTheFirstStartPath
 TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
     fake.folder.write("data/zub.s", std::string(1, '\0'));
     fake.folder.write("data/data.s", "[类别数据]\r\n热键=garbage\r\n");
+    fake.folder.write("data/data.s.~4242-0.tmp", "[类别"); // the running launcher's write under way
     auto holder = fake.files.open_exclusive(fake.folder.native() + "\\data\\zub.s");
     ASSERT_NE(holder, nullptr);
     try {
@@ -81,6 +82,20 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
         << "the running launcher is asked to come out";
     EXPECT_FALSE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n热键=garbage\r\n");
+    EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
+}
+
+TEST_F(StartupFixture, TheTemporaryFilesOfWritesCutShortAreClearedAtStart) {
+    write_data("zub.s", std::string(1, '\0'));
+    write_data("data.s", "[类别数据]\r\n上次打开=常用\r\n");
+    write_data("data.s.~4242-3.tmp", "[类别数据]\r\n上次");
+    write_data("常用.ini.~4242-4.tmp", "");
+    write_data("草稿.tmp", "the user's own");
+    start();
+    EXPECT_FALSE(data_exists("data.s.~4242-3.tmp"));
+    EXPECT_FALSE(data_exists("常用.ini.~4242-4.tmp"));
+    EXPECT_EQ(read_data("草稿.tmp"), "the user's own");
+    EXPECT_EQ(read_data("data.s"), "[类别数据]\r\n上次打开=常用\r\n");
 }
 
 TEST_F(StartupFixture, StoredGeometryIsRestoredKeyByKey) {
