@@ -64,13 +64,13 @@ template <typename Decode> void run_decode(benchmark::State& state, const std::s
 }
 
 void decode_jpeg_photo(benchmark::State& state) {
-    run_decode(state, photo_jpeg(), decode_jpeg);
+    run_decode(state, photo_jpeg(), [](std::string_view file) { return decode_jpeg(file); });
 }
 void decode_png_photo(benchmark::State& state) {
-    run_decode(state, photo_png(), decode_png);
+    run_decode(state, photo_png(), [](std::string_view file) { return decode_png(file); });
 }
 void decode_bmp_photo(benchmark::State& state) {
-    run_decode(state, photo_bmp(), decode_bmp);
+    run_decode(state, photo_bmp(), [](std::string_view file) { return decode_bmp(file); });
 }
 void convert_jpeg_photo_to_bmp(benchmark::State& state) {
     run_decode(state, photo_jpeg(), convert_picture_to_bmp24);
