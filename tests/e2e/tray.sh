@@ -77,8 +77,12 @@ check "\"显示窗口(仅显示)\" brings the window out" becomes viewable
 rm -f data/data.s
 check "the tray menu's \"退出程序\" is chosen" tray_menu last
 check "the launcher ends" becomes bash -c "! kill -0 $launcher_pid 2>/dev/null"
-wait "$launcher_pid" 2>/dev/null
-launcher_pid=
+# When the choice was lost the launcher still runs: the exit trap ends it, and the checks
+# below fail on their own instead of waiting for it.
+if ! kill -0 "$launcher_pid" 2>/dev/null; then
+    wait "$launcher_pid" 2>/dev/null
+    launcher_pid=
+fi
 geometry_saved() { settings_text | grep -q '^宽=318'; }
 check "its geometry is saved" geometry_saved
 check "its icon is gone with it" becomes bash -c "! xdotool search --name 'Wine System Tray' >/dev/null 2>&1 || ! xwininfo -id $tray 2>/dev/null | grep -q IsViewable"
