@@ -46,7 +46,11 @@ struct Item {
     // Set by a full load; a relayout keeps the look of the item that was at this position.
     bool loaded = false;
     bool target_exists = true;
-    std::shared_ptr<Image> picture; // empty: the icon file held no picture
+    std::shared_ptr<Image> picture; // empty: the icon file held no picture, or not decoded yet
+    // The icon file's name, and whether its picture is still to be decoded: the items in sight
+    // get theirs before a frame shows them, the rest a few at a time afterwards.
+    std::string icon_file;
+    bool picture_pending = false;
 };
 
 // Indices of tabs and items are 1-based as the launcher counts them; below 1 means none.

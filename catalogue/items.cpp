@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "appearance/metrics.h"
@@ -103,6 +104,18 @@ void ask_to_delete_vanished_item(CatalogueContext& c, const std::string& name) {
     if (answer == Answer::yes && !delete_item(c, name)) c.boxes.message_box(item_editing_text::delete_failed);
 }
 
+// The pictures of the items before a load that the new items do not show stay a while, so
+// that going back to the category just left decodes nothing.
+void keep_pictures_left(CatalogueContext& c, const std::vector<Item>& incoming) {
+    std::unordered_set<const Image*> shown;
+    for (const Item& item : incoming)
+        if (item.picture) shown.insert(item.picture.get());
+    std::vector<std::shared_ptr<Image>> left;
+    for (const Item& item : c.catalogue.items)
+        if (item.picture && !shown.count(item.picture.get())) left.push_back(item.picture);
+    c.icons.keep_recent(left);
+}
+
 } // namespace
 
 CellSize item_cell_size(int icon_size, int label_length) {
@@ -137,8 +150,8 @@ void load_items(CatalogueContext& c, bool with_sound) {
     const Grid grid = current_grid(c);
 
     // The items are put into the catalogue only when complete: a handler that runs while a
-    // question is up never sees half a list. An icon file is decoded once per icon size: items
-    // that share it share the picture, and a reload takes the pictures already made.
+    // question is up never sees half a list. Pictures are not decoded here: a reload takes the
+    // pictures at hand, and the rest come when a frame needs them (decode_item_picture).
     std::vector<Item> items;
     items.reserve(sections.size());
     bool repaired = false;
@@ -152,7 +165,11 @@ void load_items(CatalogueContext& c, bool with_sound) {
             item.name = name;
             item.cell = grid.cell(static_cast<int>(i));
             item.loaded = true;
-            item.picture = c.icons.picture(icon, c.options.icon_size, c.surface.images());
+            item.icon_file = icon;
+            if (auto at_hand = c.icons.decoded(icon, c.options.icon_size))
+                item.picture = std::move(*at_hand);
+            else
+                item.picture_pending = true;
             item.target_exists = target_exists(c, target);
             items.push_back(std::move(item));
         } else if (target_exists(c, target)) {
@@ -162,6 +179,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
         }
     }
 
+    keep_pictures_left(c, items);
     s.items = std::move(items);
     c.gate.loading = false;
     c.repaint.repaint(-1);
@@ -177,6 +195,15 @@ void load_items(CatalogueContext& c, bool with_sound) {
 }
 
 } // namespace
+
+bool decode_item_picture(CatalogueContext& c, std::size_t index) {
+    std::vector<Item>& items = c.catalogue.items;
+    if (index >= items.size() || !items[index].picture_pending) return false;
+    Item& item = items[index];
+    item.picture = c.icons.picture(item.icon_file, c.options.icon_size, c.surface.images());
+    item.picture_pending = false;
+    return true;
+}
 
 void relayout_items(CatalogueContext& c) {
     Catalogue& s = c.catalogue;

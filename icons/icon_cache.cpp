@@ -44,42 +44,59 @@ void IconCache::preload_matching(const std::string& directory, const std::string
 }
 
 void IconCache::add(const std::string& directory, const std::string& name) {
-    auto bytes = files_.read_all(directory + name, max_icon_bytes);
-    if (!bytes) return; // unreadable or far too large: not an icon of ours
     std::string lower = text::to_lower(name);
-    index_.emplace(lower, names_.size()); // a lookup finds the first
+    if (index_.count(lower)) return; // a lookup finds the first
+    index_.emplace(lower, names_.size());
     names_.push_back(std::move(lower));
-    bytes_.push_back(std::move(*bytes));
-}
-
-const std::string* IconCache::find(const std::string& lower_name) const {
-    auto it = index_.find(lower_name);
-    return it == index_.end() ? nullptr : &bytes_[it->second];
+    paths_.push_back(directory + name);
 }
 
 const std::string* IconCache::lookup(const std::string& name) {
     std::string lower = text::to_lower(name);
-    if (const std::string* hit = find(lower)) return hit;
+    auto it = index_.find(lower);
+    if (it != index_.end()) return &paths_[it->second];
     // The name comes from a category file: only a plain name inside the data folder is read.
     if (!is_plain_file_name(name)) return nullptr;
     if (!files_.exists(data_dir_ + name)) return nullptr;
     add(data_dir_, name);
-    return find(lower);
+    return &paths_[index_.at(lower)];
 }
 
 std::string IconCache::bytes(const std::string& name) {
-    const std::string* hit = lookup(name);
-    return hit ? *hit : std::string();
+    const std::string* path = lookup(name);
+    if (!path) return {};
+    auto bytes = files_.read_all(*path, max_icon_bytes);
+    return bytes ? std::move(*bytes) : std::string();
+}
+
+void IconCache::keep_recent(const std::vector<std::shared_ptr<Image>>& left) {
+    for (const std::shared_ptr<Image>& image : left) {
+        if (!image) continue;
+        recent_.push_back(image);
+        if (recent_.size() > kept_recent_pictures) recent_.pop_front();
+    }
+}
+
+std::optional<std::shared_ptr<Image>> IconCache::decoded(const std::string& name, int icon_size) {
+    auto it = pictures_.find(text::to_lower(name) + "@" + std::to_string(icon_size));
+    if (it == pictures_.end()) return std::nullopt;
+    if (it->second.no_picture) return std::shared_ptr<Image>();
+    std::shared_ptr<Image> image = it->second.image.lock();
+    if (!image) return std::nullopt;
+    return image;
 }
 
 std::shared_ptr<Image> IconCache::picture(const std::string& name, int icon_size, ImageLoader& loader) {
-    std::string key = text::to_lower(name) + "@" + std::to_string(icon_size);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) return it->second;
-    const std::string* data = lookup(name);
-    if (!data || data->empty()) return nullptr; // not cached yet: a later reload may find the file
+    if (auto at_hand = decoded(name, icon_size)) return *at_hand;
+    const std::string* path = lookup(name);
+    if (!path) return nullptr; // not there yet: a later reload may find the file
+    auto data = files_.read_all(*path, max_icon_bytes);
+    // An unreadable or far too large file is not an icon of ours; it may be readable later.
+    if (!data || data->empty()) return nullptr;
     std::shared_ptr<Image> image = loader.load_image(*data, icon_size);
-    pictures_.emplace(std::move(key), image);
+    Decoded& entry = pictures_[text::to_lower(name) + "@" + std::to_string(icon_size)];
+    entry.image = image;
+    entry.no_picture = !image;
     return image;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// The icon files of the data folder, in memory: learned at start, read again from the folder
-// when a name is asked for that was not there then, and decoded once per icon size.
+// The icon files of the data folder: their names learned at start, a file read when its
+// picture is first asked for, and each picture decoded once per icon size. The bytes of a
+// file are not kept: a picture at another icon size (the user picked a new size) reads the
+// file again. Pictures stay while an item shows them, and those of the items left by the last
+// loads a while longer, so that going back to the category just left decodes nothing.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,40 +23,57 @@ class IconCache {
     // data_dir ends with "\".
     IconCache(Files& files, std::string data_dir) : files_(files), data_dir_(std::move(data_dir)) {}
 
-    // Every ".ico" file of the data folder and its subfolders, then every ".png" file, by name
-    // without their folder. between_folders runs after each subfolder, so that a long scan
-    // does not freeze the window.
+    // Learns every ".ico" file of the data folder and its subfolders, then every ".png" file,
+    // by name without their folder; nothing is read. between_folders runs after each
+    // subfolder, so that a long scan does not freeze the window.
     void preload(const std::function<void()>& between_folders);
-    // Caches the file `name` of `directory` (ending with "\"); an unreadable or far too large
-    // file is left out.
+    // Learns the file `name` of `directory` (ending with "\"); a name learned before keeps
+    // its first file.
     void add(const std::string& directory, const std::string& name);
-    // The bytes of an icon file by its name, without regard to case; a plain file name that
-    // is not cached yet is read from the data folder. "" when there is no such file.
+    // The bytes of an icon file by its name, without regard to case, read now; a plain file
+    // name not learned yet is looked for in the data folder. "" when there is no such file or
+    // it cannot be read or is far too large.
     std::string bytes(const std::string& name);
-    // The picture of an icon file at an icon size, decoded once and shared; nothing when the
-    // file is not there (a later call may find it) or holds no picture.
+    // The picture of an icon file at an icon size, decoded on the first call and shared;
+    // nothing when the file is not there (a later call may find it) or holds no picture.
     std::shared_ptr<Image> picture(const std::string& name, int icon_size, ImageLoader& loader);
+    // The picture when it is at hand without reading or decoding anything: decoded before and
+    // still in use or recently used (an empty pointer for a file known to hold no picture).
+    // Nothing when picture() would have to do the work.
+    std::optional<std::shared_ptr<Image>> decoded(const std::string& name, int icon_size);
+
+    // Pictures the items shown before a load held and the new ones do not: the latest
+    // kept_recent_pictures of them stay decoded a while longer.
+    void keep_recent(const std::vector<std::shared_ptr<Image>>& left);
 
     const std::vector<std::string>& names() const { return names_; } // lower case, in cache order
 
+    // How many pictures stay after their last item let them go.
+    static constexpr std::size_t kept_recent_pictures = 128;
+
   private:
-    const std::string* find(const std::string& lower_name) const;
-    // The cached bytes of a name, read from the data folder first when a plain name is not
-    // cached yet; nothing when there is no such file.
+    // The path of a learned name; a plain name not learned yet is looked for in the data folder
+    // first. Nothing when there is no such file.
     const std::string* lookup(const std::string& name);
     void preload_matching(const std::string& directory, const std::string& extension,
                           const std::function<void()>& between_folders);
 
     Files& files_;
     std::string data_dir_;
-    // Lower-cased file names and their whole contents, at the same index; the index map
-    // holds where each name first stands.
+    // Lower-cased file names and their paths, at the same index; the index map holds where
+    // each name first stands.
     std::vector<std::string> names_;
-    std::vector<std::string> bytes_;
+    std::vector<std::string> paths_;
     std::unordered_map<std::string, std::size_t> index_;
-    // Pictures by lower-cased file name and icon size. Like the bytes they come from, they
-    // live as long as the process: reopening a category decodes nothing.
-    std::unordered_map<std::string, std::shared_ptr<Image>> pictures_;
+    // Pictures by lower-cased file name and icon size. A file that held no picture is
+    // remembered as such; a picture no item holds any more is let go, unless it is among
+    // the recent ones.
+    struct Decoded {
+        std::weak_ptr<Image> image;
+        bool no_picture = false;
+    };
+    std::unordered_map<std::string, Decoded> pictures_;
+    std::deque<std::shared_ptr<Image>> recent_;
 };
 
 } // namespace korvane

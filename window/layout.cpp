@@ -1,5 +1,6 @@
 #include "window/layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -69,6 +70,20 @@ bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool v
     ox = clamp_to_int(x);
     oy = clamp_to_int(y);
     return true;
+}
+
+bool item_on_surface(int icon_size, int ox, int oy, int surface_width, int surface_height) {
+    const int label_y = truncate_toward_zero(oy + icon_size / 2.0 - 2);
+    const int left = std::min({ox + 1, ox + 4, ox + icon_size + 6});
+    const int top = std::min({oy, oy + 4, label_y});
+    return left < surface_width && top < surface_height;
+}
+
+bool item_in_sight(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int icon_size,
+                   int i, int surface_width, int surface_height) {
+    int ox = 0, oy = 0;
+    return item_origin(catalogue, pointer, vertical, i, ox, oy) &&
+           item_on_surface(icon_size, ox, oy, surface_width, surface_height);
 }
 
 bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone) {

@@ -43,6 +43,13 @@ Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_
 // otherwise the origin (ox, oy) from which its frame, icon and label are placed.
 bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
                  int& oy);
+// Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
+// scrolled out at the start are skipped before this; the rest start right of the tab column
+// and below the top bar, so only items past the right or bottom edge are out of sight.
+bool item_on_surface(int icon_size, int ox, int oy, int surface_width, int surface_height);
+// Whether the item at 1-based index i shows on the surface with the current scrolling.
+bool item_in_sight(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int icon_size,
+                   int i, int surface_width, int surface_height);
 // The place of item i as a zone, when it is painted at all.
 bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone);
 

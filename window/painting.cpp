@@ -6,6 +6,7 @@
 #include "core/image/blend.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "window/item_pictures.h"
 #include "window/layout.h"
 
 namespace korvane {
@@ -19,6 +20,8 @@ constexpr Color picture_highlight = 0x3232FF; // RGB(255, 50, 50)
 constexpr Color picture_label = 0xECECEC;
 constexpr Color marker_fill = 0x9696FF;    // RGB(255, 150, 150)
 constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
+constexpr Color placeholder_fill = 0xEEEEEE;
+constexpr Color placeholder_outline = 0xD4D4D4;
 constexpr int glyph_y = 6;
 constexpr int title_x = 9, title_y = 2;
 constexpr const char* title_face = "微软雅黑";
@@ -100,16 +103,6 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
         back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
 }
 
-// Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
-// scrolled out at the start are skipped before this; the rest start right of the tab column
-// and below the top bar, so only items past the right or bottom edge are out of sight.
-bool item_on_surface(int icon_size, int ox, int oy, Size2 surface) {
-    const int label_y = truncated(oy + icon_size / 2.0 - 2);
-    const int left = std::min({ox + 1, ox + 4, ox + icon_size + 6});
-    const int top = std::min({oy, oy + 4, label_y});
-    return left < surface.width && top < surface.height;
-}
-
 // The marker on the lower right quarter of the icon of an item whose file is gone. Its
 // drawing state is set even when the item is out of sight.
 void paint_missing_marker(Canvas& back, int ox, int oy, int icon_size, bool visible) {
@@ -121,6 +114,19 @@ void paint_missing_marker(Canvas& back, int ox, int oy, int icon_size, bool visi
     if (visible)
         back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
                      oy + 4 + icon_size);
+}
+
+// A plain square where the icon of an item goes while its picture is still to come. Its
+// drawing state is set even when the item is out of sight.
+void paint_picture_placeholder(Canvas& back, int ox, int oy, int icon_size, bool visible) {
+    const int inset = icon_size / 8;
+    back.set_draw_mode(DrawMode::copy_pen);
+    back.set_pen_width(1);
+    back.set_pen_color(placeholder_outline);
+    back.set_brush_color(placeholder_fill);
+    if (visible)
+        back.rectangle(ox + 4 + inset, oy + 4 + inset, ox + 4 + icon_size - inset,
+                       oy + 4 + icon_size - inset);
 }
 
 // Where an item's label starts: right of its icon, about its middle.
@@ -151,6 +157,7 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         // An icon file that held no picture left an empty handle: no icon, but its marker.
         const auto& image = item.picture;
         if (image && visible) back.draw_image(*image, ox + 4, oy + 4, icon_size, icon_size);
+        if (item.picture_pending) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     if (visible) {
@@ -169,7 +176,8 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surf
         int x = 0, y = 0;
         if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, x, y))
             continue;
-        paint_item(wc, back, index, x, y, selected, item_on_surface(wc.options.icon_size, x, y, surface));
+        paint_item(wc, back, index, x, y, selected,
+                   item_on_surface(wc.options.icon_size, x, y, surface.width, surface.height));
     }
 }
 
@@ -332,7 +340,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         int ox = 0, oy = 0;
         const int i = static_cast<int>(index) + 1;
         if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), i, ox, oy)) continue;
-        const bool visible = item_on_surface(icon_size, ox, oy, surface);
+        const bool visible = item_on_surface(icon_size, ox, oy, surface.width, surface.height);
         const Item& item = catalogue.items[index];
         if (i == selected)
             paint_selection_over_picture(back, ox + 1, oy, ox + item.cell.width, oy + item.cell.height,
@@ -340,6 +348,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         if (!item.loaded) continue;
         if (item.picture && visible)
             back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
+        if (item.picture_pending) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     back.set_draw_mode(DrawMode::copy_pen);
@@ -347,7 +356,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         int ox = 0, oy = 0;
         if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, ox, oy))
             continue;
-        if (!item_on_surface(icon_size, ox, oy, surface)) continue;
+        if (!item_on_surface(icon_size, ox, oy, surface.width, surface.height)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
         const Point at = label_origin(ox, oy, icon_size);
         if (!label.empty()) outlined_text(back, at.x, at.y, label, picture_label);
@@ -375,6 +384,8 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
 } // namespace
 
 void paint_launcher(WindowContext& w, int selected) {
+    // The pictures a frame shows are made before it; a load under way paints when it is done.
+    if (!w.gate.loading && w.painter.back_canvas) decode_pictures_in_sight(w);
     if (w.background.on && w.background.picture && w.painter.scratch_canvas) {
         paint_over_background(w, selected);
         return;

@@ -57,6 +57,7 @@ class Painter : public TabTextMeasure {
     std::unique_ptr<Canvas> scratch_canvas; // the background picture is scaled on it
     TopBarButton hover_button = TopBarButton::untracked;
     Composite composite;
+    bool picture_round_due = false; // the next few pictures of items are to be decoded soon
 
     int widest_tab_text(const std::vector<std::string>& names) override;
 };

@@ -235,6 +235,9 @@ void RecordingCanvas::copy_to(Canvas& target) const {
         recording->w = w;
         recording->h = h;
         recording->received = calls;
+        recording->received_since_last_copy.assign(
+            calls.begin() + static_cast<long>(std::min(calls_copied, calls.size())), calls.end());
+        calls_copied = calls.size();
         ++recording->copies_received;
     }
 }

@@ -38,6 +38,7 @@ class FakeTimers : public Timers {
     bool kill_timer(unsigned id) override;
     void run_after(unsigned delay_ms, std::function<void()> work) override;
     void advance(unsigned ms);
+    std::size_t pending_count() const { return pending_.size(); }    // one-shot work not run yet
     bool refuse = false;                                             // the system refuses new timers
     std::map<unsigned, std::pair<unsigned, TimerCallback>> periodic; // id -> interval, callback
     int set_calls = 0;
@@ -194,6 +195,9 @@ class RecordingCanvas : public Canvas {
     int w = 0, h = 0;
     int copies_received = 0;
     std::vector<Call> received; // the frame last copied onto this canvas
+    // Only the calls the copying canvas made since its copy before.
+    std::vector<Call> received_since_last_copy;
+    mutable std::size_t calls_copied = 0;
 
   private:
     void record(const char* op, int a, int b, int c, int d, const std::string& text = {}) {
