@@ -47,10 +47,12 @@ struct Item {
     bool loaded = false;
     bool target_exists = true;
     std::shared_ptr<Image> picture; // empty: the icon file held no picture, or not decoded yet
-    // The icon file's name, and whether its picture is still to be decoded: the items in sight
-    // get theirs before a frame shows them, the rest a few at a time afterwards.
+    // The icon file's name and the resolved target. A load leaves the look (the picture when
+    // it is not at hand, the target test) to come: the items in sight get it before a frame
+    // shows them, the rest a few at a time afterwards.
     std::string icon_file;
-    bool picture_pending = false;
+    std::string target;
+    bool look_pending = false;
 };
 
 // Indices of tabs and items are 1-based as the launcher counts them; below 1 means none.

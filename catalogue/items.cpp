@@ -69,13 +69,23 @@ ini::IniDocument read_category_file(const CatalogueContext& c) {
     return ini::IniDocument(text ? *text : std::string());
 }
 
-// The item's icon file, when its stored name is a file of the data folder. A name that reaches
-// outside the folder counts as missing: such a file is never read or deleted.
-bool icon_file_exists(const CatalogueContext& c, const std::string& icon_name) {
-    if (!is_plain_file_name(icon_name)) return false;
-    std::string path = c.folder.dir() + icon_name;
-    return c.files.exists(path) && !c.files.is_directory(path);
-}
+// The files of the data folder, by lower-cased name, listed once per load: a category of a
+// thousand items asks about a thousand icon files, and one listing answers them all.
+class DataFolderFiles {
+  public:
+    explicit DataFolderFiles(const CatalogueContext& c) {
+        for (const DirEntry& entry : c.files.list_directory(c.folder.dir()))
+            if (!entry.is_directory) names_.insert(text::to_lower(entry.name));
+    }
+    // The item's icon file, when its stored name is a file of the data folder. A name that
+    // reaches outside the folder counts as missing: such a file is never read or deleted.
+    bool has_icon_file(const std::string& icon_name) const {
+        return is_plain_file_name(icon_name) && names_.count(text::to_lower(icon_name)) > 0;
+    }
+
+  private:
+    std::unordered_set<std::string> names_;
+};
 
 bool target_exists(const CatalogueContext& c, const std::string& target) {
     return !target.empty() && c.files.exists(target);
@@ -151,7 +161,10 @@ void load_items(CatalogueContext& c, bool with_sound) {
 
     // The items are put into the catalogue only when complete: a handler that runs while a
     // question is up never sees half a list. Pictures are not decoded here: a reload takes the
-    // pictures at hand, and the rest come when a frame needs them (decode_item_picture).
+    // pictures at hand, and the rest come when a frame needs them (complete_item_look).
+    // Nor are the targets looked for: that comes with the picture (a thousand lookups on the
+    // disk would hold up the first frame).
+    const DataFolderFiles present(c);
     std::vector<Item> items;
     items.reserve(sections.size());
     bool repaired = false;
@@ -160,17 +173,15 @@ void load_items(CatalogueContext& c, bool with_sound) {
         if (name.empty()) continue;
         std::string target = c.folder.resolve(file.value(name, item_keys::target));
         std::string icon = file.value(name, item_keys::icon_hash);
-        if (icon_file_exists(c, icon)) {
+        if (present.has_icon_file(icon)) {
             Item item;
             item.name = name;
             item.cell = grid.cell(static_cast<int>(i));
             item.loaded = true;
             item.icon_file = icon;
-            if (auto at_hand = c.icons.decoded(icon, c.options.icon_size))
-                item.picture = std::move(*at_hand);
-            else
-                item.picture_pending = true;
-            item.target_exists = target_exists(c, target);
+            item.target = std::move(target);
+            if (auto at_hand = c.icons.decoded(icon, c.options.icon_size)) item.picture = std::move(*at_hand);
+            item.look_pending = true;
             items.push_back(std::move(item));
         } else if (target_exists(c, target)) {
             repaired = repair_missing_icon(c, file, name, target) || repaired;
@@ -196,12 +207,14 @@ void load_items(CatalogueContext& c, bool with_sound) {
 
 } // namespace
 
-bool decode_item_picture(CatalogueContext& c, std::size_t index) {
+bool complete_item_look(CatalogueContext& c, std::size_t index) {
     std::vector<Item>& items = c.catalogue.items;
-    if (index >= items.size() || !items[index].picture_pending) return false;
+    if (index >= items.size() || !items[index].look_pending) return false;
     Item& item = items[index];
-    item.picture = c.icons.picture(item.icon_file, c.options.icon_size, c.surface.images());
-    item.picture_pending = false;
+    if (!item.picture)
+        item.picture = c.icons.picture(item.icon_file, c.options.icon_size, c.surface.images());
+    item.target_exists = target_exists(c, item.target);
+    item.look_pending = false;
     return true;
 }
 
@@ -235,12 +248,13 @@ void layout_items(CatalogueContext& c) {
 
     // Names and cells are laid out anew; each position keeps the look (picture, target test)
     // that the last full load gave the item at that position.
+    const DataFolderFiles present(c);
     std::vector<Item> before = std::move(s.items);
     std::vector<Item> items;
     items.reserve(sections.size());
     for (size_t i = 0; i < sections.size(); ++i) {
         const std::string& name = sections[i];
-        if (name.empty() || !icon_file_exists(c, file.value(name, item_keys::icon_hash))) continue;
+        if (name.empty() || !present.has_icon_file(file.value(name, item_keys::icon_hash))) continue;
         Item item;
         const size_t position = items.size();
         if (position < before.size() && before[position].loaded) item = std::move(before[position]);

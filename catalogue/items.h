@@ -30,8 +30,9 @@ Rect item_cell(CellSize size, int position, bool vertical, int column_count, int
 void reload_items(CatalogueContext& c);
 // reload_items without the reload sound, for showing progress in the middle of an operation.
 void reload_items_quietly(CatalogueContext& c);
-// Decodes the picture of the item at a 0-based index when it is still to come; true when it was.
-bool decode_item_picture(CatalogueContext& c, std::size_t index);
+// Gives the item at a 0-based index its picture and looks for its target, when that is still
+// to come; true when it was.
+bool complete_item_look(CatalogueContext& c, std::size_t index);
 void relayout_items(CatalogueContext& c);
 void layout_items(CatalogueContext& c);
 // Deletes the item's icon file and removes its section from the open category file. True when

@@ -16,7 +16,7 @@ bool in_sight(const WindowContext& w, std::size_t index) {
 
 bool any_pending(const Catalogue& catalogue) {
     for (const Item& item : catalogue.items)
-        if (item.picture_pending) return true;
+        if (item.look_pending) return true;
     return false;
 }
 
@@ -24,9 +24,9 @@ bool any_pending(const Catalogue& catalogue) {
 bool decode_in_sight(WindowContext& w, std::size_t budget) {
     std::vector<Item>& items = w.catalogue.catalogue.items;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].picture_pending || !in_sight(w, i)) continue;
+        if (!items[i].look_pending || !in_sight(w, i)) continue;
         if (budget == 0) return false;
-        decode_item_picture(w.catalogue, i);
+        complete_item_look(w.catalogue, i);
         --budget;
     }
     return true;
@@ -57,13 +57,13 @@ void decode_picture_round(WindowContext& w) {
     std::size_t budget = pictures_per_round;
     bool sight_changed = false;
     for (std::size_t i = 0; i < items.size() && budget > 0; ++i) {
-        if (!items[i].picture_pending || !in_sight(w, i)) continue;
-        decode_item_picture(w.catalogue, i);
+        if (!items[i].look_pending || !in_sight(w, i)) continue;
+        complete_item_look(w.catalogue, i);
         sight_changed = true;
         --budget;
     }
     for (std::size_t i = 0; i < items.size() && budget > 0; ++i)
-        if (decode_item_picture(w.catalogue, i)) --budget;
+        if (complete_item_look(w.catalogue, i)) --budget;
     if (sight_changed) paint_launcher(w, w.catalogue.catalogue.selected_item);
     arrange_round(w);
 }

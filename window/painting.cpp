@@ -157,7 +157,7 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         // An icon file that held no picture left an empty handle: no icon, but its marker.
         const auto& image = item.picture;
         if (image && visible) back.draw_image(*image, ox + 4, oy + 4, icon_size, icon_size);
-        if (item.picture_pending) paint_picture_placeholder(back, ox, oy, icon_size, visible);
+        if (item.look_pending && !image) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     if (visible) {
@@ -348,7 +348,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         if (!item.loaded) continue;
         if (item.picture && visible)
             back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
-        if (item.picture_pending) paint_picture_placeholder(back, ox, oy, icon_size, visible);
+        if (item.look_pending && !item.picture) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     back.set_draw_mode(DrawMode::copy_pen);

@@ -64,6 +64,12 @@ std::shared_ptr<Win32Image> Win32Image::from_pixels(image::Pixels pixels, int ke
 }
 
 HBITMAP Win32Image::blend_ready(int width, int height, bool white_transparent) const {
+    // Drawn at the size it is kept (an icon at the icon size): the kept pixels serve as they
+    // are, and no second copy is made.
+    if (!white_transparent && width == kept_.width && height == kept_.height) {
+        scaled_ = PremultipliedBitmap{};
+        return kept_.handle.get();
+    }
     if (scaled_ && scaled_.width == width && scaled_.height == height &&
         scaled_white_transparent_ == white_transparent)
         return scaled_.handle.get();

@@ -27,12 +27,12 @@ struct ItemPictureTest : LauncherFixture {
         return item_in_sight(app->catalogue, app->pointer, app->options.vertical(), app->options.icon_size,
                              static_cast<int>(index) + 1, s.width, s.height);
     }
-    // What every item shows: "" while its picture is to come, "none" without a picture, else
-    // the bytes its picture was decoded from.
+    // What every item shows: "" while its look is to come, "none" without a picture, else the
+    // bytes its picture was decoded from.
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
         for (const Item& item : app->catalogue.items) {
-            if (item.picture_pending)
+            if (item.look_pending)
                 out.push_back("");
             else if (!item.picture)
                 out.push_back("none");
@@ -58,16 +58,19 @@ struct ItemPictureTest : LauncherFixture {
 };
 
 TEST_F(ItemPictureTest, TheItemsInSightComeFirstAndTheRestFollowEachWithItsOwnPicture) {
-    write_data("c.ini", many_items("i", 300));
+    // The last item's target is gone: its marker comes with its picture.
+    fake.folder.write("data/gone.png", "IMGgone");
+    write_data("c.ini", many_items("i", 299) + item("gone", missing_target(), "gone.png"));
     start("上次打开=c\r\n");
     const auto& items = app->catalogue.items;
     ASSERT_EQ(items.size(), 300u);
+    EXPECT_TRUE(items.back().target_exists) << "not looked for yet";
     std::size_t sight = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         if (in_sight(i)) {
             ++sight;
-            EXPECT_FALSE(items[i].picture_pending);
+            EXPECT_FALSE(items[i].look_pending);
         }
     }
     ASSERT_GT(sight, 0u);
@@ -77,7 +80,11 @@ TEST_F(ItemPictureTest, TheItemsInSightComeFirstAndTheRestFollowEachWithItsOwnPi
     EXPECT_EQ(placeholders_in_last_frame(), 0);
 
     run_rounds();
-    EXPECT_EQ(shown(), own_pictures("i", 300));
+    std::vector<std::string> expected = own_pictures("i", 299);
+    expected.push_back("IMGgone");
+    EXPECT_EQ(shown(), expected);
+    EXPECT_FALSE(items.back().target_exists);
+    EXPECT_TRUE(items.front().target_exists);
     EXPECT_EQ(fake.window.image_loader.loads, 300);
     EXPECT_TRUE(fake.timers.pending_count() == 0) << "no rounds once every picture is made";
 }
@@ -104,7 +111,7 @@ TEST_F(ItemPictureTest, ScrollingShowsTheItemsScrolledIntoSightWithTheirPictures
     on_surface_wheel(window_context(), -20);
     ASSERT_FALSE(in_sight(0));
     for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
-        if (in_sight(i)) EXPECT_FALSE(app->catalogue.items[i].picture_pending) << i;
+        if (in_sight(i)) EXPECT_FALSE(app->catalogue.items[i].look_pending) << i;
     EXPECT_EQ(placeholders_in_last_frame(), 0);
 }
 
