@@ -69,21 +69,30 @@ ini::IniDocument read_category_file(const CatalogueContext& c) {
     return ini::IniDocument(text ? *text : std::string());
 }
 
-// The files of the data folder, by lower-cased name, listed once per load: a category of a
-// thousand items asks about a thousand icon files, and one listing answers them all.
+// Whether icon files are in the data folder. A category of many items lists the folder once
+// (under Wine a listing costs about as much as two lookups of single files per seven names it
+// holds); a small one asks about each file.
 class DataFolderFiles {
   public:
-    explicit DataFolderFiles(const CatalogueContext& c) {
+    DataFolderFiles(const CatalogueContext& c, std::size_t item_count) : c_(c) {
+        if (item_count < listing_from_items) return;
+        listed_ = true;
         for (const DirEntry& entry : c.files.list_directory(c.folder.dir()))
             if (!entry.is_directory) names_.insert(text::to_lower(entry.name));
     }
     // The item's icon file, when its stored name is a file of the data folder. A name that
     // reaches outside the folder counts as missing: such a file is never read or deleted.
     bool has_icon_file(const std::string& icon_name) const {
-        return is_plain_file_name(icon_name) && names_.count(text::to_lower(icon_name)) > 0;
+        if (!is_plain_file_name(icon_name)) return false;
+        if (listed_) return names_.count(text::to_lower(icon_name)) > 0;
+        const std::string path = c_.folder.dir() + icon_name;
+        return c_.files.exists(path) && !c_.files.is_directory(path);
     }
 
   private:
+    static constexpr std::size_t listing_from_items = 200;
+    const CatalogueContext& c_;
+    bool listed_ = false;
     std::unordered_set<std::string> names_;
 };
 
@@ -164,7 +173,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
     // pictures at hand, and the rest come when a frame needs them (complete_item_look).
     // Nor are the targets looked for: that comes with the picture (a thousand lookups on the
     // disk would hold up the first frame).
-    const DataFolderFiles present(c);
+    const DataFolderFiles present(c, sections.size());
     std::vector<Item> items;
     items.reserve(sections.size());
     bool repaired = false;
@@ -248,7 +257,7 @@ void layout_items(CatalogueContext& c) {
 
     // Names and cells are laid out anew; each position keeps the look (picture, target test)
     // that the last full load gave the item at that position.
-    const DataFolderFiles present(c);
+    const DataFolderFiles present(c, sections.size());
     std::vector<Item> before = std::move(s.items);
     std::vector<Item> items;
     items.reserve(sections.size());

@@ -12,33 +12,46 @@ namespace {
 // Cached icons are at most a few hundred kilobytes; a larger file is skipped.
 constexpr std::uint64_t max_icon_bytes = 8u << 20;
 
-bool has_extension(const std::string& name, const std::string& lower_extension) {
-    std::string lower = text::to_lower(name);
-    return lower.size() >= lower_extension.size() &&
-           lower.compare(lower.size() - lower_extension.size(), lower_extension.size(), lower_extension) == 0;
+bool ends_with(const std::string& lower, const char* lower_extension) {
+    const std::size_t n = std::char_traits<char>::length(lower_extension);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, lower_extension) == 0;
 }
 
 } // namespace
 
 void IconCache::preload(const std::function<void()>& between_folders) {
-    preload_matching(data_dir_, ".ico", between_folders);
-    preload_matching(data_dir_, ".png", between_folders);
+    // One walk of the folders finds both kinds; every ".ico" file is learned before any
+    // ".png" file, so a name found as both keeps its icon.
+    Found found;
+    find_icon_files(data_dir_, found, between_folders);
+    for (const auto& [directory, name] : found.ico)
+        add(directory, name);
+    for (const auto& [directory, name] : found.png)
+        add(directory, name);
 }
 
-// Depth-first search for one extension; names from subfolders are cached without their folder.
-void IconCache::preload_matching(const std::string& directory, const std::string& extension,
-                                 const std::function<void()>& between_folders) {
-    std::vector<DirEntry> entries = files_.list_directory(directory);
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        return text::to_lower(a.name) < text::to_lower(b.name);
-    });
-    for (const DirEntry& e : entries) {
+// Depth-first, in order of lower-cased names; names from subfolders are learned without
+// their folder.
+void IconCache::find_icon_files(const std::string& directory, Found& found,
+                                const std::function<void()>& between_folders) {
+    struct Entry {
+        std::string lower;
+        DirEntry entry;
+    };
+    std::vector<Entry> entries;
+    for (DirEntry& e : files_.list_directory(directory))
+        entries.push_back({text::to_lower(e.name), std::move(e)});
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.lower < b.lower; });
+    for (const auto& [lower, e] : entries) {
         if (e.is_directory) {
             if (e.name.empty() || e.name[0] == '.') continue;
-            preload_matching(directory + e.name + "\\", extension, between_folders);
+            find_icon_files(directory + e.name + "\\", found, between_folders);
             if (between_folders) between_folders();
-        } else if (has_extension(e.name, extension)) {
-            add(directory, e.name);
+        } else if (ends_with(lower, ".ico")) {
+            found.ico.emplace_back(directory, e.name);
+        } else if (ends_with(lower, ".png")) {
+            found.png.emplace_back(directory, e.name);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -55,8 +56,11 @@ class IconCache {
     // The path of a learned name; a plain name not learned yet is looked for in the data folder
     // first. Nothing when there is no such file.
     const std::string* lookup(const std::string& name);
-    void preload_matching(const std::string& directory, const std::string& extension,
-                          const std::function<void()>& between_folders);
+    struct Found {
+        std::vector<std::pair<std::string, std::string>> ico, png; // folder and file name
+    };
+    void find_icon_files(const std::string& directory, Found& found,
+                         const std::function<void()>& between_folders);
 
     Files& files_;
     std::string data_dir_;

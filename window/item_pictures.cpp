@@ -8,8 +8,7 @@ namespace korvane {
 
 namespace {
 
-bool in_sight(const WindowContext& w, std::size_t index) {
-    const Rect surface = w.surface.surface_bounds();
+bool in_sight(const WindowContext& w, const Rect& surface, std::size_t index) {
     return item_in_sight(w.catalogue.catalogue, w.pointer, w.options.vertical(), w.options.icon_size,
                          static_cast<int>(index) + 1, surface.width, surface.height);
 }
@@ -23,8 +22,9 @@ bool any_pending(const Catalogue& catalogue) {
 // Decodes up to `budget` pictures of items in sight; true when none in sight is left without.
 bool decode_in_sight(WindowContext& w, std::size_t budget) {
     std::vector<Item>& items = w.catalogue.catalogue.items;
+    const Rect surface = w.surface.surface_bounds();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].look_pending || !in_sight(w, i)) continue;
+        if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
         if (budget == 0) return false;
         complete_item_look(w.catalogue, i);
         --budget;
@@ -56,8 +56,9 @@ void decode_picture_round(WindowContext& w) {
     std::vector<Item>& items = w.catalogue.catalogue.items;
     std::size_t budget = pictures_per_round;
     bool sight_changed = false;
+    const Rect surface = w.surface.surface_bounds();
     for (std::size_t i = 0; i < items.size() && budget > 0; ++i) {
-        if (!items[i].look_pending || !in_sight(w, i)) continue;
+        if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
         complete_item_look(w.catalogue, i);
         sight_changed = true;
         --budget;
