@@ -1,13 +1,13 @@
 #include "intake/adding.h"
 
 #include <algorithm>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "appearance/metrics.h"
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
-#include "core/ini.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -15,6 +15,7 @@
 #include "intake/icon_files.h"
 #include "intake/shortcuts.h"
 #include "settings/save_failure.h"
+#include "settings/settings_file.h"
 
 namespace korvane {
 
@@ -22,9 +23,6 @@ namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-// While a large drop is being added, the items are shown again this often, so the window
-// shows progress instead of standing still.
-constexpr std::uint32_t drop_progress_interval_ms = 700;
 constexpr const char* registry_quote = "\"";
 
 std::string trim_blanks(std::string_view s) {
@@ -207,14 +205,124 @@ bool has_named_icon_file(IntakeContext& c, const ItemKeys& item) {
     return false;
 }
 
-// The items as they stand, shown again in the middle of a long drop.
-void show_drop_progress(IntakeContext& c) {
-    auto& s = c.intake;
-    std::uint32_t now = c.clock.uptime_ms();
-    if (now - s.drop_progress_shown_ms < drop_progress_interval_ms) return;
-    s.drop_progress_shown_ms = now;
-    reload_items_quietly(c.catalogue);
+// --- drops ------------------------------------------------------------------------------------
+
+// Whether the cell at a 0-based grid place shows in the window when it is not scrolled: while
+// new items land there, reloading shows them; past it, the count in the top bar shows the work.
+bool grid_place_in_sight(const CatalogueContext& c, int place) {
+    const Catalogue& s = c.catalogue;
+    const Rect cell = item_cell(item_cell_size(c.options.icon_size, c.options.label_length), place,
+                                c.options.vertical(), s.column_count, s.row_count);
+    const Rect surface = c.surface.surface_bounds();
+    return cell.x < surface.width - s.items_left && cell.y < surface.height - top_bar_height;
 }
+
+// The icon file an item's keys name, in the data folder; "" when they name none of its files.
+std::string icon_file_named(const IntakeContext& c, const Keys& keys) {
+    for (const auto& [key, value] : keys)
+        if (key == item_keys::icon_hash && is_plain_file_name(value)) return c.folder.dir() + value;
+    return {};
+}
+
+void tell_name_conflict(IntakeContext& c, const std::string& file_name) {
+    c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
+}
+
+// Writes the batch; what happened meanwhile is told or cleared up. After a batch of a drop
+// still running (not `last`), the items reload when the new ones land in sight in the open
+// category, and the top bar's count is painted in any case.
+void write_batch(IntakeContext& c, DropBatch& batch, bool last) {
+    const int first_new = batch.section_count() - static_cast<int>(batch.pending());
+    BatchWrite result = batch.write();
+    if (result.category_gone) {
+        // The category was deleted or renamed meanwhile: the items of the drop go with it.
+        batch.abandoned = true;
+        for (const BatchItem& item : result.dropped)
+            if (std::string icon = icon_file_named(c, item.keys); !icon.empty()) c.files.remove_file(icon);
+    }
+    // A name taken meanwhile (an item renamed to it) is told as a name taken before the drop.
+    for (const BatchItem& item : result.conflicts)
+        tell_name_conflict(c, item.file_name);
+    if (last) return;
+    Intake& s = c.intake;
+    // A reload reads the whole file and looks at every item's files: not at every batch.
+    const std::uint32_t now = c.clock.uptime_ms();
+    if (result.written && now - s.reloaded_ms >= drop_reload_ms &&
+        batch.path() == c.catalogue.catalogue.category_path && grid_place_in_sight(c.catalogue, first_new)) {
+        s.reloaded_ms = now;
+        reload_items_quietly(c.catalogue); // it paints
+    } else {
+        c.catalogue.repaint.repaint(-1);
+    }
+}
+
+void begin_drop(IntakeContext& c, int count) {
+    Intake& s = c.intake;
+    RunningDrop drop;
+    drop.count = count;
+    const std::string& path = c.catalogue.catalogue.category_path;
+    if (path.empty()) {
+        // With no category open there is no file to add to: said once per drop.
+        c.boxes.message_box(intake_text::no_category);
+    } else {
+        for (const RunningDrop& running : s.drops)
+            if (running.batch && !running.batch->abandoned && running.batch->path() == path)
+                drop.batch = running.batch;
+        if (!drop.batch) drop.batch = std::make_shared<DropBatch>(c.files, path);
+    }
+    if (s.drops.empty()) {
+        s.dispatched_ms = c.clock.uptime_ms();
+        s.reloaded_ms = s.dispatched_ms - drop_reload_ms; // the first batch in sight shows at once
+    }
+    s.drops.push_back(std::move(drop));
+    if (count > 1 && s.drops.back().batch) c.catalogue.repaint.repaint(-1); // the count, at once
+}
+
+// Between two files: a batch full or old enough is written, and the window answers when it has
+// not for a while.
+void between_files(IntakeContext& c) {
+    Intake& s = c.intake;
+    const std::shared_ptr<DropBatch> batch = s.drops.back().batch;
+    const std::uint32_t now = c.clock.uptime_ms();
+    if (batch && !batch->abandoned && batch->added_since_write() > 0 &&
+        (batch->added_since_write() >= drop_batch_items || now - batch->batch_since_ms >= drop_batch_ms))
+        write_batch(c, *batch, false);
+    if (c.clock.uptime_ms() - s.dispatched_ms >= drop_dispatch_ms) {
+        c.system.dispatch_pending_messages();
+        s.dispatched_ms = c.clock.uptime_ms();
+    }
+}
+
+// The last file of the innermost drop is handled: its batch is written (when no drop around it
+// shares the batch, what the data folder refused is counted), the items reload, and the
+// refusals are told.
+void end_drop(IntakeContext& c) {
+    Intake& s = c.intake;
+    const std::shared_ptr<DropBatch> batch = std::move(s.drops.back().batch);
+    s.drops.pop_back();
+    if (!batch) return;
+    if (!batch->abandoned) {
+        write_batch(c, *batch, true);
+        const bool shared = std::any_of(s.drops.begin(), s.drops.end(),
+                                        [&batch](const RunningDrop& d) { return d.batch == batch; });
+        if (!shared) s.unsaved_in_drop += static_cast<int>(batch->drop_pending().size());
+    }
+    reload_items(c.catalogue);
+    // Counted until told: a drop that arrives while a box of another is up is told with it.
+    if (const int unsaved = std::exchange(s.unsaved_in_drop, 0))
+        c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
+                                                     intake_text::unsaved_suffix,
+                                                 intake_text::unsaved_then));
+}
+
+// The file being handled, counted while it is (a drop inside a box of another nests in it).
+struct FileInHand {
+    Intake& s;
+    explicit FileInHand(Intake& intake) : s(intake) { ++s.calls_running; }
+    ~FileInHand() { --s.calls_running; }
+    FileInHand(const FileInHand&) = delete;
+    FileInHand& operator=(const FileInHand&) = delete;
+};
 
 } // namespace
 
@@ -237,57 +345,82 @@ void repair_drop_target(IntakeContext& c) {
 }
 
 void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file) {
-    if (c.catalogue.catalogue.category_path.empty()) {
-        // With no category open there is no file to add to: said once per drop.
-        if (index == 1) c.boxes.message_box(intake_text::no_category);
-        return;
+    Intake& s = c.intake;
+    // Drops left open by a last file that failed before it could end them are ended first.
+    const bool left_open = index == 1 && s.calls_running == 0 && !s.drops.empty();
+    FileInHand in_hand(s);
+    if (left_open)
+        while (!s.drops.empty())
+            end_drop(c);
+    if (index == 1 || s.drops.empty()) begin_drop(c, count);
+    const bool last = index >= count;
+    try {
+        // Drops that arrive meanwhile (in a box this file brings up) come and go within the call.
+        const std::shared_ptr<DropBatch> batch = s.drops.back().batch;
+        if (batch && !batch->abandoned && !add_dropped_item(c, *batch, file)) ++s.unsaved_in_drop;
+        ++s.drops.back().done;
+        if (!last) {
+            between_files(c);
+            return;
+        }
+    } catch (...) {
+        if (last) end_drop(c); // the drop ends all the same: its batch is written
+        throw;
     }
-    if (index == 1) c.intake.drop_progress_shown_ms = c.clock.uptime_ms();
-    if (!add_dropped_item(c, file)) ++c.intake.unsaved_in_drop;
-    if (index < count) {
-        show_drop_progress(c);
-        return;
-    }
-    reload_items(c.catalogue);
-    // Counted until told: a drop that arrives while a box of another is up is told with it.
-    if (const int unsaved = std::exchange(c.intake.unsaved_in_drop, 0))
-        c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
-                                                     intake_text::unsaved_suffix,
-                                                 intake_text::unsaved_then));
+    end_drop(c);
 }
 
-bool add_dropped_item(IntakeContext& c, const DroppedFile& file) {
+bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& file) {
     if (file.path.empty()) {
         c.boxes.message_box(file.file_name + intake_text::unnamable_suffix);
         return true;
     }
     std::string file_name = file.file_name.empty() ? file_name_of(file.path) : file.file_name;
     std::string base = strip_extension(file_name);
-    // The names as they are now: the items may be loaded again while a message is up.
-    std::vector<std::string> names;
-    for (const Item& item : c.catalogue.catalogue.items)
-        names.push_back(item.name);
-    // Section names match without regard to ASCII case, and brackets become 【】: a name that
-    // differs from an item's only so is that item's, and writing it would change that item.
-    const std::string candidates[] = {base, file_name, replace_brackets(base), replace_brackets(file_name)};
-    bool conflict = false;
-    for (const std::string& name : names) {
-        if (std::none_of(std::begin(candidates), std::end(candidates),
-                         [&name](const std::string& n) { return text::equals_nocase(name, n); }))
-            continue;
-        conflict = true;
-        c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
+    // Section names match without regard to ASCII case or blanks around them, and brackets
+    // become 【】: a name that differs from a section's (an item's, or one this drop added) only
+    // so is that section's, and writing it would change that item. Each section it matches is
+    // told, as each item it would change.
+    std::vector<std::string> candidates;
+    for (const std::string& name : {base, file_name, replace_brackets(base), replace_brackets(file_name)}) {
+        std::string key = section_match_key(name);
+        if (std::find(candidates.begin(), candidates.end(), key) == candidates.end())
+            candidates.push_back(std::move(key));
     }
-    if (conflict) return true;
+    int taken = 0;
+    for (const std::string& name : candidates)
+        taken += batch.sections_named(name);
+    for (int i = 0; i < taken; ++i)
+        tell_name_conflict(c, file_name);
+    if (taken > 0) return true;
     ItemKeys item = make_item_from_path(c, file.path, file.file_name);
     if (item.icon_unwritable) return false;
-    // A shortcut is named after its target, which may be an item's name as well.
-    for (const std::string& name : names)
-        if (text::equals_nocase(name, item.section)) {
-            c.boxes.message_box(file_name + intake_text::name_conflict_suffix);
-            return true;
-        }
-    return item.section.empty() || write_item_keys(c, item.section, item.keys);
+    if (item.section.empty()) return true;
+    // A shortcut is named after its target, which may be an item's name as well; and a drop that
+    // came while the icon message was up may have taken the name.
+    if (batch.sections_named(item.section) > 0) {
+        tell_name_conflict(c, file_name);
+        return true;
+    }
+    if (batch.added_since_write() == 0) batch.batch_since_ms = c.clock.uptime_ms();
+    batch.add({file_name, item.section, std::move(item.keys)});
+    return true;
+}
+
+void save_dropped_items(IntakeContext& c) {
+    for (const RunningDrop& drop : c.intake.drops)
+        if (drop.batch && !drop.batch->abandoned) drop.batch->write();
+}
+
+std::string drop_progress_text(const Intake& intake) {
+    int done = 0, count = 0;
+    for (const RunningDrop& drop : intake.drops) {
+        if (!drop.batch) continue;
+        done += drop.done;
+        count += drop.count;
+    }
+    if (count < 2) return {};
+    return intake_text::adding_progress + std::to_string(done) + "/" + std::to_string(count);
 }
 
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
@@ -333,23 +466,7 @@ bool write_item_keys(IntakeContext& c, const std::string& section, const Keys& k
     Files& files = c.files;
     auto text = files.read_all(path, max_ini_file_bytes);
     if (!text && files.exists(path)) return false; // unreadable: left alone
-    std::string edited = text.value_or("");
-    // The icon key comes off first and is written last, so that keys new to the section
-    // land before it.
-    std::string icon_hash_value = ini::read_value(edited, section, item_keys::icon_hash);
-    edited = ini::erase_key(edited, section, item_keys::icon_hash);
-    bool icon_hash_written = false;
-    for (const auto& [key, value] : keys) {
-        if (key == item_keys::icon_hash) {
-            icon_hash_value = value;
-            icon_hash_written = true;
-            continue;
-        }
-        edited = ini::write_value(edited, section, key, ini::value_to_store(value));
-    }
-    if (icon_hash_written || !icon_hash_value.empty())
-        edited = ini::write_value(edited, section, item_keys::icon_hash, icon_hash_value);
-    return files.write_all(path, edited);
+    return files.write_all(path, with_item_keys(text.value_or(""), section, keys));
 }
 
 std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {

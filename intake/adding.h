@@ -1,6 +1,8 @@
 #pragma once
 // Turning dropped files and folders into items of the open category: the name-conflict
 // check, the item's section in the category file and its icon file in the data folder.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,9 @@ inline constexpr const char* unnamable_suffix = " 无法添加：文件名中含
 inline constexpr const char* unsaved_prefix = "拖入的文件中有 ";
 inline constexpr const char* unsaved_suffix = " 个没有添加为项目";
 inline constexpr const char* unsaved_then = "类别里原有的项目不受影响。";
+// In the top bar while a drop of several files is added: the files handled and their number
+// stand after it ("正在添加 37/1000").
+inline constexpr const char* adding_progress = "正在添加 ";
 } // namespace intake_text
 
 // The text after the last "." of a name; the whole name when it has none.
@@ -33,12 +38,25 @@ std::string replace_brackets(std::string_view name);
 
 // Installs the drop reception on the drawing surface, or installs it again (the repair).
 void repair_drop_target(IntakeContext& c);
-// One file of a drop: added unless its name is taken; the items reload after the last one,
-// and files the data folder refused are told of then, once for the whole drop.
+// One file of a drop: added unless its name is taken. The items go into the category file in
+// batches (drop_batch_items items, or what drop_batch_ms gathered, in one write each), in the
+// category that was open when the drop began; the window answers between files at least every
+// drop_dispatch_ms. The top bar counts the files at every batch; the items reload at a batch
+// while new ones land in sight (at most every drop_reload_ms), and after the last file, when
+// files the data folder refused are told of, once for the whole drop.
 void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file);
-// The name-conflict check, then add_item_from_path. False when the data folder refused the
-// item's files (nothing of it was written); a refusal for other reasons is told at once.
-bool add_dropped_item(IntakeContext& c, const DroppedFile& file);
+inline constexpr std::size_t drop_batch_items = 100;
+inline constexpr std::uint32_t drop_batch_ms = 250;
+inline constexpr std::uint32_t drop_dispatch_ms = 20;
+inline constexpr std::uint32_t drop_reload_ms = 1000;
+// The name-conflict check against the batch's names, then make_item_from_path, the item added
+// to the batch. False when the data folder refused the item's files (nothing of it is to be
+// written); a refusal for other reasons is told at once.
+bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& file);
+// Writes what the drops under way have gathered, before the launcher ends.
+void save_dropped_items(IntakeContext& c);
+// "正在添加 37/1000" while a drop of several files runs, else "".
+std::string drop_progress_text(const Intake& intake);
 // An item's section as adding makes it: the keys in the order they are written, "图标hash"
 // always last (moving and deleting items cut sections at that line).
 struct ItemKeys {
@@ -56,8 +74,7 @@ struct ItemKeys {
 // path, a temporary shortcut); empty means the path's last element.
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
-// Writes the keys into the section of the open category file in one write. Keys the section
-// has keep their lines; new ones go before "图标hash", which stays the section's last line.
+// Writes the keys into the section of the open category file in one write (with_item_keys).
 bool write_item_keys(IntakeContext& c, const std::string& section,
                      const std::vector<std::pair<std::string, std::string>>& keys);
 

@@ -2,8 +2,11 @@
 // Intake: files dropped on the window become items of the open category, with their icon
 // files in the data folder. The operations of this folder take an IntakeContext.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "catalogue/catalogue.h"
+#include "intake/drop_batch.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/drop_target.h"
@@ -15,9 +18,21 @@
 
 namespace korvane {
 
+// A drop whose files are being added. A drop that arrives while a box of another is up runs to
+// its end inside it; when both go to the same category they share one batch, so that each sees
+// the other's names.
+struct RunningDrop {
+    int count = 0;                    // files it brought
+    int done = 0;                     // files handled so far
+    std::shared_ptr<DropBatch> batch; // empty: no category was open, the files go nowhere
+};
+
 struct Intake {
-    std::uint32_t drop_progress_shown_ms = 0; // when a long drop last showed the items
-    int unsaved_in_drop = 0;                  // files of this drop the data folder refused
+    std::vector<RunningDrop> drops;  // the drops under way, the innermost last
+    int calls_running = 0;           // files being handled (more than one: a drop inside a box)
+    std::uint32_t dispatched_ms = 0; // when a long drop last let the window answer
+    std::uint32_t reloaded_ms = 0;   // when it last showed the items
+    int unsaved_in_drop = 0;         // files of this drop the data folder refused
 };
 
 struct IntakeContext {

@@ -58,7 +58,7 @@ Launcher::Launcher(Host h)
       window_context{docking,     painter,     pointer,     catalogue_context, launch_context, options,
                      colors,      background,  gate,        settings,          host.files,     host.window,
                      host.window, host.window, host.window, host.system,       host.timers,    host.dialogs,
-                     host.sound,  *this},
+                     host.sound,  *this,       intake},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
                         folder.run_directory() + "\\" + host.system.executable_name()},
@@ -323,6 +323,7 @@ void Launcher::on_preview_focus_lost() {
 // --- shutdown ------------------------------------------------------------------------------------
 
 void Launcher::exit_program() {
+    save_dropped_items(intake_context); // a drop under way keeps the items it has made
     host.window.remove_tray_icon();
     host.system.dispatch_pending_messages();
     host.window.destroy(); // its destroying event saves the geometry

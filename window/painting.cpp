@@ -6,6 +6,7 @@
 #include "core/image/blend.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "intake/adding.h"
 #include "window/item_pictures.h"
 #include "window/layout.h"
 
@@ -82,6 +83,12 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground
     fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_height});
 }
 
+// The window's title, or while a drop of several files is added, how far it has come.
+std::string top_bar_title(const WindowContext& wc) {
+    std::string progress = drop_progress_text(wc.intake);
+    return progress.empty() ? wc.window.caption() : progress;
+}
+
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     const TopBarButton hover = wc.painter.hover_button;
     const Color back_color = wc.colors.back_color;
@@ -89,7 +96,7 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, wc.window.caption());
+    back.text_out(title_x, title_y, top_bar_title(wc));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
     if (hover == TopBarButton::close) fill_rectangle(back, pure_red, top_bar_button(TopBarButton::close, w));
@@ -308,7 +315,7 @@ void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, wc.window.caption());
+    back.text_out(title_x, title_y, top_bar_title(wc));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
     for (const TopBarGlyph& glyph : top_bar_glyphs)

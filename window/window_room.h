@@ -11,6 +11,7 @@
 #include "appearance/color_scheme.h"
 #include "catalogue/catalogue.h"
 #include "core/frame_gate.h"
+#include "intake/intake.h"
 #include "launch/launch.h"
 #include "platform/dialogs.h"
 #include "platform/drawing_surface.h"
@@ -110,6 +111,7 @@ struct WindowContext {
     Dialogs& dialogs; // the plain boxes; docking puts the window out of the way around them
     Sound& sound;
     WindowCommands& commands;
+    const Intake& intake; // a drop under way shows its count in the top bar
 };
 
 } // namespace korvane

@@ -11,17 +11,25 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
+/* FNV-1a over 64-bit words (the tail of a row byte by byte): a sample of a few megabytes is
+ * hashed in a millisecond or two, so the watcher takes little of the processor it shares. */
 static uint64_t hash_image(const XImage* image) {
-    uint64_t h = 1469598103934665603ull; /* FNV-1a */
+    uint64_t h = 1469598103934665603ull;
+    const size_t row_bytes = (size_t)image->width * (size_t)image->bits_per_pixel / 8;
     for (int y = 0; y < image->height; ++y) {
         const unsigned char* row =
             (const unsigned char*)image->data + (size_t)y * (size_t)image->bytes_per_line;
-        for (int x = 0; x < image->width * image->bits_per_pixel / 8; ++x) {
-            h ^= row[x];
-            h *= 1099511628211ull;
+        size_t x = 0;
+        for (; x + 8 <= row_bytes; x += 8) {
+            uint64_t word;
+            memcpy(&word, row + x, 8);
+            h = (h ^ word) * 1099511628211ull;
         }
+        for (; x < row_bytes; ++x)
+            h = (h ^ row[x]) * 1099511628211ull;
     }
     return h;
 }
