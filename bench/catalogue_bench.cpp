@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/paint_bench_host.h"
+#include "bench/quiet_canvas.h"
 #include "bench/quiet_shell.h"
 #include "catalogue/items.h"
 #include "launcher/launcher.h"
@@ -45,38 +46,12 @@ struct QuietImages : ImageLoader {
         return bytes.empty() ? nullptr : std::make_shared<QuietImage>();
     }
 };
-// Measures text at 6 pixels a byte and draws nothing.
-struct QuietCanvas : Canvas {
-    int w = 0, h = 0;
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void resize(int width, int height) override { w = width, h = height; }
-    void set_background_color(Color) override {}
-    void set_pen_width(int) override {}
-    void set_pen_color(Color) override {}
-    void set_brush_color(Color) override {}
-    void set_draw_mode(DrawMode) override {}
-    void set_text_color(Color) override {}
-    void set_font_face(const std::string&) override {}
-    void set_font_size(int) override {}
-    void set_font_bold(bool) override {}
-    void clear() override {}
-    void rectangle(int, int, int, int) override {}
-    void line(int, int, int, int) override {}
-    void ellipse(int, int, int, int) override {}
-    void text_out(int, int, const std::string&) override {}
-    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
-    void draw_image(const Image&, int, int, int, int, bool) override {}
-    void copy_to(Canvas&) const override {}
-    void snapshot(image::Pixels&) const override {}
-    void put_pixels(const image::Pixels&) override {}
-};
 // The painting benchmarks' window, with canvases that draw nothing.
 struct QuietWindow : bench::BenchWindow {
-    QuietCanvas surface;
+    bench::QuietCanvas surface;
     QuietImages loader;
     QuietWindow() : BenchWindow(surface, loader, 318, 294) {}
-    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<QuietCanvas>(); }
+    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<bench::QuietCanvas>(); }
 };
 
 // A fresh folder that goes away with the benchmark.

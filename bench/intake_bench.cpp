@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/paint_bench_host.h"
+#include "bench/quiet_canvas.h"
 #include "intake/adding.h"
 #include "launcher/launcher.h"
 #include "platform/posix/posix_files.h"
@@ -17,37 +18,12 @@ namespace {
 
 using namespace korvane;
 
-// Draws nothing: painting costs next to nothing here.
-struct BlankCanvas : Canvas {
-    int width() const override { return 1; }
-    int height() const override { return 1; }
-    void resize(int, int) override {}
-    void set_background_color(Color) override {}
-    void set_pen_width(int) override {}
-    void set_pen_color(Color) override {}
-    void set_brush_color(Color) override {}
-    void set_draw_mode(DrawMode) override {}
-    void set_text_color(Color) override {}
-    void set_font_face(const std::string&) override {}
-    void set_font_size(int) override {}
-    void set_font_bold(bool) override {}
-    void clear() override {}
-    void rectangle(int, int, int, int) override {}
-    void line(int, int, int, int) override {}
-    void ellipse(int, int, int, int) override {}
-    void text_out(int, int, const std::string&) override {}
-    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
-    void draw_image(const Image&, int, int, int, int, bool) override {}
-    void copy_to(Canvas&) const override {}
-    void snapshot(image::Pixels&) const override {}
-    void put_pixels(const image::Pixels&) override {}
-};
 struct NoImages : ImageLoader {
     std::shared_ptr<Image> load_image(std::string_view, int) override { return nullptr; }
 };
 struct BlankWindow : bench::BenchWindow {
     using BenchWindow::BenchWindow;
-    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<BlankCanvas>(); }
+    std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<bench::QuietCanvas>(); }
 };
 struct RunDirectory : bench::QuietSystem {
     std::string dir;
@@ -65,7 +41,7 @@ struct DropSite {
     bench::QuietDialogs dialogs;
     bench::QuietRegistry registry;
     RunDirectory system;
-    BlankCanvas surface;
+    bench::QuietCanvas surface;
     NoImages images;
     BlankWindow window{surface, images, 1240, 780};
     bench::QuietSound sound;
