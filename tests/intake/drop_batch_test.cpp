@@ -23,9 +23,9 @@ using Names = std::vector<std::string>;
 
 // Real files; the writes of one file (by the end of its path) are counted, and those whose
 // numbers are in `refused` (from 1) are refused, as on a full disk.
-class CountedWrites : public Files {
+class CountedWrites : public ForwardingFiles {
   public:
-    explicit CountedWrites(Files& inner) : inner_(inner) {}
+    using ForwardingFiles::ForwardingFiles;
     std::string watched = "\\c.ini";
     int writes = 0;
     std::set<int> refused;
@@ -36,26 +36,11 @@ class CountedWrites : public Files {
         if (ends_with(p, watched) && refused.count(++writes)) return false;
         return inner_.write_all(p, bytes);
     }
-    bool exists(const std::string& p) const override { return inner_.exists(p); }
-    bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
-    std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
-        return inner_.read_all(p, max);
-    }
-    bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
-    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
-    bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
-    std::vector<DirEntry> list_directory(const std::string& d) const override {
-        return inner_.list_directory(d);
-    }
-    std::unique_ptr<HeldFile> open_exclusive(const std::string& p) override {
-        return inner_.open_exclusive(p);
-    }
 
   private:
     static bool ends_with(const std::string& p, const std::string& end) {
         return p.size() >= end.size() && p.compare(p.size() - end.size(), end.size(), end) == 0;
     }
-    Files& inner_;
 };
 
 // --- the batch on its own -------------------------------------------------------------------------

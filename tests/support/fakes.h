@@ -408,28 +408,20 @@ class FakeFormHost : public FormHost {
     int brought_to_front = 0;
 };
 
-// Real files whose writes can be refused on request, for the failures of a full disk or a
-// read-only file; read_only refuses deleting and renaming as well, as a read-only folder does,
-// and a file in use (held open by another program) can be read but not changed.
-class RefusingFiles : public Files {
+// Files that hand every call to other files; a test's file system overrides what it changes.
+class ForwardingFiles : public Files {
   public:
-    explicit RefusingFiles(Files& inner) : inner_(inner) {}
-    bool refuse_writes = false;
-    bool read_only = false;
-    std::string in_use;
-
+    explicit ForwardingFiles(Files& inner) : inner_(inner) {}
     bool exists(const std::string& p) const override { return inner_.exists(p); }
     bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
     std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
         return inner_.read_all(p, max);
     }
     bool write_all(const std::string& p, std::string_view bytes) override {
-        return !refuse_writes && changeable(p) && inner_.write_all(p, bytes);
+        return inner_.write_all(p, bytes);
     }
-    bool remove_file(const std::string& p) override { return changeable(p) && inner_.remove_file(p); }
-    bool rename(const std::string& from, const std::string& to) override {
-        return changeable(from) && changeable(to) && inner_.rename(from, to);
-    }
+    bool remove_file(const std::string& p) override { return inner_.remove_file(p); }
+    bool rename(const std::string& from, const std::string& to) override { return inner_.rename(from, to); }
     bool make_directory(const std::string& p) override { return inner_.make_directory(p); }
     std::vector<DirEntry> list_directory(const std::string& d) const override {
         return inner_.list_directory(d);
@@ -438,10 +430,30 @@ class RefusingFiles : public Files {
         return inner_.open_exclusive(p);
     }
 
+  protected:
+    Files& inner_;
+};
+
+// Real files whose writes can be refused on request, for the failures of a full disk or a
+// read-only file; read_only refuses deleting and renaming as well, as a read-only folder does,
+// and a file in use (held open by another program) can be read but not changed.
+class RefusingFiles : public ForwardingFiles {
+  public:
+    using ForwardingFiles::ForwardingFiles;
+    bool refuse_writes = false;
+    bool read_only = false;
+    std::string in_use;
+
+    bool write_all(const std::string& p, std::string_view bytes) override {
+        return !refuse_writes && changeable(p) && inner_.write_all(p, bytes);
+    }
+    bool remove_file(const std::string& p) override { return changeable(p) && inner_.remove_file(p); }
+    bool rename(const std::string& from, const std::string& to) override {
+        return changeable(from) && changeable(to) && inner_.rename(from, to);
+    }
+
   private:
     bool changeable(const std::string& p) const { return !read_only && p != in_use; }
-
-    Files& inner_;
 };
 
 // All fakes wired together around a run directory in a temporary folder.
