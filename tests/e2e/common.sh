@@ -146,12 +146,16 @@ menu_command() { # screen x of the button, n
     for i in $(seq 1 "$2"); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
 }
-# The launcher window on the X display: where it is, how big, and whether it is shown.
-window_origin() {
-    xwininfo -id "$window_id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}'
+# What X knows of a window. An empty id fails at once: xwininfo would wait for a click.
+window_info() { [ -n "$1" ] && xwininfo -id "$1"; }
+# The upper-left corner of a window on the screen, "x,y"; nothing when there is no window.
+origin_of() {
+    window_info "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{if (NR) print x "," y}'
 }
-window_size() { xwininfo -id "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-map_state() { xwininfo -id "$window_id" | awk '/Map State:/{print $3}'; }
+# The launcher window on the X display: where it is, how big, and whether it is shown.
+window_origin() { origin_of "$window_id"; }
+window_size() { window_info "$window_id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+map_state() { window_info "$window_id" | awk '/Map State:/{print $3}'; }
 viewable() { test "$(map_state)" = "IsViewable"; }
 # A picture of a screen area, for before-and-after comparisons.
 snapshot() { # x y w h file

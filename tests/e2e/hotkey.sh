@@ -46,7 +46,7 @@ xdotool windowfocus "$form" 2>/dev/null
 sleep 0.3
 xdotool key ctrl+alt+k
 sleep 0.3
-form_origin=$(xwininfo -id "$form" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}')
+form_origin=$(origin_of "$form")
 before=$(shown_windows)
 pointer_to $((${form_origin%,*} + 3 + 220)) $((${form_origin#*,} + 19 + 52))
 xdotool click 1

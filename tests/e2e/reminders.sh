@@ -67,7 +67,7 @@ reminder_windows() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null
 # border and a 19-pixel caption, so the form starts 3 pixels right and 22 below the corner.
 click_form() { # x y
     local at
-    at=$(xwininfo -id "$reminders" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x "," y}')
+    at=$(origin_of "$reminders") || return 1
     xdotool mousemove --sync $((${at%,*} + 3 + $1)) $((${at#*,} + 22 + $2)) click 1
     sleep 0.3
 }
@@ -117,7 +117,7 @@ check "for five minutes from now, with the temporary message" record_is 4 \
 
 # A picture of the window with its five records, for people to look at.
 sleep 0.5
-geometry=$(xwininfo -id "$reminders" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+geometry=$(window_info "$reminders" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}')
 import -window root -crop "$geometry" +repage "$screenshot" 2>/dev/null ||
     echo "no picture of the window saved" >&2
