@@ -19,17 +19,17 @@ bool any_pending(const Catalogue& catalogue) {
     return false;
 }
 
-// Decodes up to `budget` pictures of items in sight; true when none in sight is left without.
-bool decode_in_sight(WindowContext& w, std::size_t budget) {
+// Decodes up to `budget` pictures of items in sight; returns how many it decoded.
+std::size_t decode_in_sight(WindowContext& w, std::size_t budget) {
     std::vector<Item>& items = w.catalogue.catalogue.items;
     const Rect surface = w.surface.surface_bounds();
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    std::size_t decoded = 0;
+    for (std::size_t i = 0; i < items.size() && decoded < budget; ++i) {
         if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
-        if (budget == 0) return false;
         complete_item_look(w.catalogue, i);
-        --budget;
+        ++decoded;
     }
-    return true;
+    return decoded;
 }
 
 void arrange_round(WindowContext& w) {
@@ -40,10 +40,9 @@ void arrange_round(WindowContext& w) {
 
 } // namespace
 
-bool decode_pictures_in_sight(WindowContext& w) {
-    const bool all_in_sight = decode_in_sight(w, pictures_before_a_frame);
+void decode_pictures_in_sight(WindowContext& w) {
+    decode_in_sight(w, pictures_before_a_frame);
     arrange_round(w);
-    return all_in_sight;
 }
 
 void decode_picture_round(WindowContext& w) {
@@ -53,19 +52,11 @@ void decode_picture_round(WindowContext& w) {
         arrange_round(w);
         return;
     }
-    std::vector<Item>& items = w.catalogue.catalogue.items;
-    std::size_t budget = pictures_per_round;
-    bool sight_changed = false;
-    const Rect surface = w.surface.surface_bounds();
-    for (std::size_t i = 0; i < items.size() && budget > 0; ++i) {
-        if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
-        complete_item_look(w.catalogue, i);
-        sight_changed = true;
-        --budget;
-    }
-    for (std::size_t i = 0; i < items.size() && budget > 0; ++i)
+    const std::size_t in_sight_decoded = decode_in_sight(w, pictures_per_round);
+    std::size_t budget = pictures_per_round - in_sight_decoded;
+    for (std::size_t i = 0; i < w.catalogue.catalogue.items.size() && budget > 0; ++i)
         if (complete_item_look(w.catalogue, i)) --budget;
-    if (sight_changed) paint_launcher(w, w.catalogue.catalogue.selected_item);
+    if (in_sight_decoded > 0) paint_launcher(w, w.catalogue.catalogue.selected_item);
     arrange_round(w);
 }
 

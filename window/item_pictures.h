@@ -15,9 +15,9 @@ inline constexpr std::size_t pictures_before_a_frame = 48;
 inline constexpr std::size_t pictures_per_round = 6;
 inline constexpr unsigned picture_round_delay_ms = 1;
 
-// Decodes the pictures of the items in sight, and arranges for the rest; true when every
-// item in sight has its picture.
-bool decode_pictures_in_sight(WindowContext& w);
+// Decodes the pictures of the items in sight (at most a frame's worth), and arranges for the
+// rest.
+void decode_pictures_in_sight(WindowContext& w);
 // One round: the items in sight first, then the rest in order. Repaints when an item in sight
 // got its picture, and arranges the next round while pictures are still to come.
 void decode_picture_round(WindowContext& w);
