@@ -80,6 +80,9 @@ struct Catalogue {
     int column_count = 0;
     int row_count = 0;
     int repair_reloads = 0; // reloads running because an icon was made again
+    // Counts the loads of the items: whoever keeps something made from the category files
+    // (the typing search) knows by it when to look at them again.
+    unsigned long long loads = 0;
 };
 
 // Paints the launcher again; `selected` (1-based) gets the selection frame, -1 none.

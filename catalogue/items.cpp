@@ -201,6 +201,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
 
     keep_pictures_left(c, items);
     s.items = std::move(items);
+    ++s.loads;
     c.gate.loading = false;
     c.repaint.repaint(-1);
     // One more pass shows the items made again. Only one: an icon that could not be written
@@ -218,13 +219,46 @@ void load_items(CatalogueContext& c, bool with_sound) {
 
 bool complete_item_look(CatalogueContext& c, std::size_t index) {
     std::vector<Item>& items = c.catalogue.items;
-    if (index >= items.size() || !items[index].look_pending) return false;
-    Item& item = items[index];
+    return index < items.size() && complete_look(c, items[index]);
+}
+
+bool complete_look(CatalogueContext& c, Item& item) {
+    if (!item.look_pending) return false;
     if (!item.picture)
         item.picture = c.icons.picture(item.icon_file, c.options.icon_size, c.surface.images());
     item.target_exists = target_exists(c, item.target);
     item.look_pending = false;
     return true;
+}
+
+std::vector<std::vector<Item>> read_items_of(const CatalogueContext& c,
+                                             const std::vector<std::string>& texts) {
+    std::vector<ini::IniDocument> files;
+    std::vector<std::vector<std::string>> sections;
+    std::size_t section_count = 0;
+    files.reserve(texts.size());
+    for (const std::string& text : texts) {
+        files.emplace_back(text);
+        sections.push_back(files.back().section_names());
+        section_count += sections.back().size();
+    }
+    const DataFolderFiles present(c, section_count);
+    std::vector<std::vector<Item>> categories(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        for (const std::string& name : sections[k]) {
+            if (name.empty()) continue;
+            std::string icon = files[k].value(name, item_keys::icon_hash);
+            if (!present.has_icon_file(icon)) continue;
+            Item item;
+            item.name = name;
+            item.loaded = true;
+            item.icon_file = std::move(icon);
+            item.target = c.folder.resolve(files[k].value(name, item_keys::target));
+            item.look_pending = true;
+            categories[k].push_back(std::move(item));
+        }
+    }
+    return categories;
 }
 
 void relayout_items(CatalogueContext& c) {
@@ -272,6 +306,7 @@ void layout_items(CatalogueContext& c) {
         items.push_back(std::move(item));
     }
     s.items = std::move(items);
+    ++s.loads;
     c.gate.loading = false;
 }
 

@@ -2,6 +2,7 @@
 // The items of the open category: loading them with their icons, and their cells in the grid.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 
@@ -33,6 +34,15 @@ void reload_items_quietly(CatalogueContext& c);
 // Gives the item at a 0-based index its picture and looks for its target, when that is still
 // to come; true when it was.
 bool complete_item_look(CatalogueContext& c, std::size_t index);
+// The same for an item held elsewhere (an item of another category that a search shows).
+bool complete_look(CatalogueContext& c, Item& item);
+
+// The items of several category files as a load would show them: by name in the order of
+// their sections, with their icon files and resolved targets, their looks still to come and
+// no cells. A section whose icon file is missing is left out (a load repairs it or asks);
+// nothing is written and nothing is asked. A file that cannot be read has no items.
+std::vector<std::vector<Item>> read_items_of(const CatalogueContext& c,
+                                             const std::vector<std::string>& texts);
 void relayout_items(CatalogueContext& c);
 void layout_items(CatalogueContext& c);
 // Deletes the item's icon file and removes its section from the open category file. True when

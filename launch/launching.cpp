@@ -31,16 +31,22 @@ struct ItemLaunch {
     std::string icon_source;
 };
 
+// The item `name` of the category file at `path`.
+ItemLaunch item_launch_in(const LaunchContext& c, const std::string& path, const std::string& name) {
+    auto read = [&](const char* key) { return profile_read(c.files, path, name, key); };
+    ItemLaunch item;
+    item.name = name;
+    item.target = c.folder.resolve(read(item_keys::target));
+    item.arguments = none_for_null(read(item_keys::arguments));
+    item.icon_source = c.folder.resolve(none_for_null(read(item_keys::icon_source)));
+    return item;
+}
+
 std::optional<ItemLaunch> item_launch(const LaunchContext& c, int index) {
     const Item* listed = item_at_index(c.catalogue.catalogue, index);
-    if (!listed) return std::nullopt;
-    ItemLaunch item;
-    item.name = listed->name;
-    item.target = c.folder.resolve(category_read(c.catalogue, item.name, item_keys::target));
-    item.arguments = none_for_null(category_read(c.catalogue, item.name, item_keys::arguments));
-    item.icon_source =
-        c.folder.resolve(none_for_null(category_read(c.catalogue, item.name, item_keys::icon_source)));
-    return item;
+    const std::string& path = c.catalogue.catalogue.category_path;
+    if (!listed || path.empty()) return std::nullopt;
+    return item_launch_in(c, path, listed->name);
 }
 
 void tell_missing_target(LaunchContext& c, const std::string& name, const std::string& target) {
@@ -79,16 +85,23 @@ Rect preview_list_rect(const LaunchContext& c, int width, int entry_count) {
     return {left, top, width, height};
 }
 
+void start_item(LaunchContext& c, const ItemLaunch& item) {
+    // The shell may take its time over a target (a network path, a program that is slow to
+    // start), so the start runs on a worker and the launcher stays responsive meanwhile.
+    c.shell.open_in_background(item.target, item.arguments, [&c, name = item.name, target = item.target] {
+        tell_missing_target(c, name, target);
+    });
+}
+
 } // namespace
 
 void open_item(LaunchContext& c, int index) {
-    auto item = item_launch(c, index);
-    if (!item) return;
-    // The shell may take its time over a target (a network path, a program that is slow to
-    // start), so the start runs on a worker and the launcher stays responsive meanwhile.
-    c.shell.open_in_background(item->target, item->arguments, [&c, name = item->name, target = item->target] {
-        tell_missing_target(c, name, target);
-    });
+    if (auto item = item_launch(c, index)) start_item(c, *item);
+}
+
+void open_item_in(LaunchContext& c, const std::string& category_path, const std::string& name) {
+    if (category_path.empty() || name.empty()) return;
+    start_item(c, item_launch_in(c, category_path, name));
 }
 
 void open_selected_item(LaunchContext& c) {

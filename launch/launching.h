@@ -16,6 +16,8 @@ inline constexpr const char* simulated_shortcut = "ZUBQD.lnk";
 // Starts the item at the 1-based index; an index that names no item does nothing. The
 // start runs on a worker; a missing target is told from the user-interface thread.
 void open_item(LaunchContext& c, int index);
+// The same for the item `name` of the category file at category_path, open or not.
+void open_item_in(LaunchContext& c, const std::string& category_path, const std::string& name);
 // "打开项目": open_item on the selected item.
 void open_selected_item(LaunchContext& c);
 // "手动运行(模拟)": starts the selected item through a temporary shortcut.

@@ -16,6 +16,7 @@
 #include "settings/leftover_files.h"
 #include "window/painting.h"
 #include "window/pointer.h"
+#include "window/typing.h"
 
 namespace korvane {
 
@@ -55,10 +56,11 @@ Launcher::Launcher(Host h)
                      host.clock, host.system,       host.dialogs, boxes,      host.window},
       launch_context{launching,   catalogue_context, folder,      host.files,  host.shell,
                      host.system, host.window,       host.window, host.window, boxes},
-      window_context{docking,     painter,     pointer,     catalogue_context, launch_context, options,
-                     colors,      background,  gate,        settings,          host.files,     host.window,
-                     host.window, host.window, host.window, host.system,       host.timers,    host.dialogs,
-                     host.sound,  *this,       intake},
+      window_context{
+          docking,     painter,     pointer,     catalogue_context, launch_context, options,     colors,
+          background,  gate,        settings,    host.files,        host.window,    host.window, host.window,
+          host.window, host.system, host.timers, host.dialogs,      host.sound,     *this,       intake,
+          search},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
                         folder.run_directory() + "\\" + host.system.executable_name()},
@@ -176,7 +178,10 @@ void Launcher::on_created() {
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on
-    docking.poll_timer.start(poll_interval_ms, [this] { poll_tick(window_context); });
+    docking.poll_timer.start(poll_interval_ms, [this] {
+        poll_tick(window_context);
+        end_search_when_hidden(window_context);
+    });
     load_reminders(reminder_context); // the minute running now counts as examined
     host.timers.run_after(startup_relayout_delay_ms, [this] {
         relayout_items(catalogue_context);
@@ -299,6 +304,12 @@ void Launcher::on_surface_double_click(int, int, int) {
 }
 void Launcher::on_surface_focus_lost() {
     korvane::on_surface_focus_lost(window_context);
+}
+void Launcher::on_surface_text(const std::string& text) {
+    korvane::on_surface_text(window_context, text);
+}
+void Launcher::on_surface_key(SurfaceKey key) {
+    korvane::on_surface_key(window_context, key);
 }
 void Launcher::on_window_pointer_moved(int x, int y) {
     korvane::on_window_pointer_moved(window_context, x, y);

@@ -17,6 +17,7 @@
 #include "launcher/host.h"
 #include "launcher/menus.h"
 #include "reminders/scheduler.h"
+#include "search/search.h"
 #include "settings/data_folder.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -49,6 +50,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Catalogue catalogue;
     Intake intake;
     Launching launching;
+    Search search;
     Docking docking;
     Painter painter;
     PointerState pointer;
@@ -91,6 +93,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_surface_wheel(int notches, int keys) override;
     void on_surface_double_click(int x, int y, int keys) override;
     void on_surface_focus_lost() override;
+    void on_surface_text(const std::string& text) override;
+    void on_surface_key(SurfaceKey key) override;
     void on_window_pointer_moved(int x, int y) override;
     void on_window_left_down(int x, int y) override;
     void on_window_left_up(int x, int y) override;

@@ -17,6 +17,9 @@ namespace korvane {
 // Key state of a pointer event: a sum of these.
 inline constexpr int key_ctrl = 1, key_shift = 2, key_alt = 4;
 
+// The keys of the focused surface that do more than type a character.
+enum class SurfaceKey { left, right, up, down, enter, backspace, escape };
+
 // What the window reports to the launcher; the window calls these on the UI thread.
 // Surface events carry surface coordinates, window events window coordinates.
 class MainWindowEvents {
@@ -42,6 +45,11 @@ class MainWindowEvents {
     virtual void on_surface_wheel(int notches, int keys) = 0; // up is positive
     virtual void on_surface_double_click(int x, int y, int keys) = 0;
     virtual void on_surface_focus_lost() = 0;
+    // Keys on the focused surface: printable text typed, or committed by an input method
+    // (GBK; control characters never come here), and the keys above. An Enter that only
+    // confirms an input method's composition stays with the input method.
+    virtual void on_surface_text(const std::string& text) = 0;
+    virtual void on_surface_key(SurfaceKey key) = 0;
     virtual void on_window_pointer_moved(int x, int y) = 0;
     virtual void on_window_left_down(int x, int y) = 0;
     virtual void on_window_left_up(int x, int y) = 0;

@@ -9,7 +9,7 @@ namespace korvane {
 namespace {
 
 bool in_sight(const WindowContext& w, const Rect& surface, std::size_t index) {
-    return item_in_sight(w.catalogue.catalogue, w.pointer, w.options.vertical(), w.options.icon_size,
+    return item_in_sight(shown_grid(w), w.pointer, w.options.vertical(), w.options.icon_size,
                          static_cast<int>(index) + 1, surface.width, surface.height);
 }
 
@@ -21,19 +21,19 @@ bool any_pending(const Catalogue& catalogue) {
 
 // Decodes up to `budget` pictures of items in sight; returns how many it decoded.
 std::size_t decode_in_sight(WindowContext& w, std::size_t budget) {
-    std::vector<Item>& items = w.catalogue.catalogue.items;
+    std::vector<Item>& items = shown_grid(w).items;
     const Rect surface = w.surface.surface_bounds();
     std::size_t decoded = 0;
     for (std::size_t i = 0; i < items.size() && decoded < budget; ++i) {
         if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
-        complete_item_look(w.catalogue, i);
+        complete_look(w.catalogue, items[i]);
         ++decoded;
     }
     return decoded;
 }
 
 void arrange_round(WindowContext& w) {
-    if (w.painter.picture_round_due || !any_pending(w.catalogue.catalogue)) return;
+    if (w.painter.picture_round_due || !any_pending(shown_grid(w))) return;
     w.painter.picture_round_due = true;
     w.timers.run_after(picture_round_delay_ms, [&w] { decode_picture_round(w); });
 }
@@ -54,8 +54,9 @@ void decode_picture_round(WindowContext& w) {
     }
     const std::size_t in_sight_decoded = decode_in_sight(w, pictures_per_round);
     std::size_t budget = pictures_per_round - in_sight_decoded;
-    for (std::size_t i = 0; i < w.catalogue.catalogue.items.size() && budget > 0; ++i)
-        if (complete_item_look(w.catalogue, i)) --budget;
+    std::vector<Item>& items = shown_grid(w).items;
+    for (std::size_t i = 0; i < items.size() && budget > 0; ++i)
+        if (complete_look(w.catalogue, items[i])) --budget;
     if (in_sight_decoded > 0) paint_launcher(w, w.catalogue.catalogue.selected_item);
     arrange_round(w);
 }

@@ -23,6 +23,7 @@ constexpr Color marker_fill = 0x9696FF;    // RGB(255, 150, 150)
 constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
 constexpr Color placeholder_fill = 0xEEEEEE;
 constexpr Color placeholder_outline = 0xD4D4D4;
+constexpr int search_mark_width = 4; // the strip on a tab whose category holds items found
 constexpr int glyph_y = 6;
 constexpr int title_x = 9, title_y = 2;
 constexpr const char* title_face = "微软雅黑";
@@ -86,7 +87,8 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground
 // The window's title, or while a drop of several files is added, how far it has come.
 std::string top_bar_title(const WindowContext& wc) {
     std::string progress = drop_progress_text(wc.intake);
-    return progress.empty() ? wc.window.caption() : progress;
+    if (!progress.empty()) return progress;
+    return searching(wc.search) ? search_title(wc.search) : wc.window.caption();
 }
 
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
@@ -147,7 +149,7 @@ Point label_origin(int ox, int oy, int icon_size) {
 // as cheap as the part of it that shows.
 void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox, int oy, int selected,
                 bool visible) {
-    const Item& item = wc.catalogue.catalogue.items[index];
+    const Item& item = shown_grid(wc).items[index];
     const ItemCell& c = item.cell;
     const int icon_size = wc.options.icon_size;
     const int i = static_cast<int>(index) + 1;
@@ -175,7 +177,7 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
 }
 
 void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
-    const Catalogue& catalogue = wc.catalogue.catalogue;
+    const Catalogue& catalogue = shown_grid(wc);
     back.set_font_bold(false);
     back.set_font_face(label_face);
     back.set_text_color(wc.colors.label_color);
@@ -191,6 +193,20 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surf
 // A tab's name is centred in the tab column's width, below the tab's top.
 Point tab_name_origin(const Catalogue& s, const Tab& tab, int name_width) {
     return {truncated(tab.cell.x + (s.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
+}
+
+// While a search is typed, a red strip down the left of every tab whose category holds items
+// found.
+void paint_search_marks(const WindowContext& wc, Canvas& back) {
+    if (!searching(wc.search)) return;
+    const Catalogue& s = wc.catalogue.catalogue;
+    const std::vector<bool> marked = tabs_with_matches(wc.search, s);
+    back.set_pen_width(0);
+    for (std::size_t i = 0; i < s.tabs.size(); ++i) {
+        if (!marked[i]) continue;
+        const Corners r = tab_painted(s.tabs[i]);
+        fill_rectangle(back, pure_red, {r.left, r.top + 1, r.left + search_mark_width, r.bottom - 1});
+    }
 }
 
 void paint_tabs(const WindowContext& wc, Canvas& back) {
@@ -210,6 +226,7 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
         const Point at = tab_name_origin(s, tab, back.text_width(tab.name));
         back.text_out(at.x, at.y, tab.name);
     }
+    paint_search_marks(wc, back);
 }
 
 // --- the painter over a background picture ------------------------------------------------------
@@ -336,7 +353,7 @@ void paint_selection_over_picture(Canvas& back, int left, int top, int right, in
 }
 
 void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
-    const Catalogue& catalogue = wc.catalogue.catalogue;
+    const Catalogue& catalogue = shown_grid(wc);
     const int icon_size = wc.options.icon_size;
     back.set_pen_color(white);
     back.set_brush_color(white);
@@ -386,11 +403,18 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
             back.text_out(at.x, at.y, tab.name);
         }
     }
+    paint_search_marks(wc, back);
 }
 
 } // namespace
 
 void paint_launcher(WindowContext& w, int selected) {
+    // While a search is typed, the grid of the items found shows with its own selection; it
+    // follows what the last load changed.
+    if (searching(w.search)) {
+        if (!w.gate.loading) refresh_search(w.search, w.catalogue);
+        selected = w.search.selected;
+    }
     // The pictures a frame shows are made before it; a load under way paints when it is done.
     if (!w.gate.loading && w.painter.back_canvas) decode_pictures_in_sight(w);
     if (w.background.on && w.background.picture && w.painter.scratch_canvas) {

@@ -19,6 +19,7 @@
 #include "window/docking.h"
 #include "window/layout.h"
 #include "window/painting.h"
+#include "window/typing.h"
 
 namespace korvane {
 
@@ -117,11 +118,6 @@ void close_or_hide(WindowContext& c) {
         c.commands.exit_program();
 }
 
-void hide_window(WindowContext& c) {
-    c.window.restore_normal();
-    c.window.set_visible(false);
-}
-
 void select_tab_at(WindowContext& c, int tab) {
     c.pointer.scroll_offset = 0;
     select_tab(c.catalogue, tab);
@@ -153,6 +149,10 @@ void act_on_left_press(WindowContext& c, int x, int y) {
         select_tab_at(c, tab);
         return;
     }
+    if (searching(c.search)) {
+        select_found(c, item_at(c, x, y));
+        return;
+    }
     if (int item = item_at(c, x, y); item != -1) {
         select_item(s, item);
         paint_launcher(c, item);
@@ -165,6 +165,24 @@ void act_on_left_press(WindowContext& c, int x, int y) {
     }
 }
 
+// The item menu acts on the open category's selected item: a found item of another category
+// has its category opened first (as a click on its tab would), and is selected there.
+void select_found_in_its_category(WindowContext& c, int found) {
+    const SearchCategory* category = category_of_found(c.search, found);
+    if (!category) return;
+    // Opening the category finds again: the search's records are read afresh meanwhile.
+    const std::string category_name = category->name;
+    const std::string name = name_of_found(c.search, found);
+    Catalogue& s = c.catalogue.catalogue;
+    if (category_name != s.current_category_name) {
+        for (std::size_t t = 0; t < s.tabs.size(); ++t)
+            if (s.tabs[t].name == category_name) select_tab(c.catalogue, static_cast<int>(t) + 1);
+    }
+    if (category_name != s.current_category_name) return; // it could not be opened
+    for (std::size_t i = 0; i < s.items.size(); ++i)
+        if (s.items[i].name == name) select_item(s, static_cast<int>(i) + 1);
+}
+
 // A right click on a folder item offers to list the folder's contents.
 void offer_folder_preview(WindowContext& c, int item) {
     std::string target =
@@ -174,6 +192,11 @@ void offer_folder_preview(WindowContext& c, int item) {
 }
 
 } // namespace
+
+void hide_window(WindowContext& c) {
+    c.window.restore_normal();
+    c.window.set_visible(false);
+}
 
 int point_in_rect(double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
     const double e = touch_tolerance;
@@ -188,7 +211,7 @@ TopBarButton top_bar_button_at(int x, int y, int surface_width) {
 }
 
 int item_at(const WindowContext& c, int x, int y) {
-    const Catalogue& catalogue = c.catalogue.catalogue;
+    const Catalogue& catalogue = shown_grid(c);
     const int n = static_cast<int>(catalogue.items.size());
     for (int i = 1; i <= n; ++i) {
         Zone zone;
@@ -277,14 +300,15 @@ void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
     Rect surface = surface_rect(c);
     find_border_zone(c, x + surface.x, y + surface.y);
     if (update_hover(c, x, y)) return;
-    if (keys == key_ctrl)
+    // Items found in several categories cannot trade places.
+    if (keys == key_ctrl && !searching(c.search))
         show_swap_hint(c, x, y);
     else
         hide_swap_hint(c);
 }
 
 void on_surface_left_down(WindowContext& c, int x, int y, int keys) {
-    if (keys == key_ctrl) {
+    if (keys == key_ctrl && !searching(c.search)) {
         c.pointer.swap_hint_on = true;
         swap_items(c.catalogue);
         hide_swap_hint(c);
@@ -311,7 +335,12 @@ void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
     Rect surface = surface_rect(c);
     if (!point_in_zone(x, y, items_area_zone(c.catalogue.catalogue, surface.width, surface.height))) return;
     on_surface_left_down(c, x, y, keys);
-    if (int item = item_at(c, x, y); item != -1) offer_folder_preview(c, item);
+    int item = item_at(c, x, y);
+    if (searching(c.search) && item != -1) {
+        select_found_in_its_category(c, item);
+        item = c.catalogue.catalogue.selected_item;
+    }
+    if (item != -1) offer_folder_preview(c, item);
     play_click_sound(c);
     c.commands.pop_up(PopupMenu::item);
 }
@@ -319,7 +348,7 @@ void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
 void on_surface_wheel(WindowContext& c, int notches) {
     PointerState& s = c.pointer;
     s.scroll_offset += notches;
-    const int limit = scroll_limit(c.catalogue.catalogue, c.options.vertical());
+    const int limit = scroll_limit(shown_grid(c), c.options.vertical());
     if (s.scroll_offset > 0) s.scroll_offset = 0;
     if (std::abs(s.scroll_offset) >= limit) s.scroll_offset = -(limit - 1);
     // A turn clamped to the offset already shown does nothing at all.
@@ -332,7 +361,10 @@ void on_surface_wheel(WindowContext& c, int notches) {
 
 void on_surface_double_click(WindowContext& c) {
     // the first click of the pair has selected the item
-    open_item(c.launch, c.catalogue.catalogue.selected_item);
+    if (searching(c.search))
+        open_found_item(c);
+    else
+        open_item(c.launch, c.catalogue.catalogue.selected_item);
 }
 
 void on_surface_focus_lost(WindowContext& c) {

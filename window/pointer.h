@@ -26,6 +26,8 @@ int item_at(const WindowContext& c, int x, int y);
 void find_border_zone(WindowContext& c, int x, int y);     // window coordinates
 void start_move_or_resize(WindowContext& c, int x, int y); // window coordinates
 void hide_swap_hint(WindowContext& c);
+// What the hide button does: the window goes out of sight, neither minimised nor maximised.
+void hide_window(WindowContext& c);
 
 // The pointer events of the drawing surface (surface coordinates) and of the bare window
 // (window coordinates).

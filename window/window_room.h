@@ -23,6 +23,7 @@
 #include "platform/system_host.h"
 #include "platform/timers.h"
 #include "platform/window.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "window/composite.h"
@@ -112,6 +113,20 @@ struct WindowContext {
     Sound& sound;
     WindowCommands& commands;
     const Intake& intake; // a drop under way shows its count in the top bar
+    Search& search;       // typed on the window: the items found show in place of the category's
 };
+
+// The grid the window shows: the items found while a search is typed, otherwise the open
+// category's items. Painting, the hit tests and the pictures all go by it.
+inline const Catalogue& shown_grid(const WindowContext& w) {
+    return searching(w.search) ? w.search.grid : w.catalogue.catalogue;
+}
+inline Catalogue& shown_grid(WindowContext& w) {
+    return searching(w.search) ? w.search.grid : w.catalogue.catalogue;
+}
+// The selection in that grid (1-based, -1 none).
+inline int shown_selection(const WindowContext& w) {
+    return searching(w.search) ? w.search.selected : w.catalogue.catalogue.selected_item;
+}
 
 } // namespace korvane

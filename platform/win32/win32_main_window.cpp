@@ -1,5 +1,7 @@
 #include "platform/win32/win32_main_window.h"
 
+#include <optional>
+
 #include <windowsx.h>
 
 #include "platform/win32/gbk.h"
@@ -208,6 +210,43 @@ void Win32MainWindow::on_size(int width, int height) {
     if (created_) events_->on_sized();
 }
 
+namespace {
+
+// The keys the surface hands on; an input method's own keys (VK_PROCESSKEY, the Enter that
+// confirms a composition among them) are not among them.
+std::optional<SurfaceKey> surface_key(WPARAM virtual_key) {
+    switch (virtual_key) {
+    case VK_LEFT:
+        return SurfaceKey::left;
+    case VK_RIGHT:
+        return SurfaceKey::right;
+    case VK_UP:
+        return SurfaceKey::up;
+    case VK_DOWN:
+        return SurfaceKey::down;
+    case VK_RETURN:
+        return SurfaceKey::enter;
+    case VK_BACK:
+        return SurfaceKey::backspace;
+    case VK_ESCAPE:
+        return SurfaceKey::escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A typed character as GBK text; nothing for control characters (Enter, Backspace, Esc and
+// Ctrl combinations come as keys), for halves of a surrogate pair and for characters GBK
+// cannot hold.
+std::optional<std::string> typed_text(wchar_t unit) {
+    if (unit < 0x20 || unit == 0x7F || (unit >= 0xD800 && unit <= 0xDFFF)) return std::nullopt;
+    std::string text = to_gbk(std::wstring_view(&unit, 1));
+    if (text.empty() || (text == "?" && unit != L'?')) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 LRESULT CALLBACK Win32MainWindow::surface_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -259,6 +298,17 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         return 0;
     case WM_KILLFOCUS:
         events_->on_surface_focus_lost();
+        return 0;
+    case WM_KEYDOWN:
+        if (auto key = surface_key(wp)) {
+            events_->on_surface_key(*key);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_CHAR:
+        // Typed characters and, through the default handling of an input method's messages,
+        // the text it commits, one UTF-16 unit at a time.
+        if (auto text = typed_text(static_cast<wchar_t>(wp))) events_->on_surface_text(*text);
         return 0;
     default:
         return DefWindowProcW(hwnd, msg, wp, lp);

@@ -1,0 +1,77 @@
+#pragma once
+// The search by typing: the text typed on the window, the items of every category it finds,
+// and the grid that shows them in place of the open category's items. The operations of this
+// folder take the Search and the catalogue's context. Searching only reads: nothing is
+// written to any file.
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "find/matching.h"
+
+namespace korvane {
+
+namespace search_text {
+// The top bar while a search is typed: the prefix, the text, and a note when nothing matches.
+inline constexpr const char* title_prefix = "查找：";
+inline constexpr const char* nothing_found = "（没有找到项目，Esc 返回）";
+} // namespace search_text
+
+// Typing beyond this many bytes adds nothing more to the search text.
+inline constexpr std::size_t max_search_bytes = 400;
+
+// The items of one category as the search knows them, with the match data of their names.
+struct SearchCategory {
+    std::string name;
+    std::string path; // its category file
+    std::string text; // the file's text the items were read from
+    std::vector<Item> items;
+    std::vector<find::MatchKey> keys; // one per item
+};
+
+struct Search {
+    std::string text;                       // what was typed; empty: no search, and the open category shows
+    std::string anchor;                     // the category open when the typing began: its matches come first
+    std::vector<SearchCategory> categories; // in the order of the tabs
+    unsigned long long loads_seen = 0;      // the catalogue's count of loads when they were read
+    bool categories_read = false;
+    std::vector<find::FoundItem> found;
+    // The found items in the grid's cells, in the order found. Only its items, line counts
+    // and items_left are used: the layout and the painter take it in place of the catalogue.
+    Catalogue grid;
+    int selected = -1; // 1-based in grid.items, -1 none
+};
+
+inline bool searching(const Search& s) {
+    return !s.text.empty();
+}
+
+// Adds typed text (GBK: typed characters, or what an input method committed) to the search,
+// and finds again. The first text of a search reads the categories; the first match is
+// selected.
+void type_search_text(Search& s, CatalogueContext& c, const std::string& typed);
+// Takes the last character off the search text; the search ends when none is left.
+void erase_search_character(Search& s, CatalogueContext& c);
+// Ends the search: the open category shows again. The pictures of the items found are let go.
+void end_search(Search& s);
+// After the catalogue loaded its items (a command changed a category, another tab opened),
+// reads the categories again and finds again, keeping the selection on the same item while it
+// is still found; also follows a change of the grid's lines. Does nothing when not searching.
+void refresh_search(Search& s, CatalogueContext& c);
+
+// Arrow keys: the selection moves by one cell in the grid, and stays at the grid's ends.
+enum class GridStep { left, right, up, down };
+void move_search_selection(Search& s, GridStep step, bool vertical);
+
+// The category and name of the found item at a 1-based position of the grid; nullptr and ""
+// when there is none.
+const SearchCategory* category_of_found(const Search& s, int position);
+std::string name_of_found(const Search& s, int position);
+
+// The tab positions (0-based) of the categories that hold found items.
+std::vector<bool> tabs_with_matches(const Search& s, const Catalogue& catalogue);
+
+// The top bar's text for the search.
+std::string search_title(const Search& s);
+
+} // namespace korvane

@@ -1,0 +1,142 @@
+#include "window/typing.h"
+
+#include <algorithm>
+
+#include "catalogue/catalogue.h"
+#include "core/sounds.h"
+#include "launch/launching.h"
+#include "window/layout.h"
+#include "window/painting.h"
+#include "window/pointer.h"
+
+namespace korvane {
+
+namespace {
+
+void repaint(WindowContext& c) {
+    paint_launcher(c, shown_selection(c));
+}
+
+// A new search text shows its grid from the start.
+void scroll_to_start(WindowContext& c) {
+    c.pointer.scroll_offset = 0;
+    c.pointer.last_scroll_offset = 0;
+}
+
+// Scrolls just far enough that the selected item shows.
+void scroll_to_selection(WindowContext& c) {
+    const Catalogue& grid = shown_grid(c);
+    const int selected = shown_selection(c);
+    if (selected < 1 || static_cast<std::size_t>(selected) > grid.items.size()) return;
+    const bool vertical = c.options.vertical();
+    const int per_line = std::max(1, vertical ? grid.row_count : grid.column_count);
+    const int line = (selected - 1) / per_line;
+    PointerState& p = c.pointer;
+    if (line < -p.scroll_offset) p.scroll_offset = -line;
+    const Rect surface = c.surface.surface_bounds();
+    while (-p.scroll_offset < line &&
+           !item_in_sight(grid, p, vertical, c.options.icon_size, selected, surface.width, surface.height))
+        --p.scroll_offset;
+    p.last_scroll_offset = p.scroll_offset;
+}
+
+void move_selection(WindowContext& c, GridStep step) {
+    if (searching(c.search)) {
+        move_search_selection(c.search, step, c.options.vertical());
+    } else {
+        // The open category's own grid: the same moves over its items' positions.
+        Catalogue& s = c.catalogue.catalogue;
+        Search plain;
+        plain.grid.items.resize(s.items.size());
+        plain.grid.column_count = s.column_count;
+        plain.grid.row_count = s.row_count;
+        plain.selected = s.selected_item;
+        move_search_selection(plain, step, c.options.vertical());
+        if (plain.selected == s.selected_item) return;
+        select_item(s, plain.selected);
+    }
+    scroll_to_selection(c);
+    repaint(c);
+}
+
+void end_search_and_show_category(WindowContext& c) {
+    end_search(c.search);
+    scroll_to_start(c);
+    repaint(c);
+}
+
+bool mostly_off_screen(const Rect& r, Size screen) {
+    const int shown_width = std::min(r.x + r.width, screen.width) - std::max(r.x, 0);
+    const int shown_height = std::min(r.y + r.height, screen.height) - std::max(r.y, 0);
+    return shown_width * 2 < r.width || shown_height * 2 < r.height;
+}
+
+} // namespace
+
+void on_surface_text(WindowContext& c, const std::string& text) {
+    const std::string before = c.search.text;
+    type_search_text(c.search, c.catalogue, text);
+    if (c.search.text == before) return;
+    hide_swap_hint(c);
+    scroll_to_start(c);
+    repaint(c);
+}
+
+void on_surface_key(WindowContext& c, SurfaceKey key) {
+    switch (key) {
+    case SurfaceKey::left:
+        move_selection(c, GridStep::left);
+        return;
+    case SurfaceKey::right:
+        move_selection(c, GridStep::right);
+        return;
+    case SurfaceKey::up:
+        move_selection(c, GridStep::up);
+        return;
+    case SurfaceKey::down:
+        move_selection(c, GridStep::down);
+        return;
+    case SurfaceKey::enter:
+        if (searching(c.search))
+            open_found_item(c);
+        else
+            open_item(c.launch, c.catalogue.catalogue.selected_item);
+        return;
+    case SurfaceKey::backspace:
+        if (!searching(c.search)) return;
+        erase_search_character(c.search, c.catalogue);
+        scroll_to_start(c);
+        repaint(c);
+        return;
+    case SurfaceKey::escape:
+        if (searching(c.search))
+            end_search_and_show_category(c);
+        else
+            hide_window(c);
+        return;
+    }
+}
+
+void select_found(WindowContext& c, int found) {
+    if (found != -1) {
+        c.search.selected = found;
+        paint_launcher(c, found);
+        if (!c.options.sound_off) c.sound.play_wave(click_sound_wave());
+    } else if (c.search.selected != -1) {
+        c.search.selected = -1;
+        paint_launcher(c, -1);
+    }
+}
+
+void open_found_item(WindowContext& c) {
+    const SearchCategory* category = category_of_found(c.search, c.search.selected);
+    if (category) open_item_in(c.launch, category->path, name_of_found(c.search, c.search.selected));
+}
+
+void end_search_when_hidden(WindowContext& c) {
+    if (!searching(c.search)) return;
+    if (c.window.is_visible() && !mostly_off_screen(c.window.bounds(), c.system.screen_size())) return;
+    end_search_and_show_category(c);
+}
+
+} // namespace korvane
