@@ -12,8 +12,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::size_t title_characters = 24; // the end of a longer search text shows
-
 // The categories as the tabs list them, each read again only when its file changed.
 void read_categories(Search& s, CatalogueContext& c) {
     const Catalogue& catalogue = c.catalogue;
@@ -220,12 +218,12 @@ std::vector<bool> tabs_with_matches(const Search& s, const Catalogue& catalogue)
     return marked;
 }
 
-std::string search_title(const Search& s) {
+std::string search_title(const Search& s, std::size_t shown_characters) {
     std::vector<std::string> characters = text::split_characters(s.text);
     std::string shown;
-    if (characters.size() > title_characters) {
+    if (characters.size() > shown_characters) {
         shown = "...";
-        characters.erase(characters.begin(), characters.end() - static_cast<long>(title_characters));
+        characters.erase(characters.begin(), characters.end() - static_cast<long>(shown_characters));
     }
     for (const std::string& character : characters)
         shown += character;

@@ -14,7 +14,7 @@ namespace korvane {
 namespace search_text {
 // The top bar while a search is typed: the prefix, the text, and a note when nothing matches.
 inline constexpr const char* title_prefix = "查找：";
-inline constexpr const char* nothing_found = "（没有找到项目，Esc 返回）";
+inline constexpr const char* nothing_found = "（无匹配）";
 } // namespace search_text
 
 // Typing beyond this many bytes adds nothing more to the search text.
@@ -71,7 +71,8 @@ std::string name_of_found(const Search& s, int position);
 // The tab positions (0-based) of the categories that hold found items.
 std::vector<bool> tabs_with_matches(const Search& s, const Catalogue& catalogue);
 
-// The top bar's text for the search.
-std::string search_title(const Search& s);
+// The top bar's text for the search, with at most the last `characters` characters of the
+// text (a cut text starts with "...").
+std::string search_title(const Search& s, std::size_t characters = max_search_bytes);
 
 } // namespace korvane

@@ -26,6 +26,7 @@ constexpr Color placeholder_outline = 0xD4D4D4;
 constexpr int search_mark_width = 4; // the strip on a tab whose category holds items found
 constexpr int glyph_y = 6;
 constexpr int title_x = 9, title_y = 2;
+constexpr int title_gap = 6; // between a search text and the buttons
 constexpr const char* title_face = "微软雅黑";
 constexpr const char* glyph_face = "宋体";
 constexpr const char* label_face = "微软雅黑";
@@ -85,10 +86,22 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground
 }
 
 // The window's title, or while a drop of several files is added, how far it has come.
-std::string top_bar_title(const WindowContext& wc) {
+// The search text as far as it fits left of the top bar's buttons in the title's face: a long
+// one shows its end.
+std::string fitted_search_title(const WindowContext& wc, Canvas& back, int surface_width) {
+    const int room = top_bar_button(TopBarButton::category, surface_width).left - title_x - title_gap;
+    std::size_t characters = text::split_characters(wc.search.text).size();
+    std::string title = search_title(wc.search, characters);
+    while (characters > 0 && back.text_width(title) > room)
+        title = search_title(wc.search, --characters);
+    return title;
+}
+
+// Set the title's face before: the search text is fitted in it.
+std::string top_bar_title(const WindowContext& wc, Canvas& back, int surface_width) {
     std::string progress = drop_progress_text(wc.intake);
     if (!progress.empty()) return progress;
-    return searching(wc.search) ? search_title(wc.search) : wc.window.caption();
+    return searching(wc.search) ? fitted_search_title(wc, back, surface_width) : wc.window.caption();
 }
 
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
@@ -98,7 +111,7 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, top_bar_title(wc));
+    back.text_out(title_x, title_y, top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
     if (hover == TopBarButton::close) fill_rectangle(back, pure_red, top_bar_button(TopBarButton::close, w));
@@ -332,7 +345,7 @@ void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, top_bar_title(wc));
+    back.text_out(title_x, title_y, top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
     for (const TopBarGlyph& glyph : top_bar_glyphs)
