@@ -1,6 +1,7 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,16 +25,19 @@ void read_categories(Search& s, CatalogueContext& c) {
         category.name = tab.name;
         category.path = c.folder.dir() + tab.name + category_file_extension;
         auto text = c.files.read_all(category.path, max_ini_file_bytes);
-        category.text = text ? std::move(*text) : std::string();
+        std::string content = text ? std::move(*text) : std::string();
+        category.text_size = content.size();
+        category.text_hash = std::hash<std::string>{}(content);
         auto same = std::find_if(before.begin(), before.end(), [&](const SearchCategory& b) {
-            return b.path == category.path && b.text == category.text;
+            return b.path == category.path && b.text_size == category.text_size &&
+                   b.text_hash == category.text_hash;
         });
         if (same != before.end()) {
             category.items = std::move(same->items);
             category.keys = std::move(same->keys);
         } else {
             changed.push_back(now.size());
-            changed_texts.push_back(category.text);
+            changed_texts.push_back(std::move(content));
         }
         now.push_back(std::move(category));
     }
@@ -116,11 +120,15 @@ int position_of(const Search& s, const std::string& path, const std::string& nam
 
 } // namespace
 
+void prepare_search(Search& s, CatalogueContext& c) {
+    if (!s.categories_read || s.loads_seen != c.catalogue.loads) read_categories(s, c);
+}
+
 void type_search_text(Search& s, CatalogueContext& c, const std::string& typed) {
     if (typed.empty() || s.text.size() + typed.size() > max_search_bytes) return;
     if (!searching(s)) {
         s.anchor = c.catalogue.current_category_name;
-        if (!s.categories_read || s.loads_seen != c.catalogue.loads) read_categories(s, c);
+        prepare_search(s, c);
     }
     s.text += typed;
     find_again(s, c);

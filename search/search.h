@@ -24,7 +24,10 @@ inline constexpr std::size_t max_search_bytes = 400;
 struct SearchCategory {
     std::string name;
     std::string path; // its category file
-    std::string text; // the file's text the items were read from
+    // The file's text the items were read from, by its size and hash: the texts themselves
+    // are not kept.
+    std::size_t text_size = 0;
+    std::size_t text_hash = 0;
     std::vector<Item> items;
     std::vector<find::MatchKey> keys; // one per item
 };
@@ -46,6 +49,9 @@ inline bool searching(const Search& s) {
     return !s.text.empty();
 }
 
+// Reads every category's item names ahead of the first key, so that it finds them ready;
+// after a load it reads again only the category files that changed.
+void prepare_search(Search& s, CatalogueContext& c);
 // Adds typed text (GBK: typed characters, or what an input method committed) to the search,
 // and finds again. The first text of a search reads the categories; the first match is
 // selected.

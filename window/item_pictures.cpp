@@ -41,7 +41,7 @@ void arrange_round(WindowContext& w) {
 } // namespace
 
 void decode_pictures_in_sight(WindowContext& w) {
-    decode_in_sight(w, pictures_before_a_frame);
+    decode_in_sight(w, searching(w.search) ? pictures_before_a_search_frame : pictures_before_a_frame);
     arrange_round(w);
 }
 
