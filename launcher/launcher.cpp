@@ -27,7 +27,6 @@ namespace keys = settings_keys;
 constexpr unsigned startup_relayout_delay_ms = 100;
 constexpr int poll_interval_ms = 100;
 constexpr unsigned first_start_panel_delay_ms = 100;
-constexpr unsigned search_preparation_delay_ms = 1000;
 
 MenuName menu_name_of(PopupMenu menu) {
     switch (menu) {
@@ -190,11 +189,6 @@ void Launcher::on_created() {
     });
     if (first_start)
         host.timers.run_after(first_start_panel_delay_ms, [this] { show_donation_panel(donation_context); });
-    // The item names of every category are read once the window has settled, so that the
-    // first key typed finds them (a load meanwhile leaves it for the key).
-    host.timers.run_after(search_preparation_delay_ms, [this] {
-        if (!gate.loading && !gate.painting) prepare_search(search, catalogue_context);
-    });
 }
 
 // --- menus -------------------------------------------------------------------------------------------

@@ -49,8 +49,8 @@ inline bool searching(const Search& s) {
     return !s.text.empty();
 }
 
-// Reads every category's item names ahead of the first key, so that it finds them ready;
-// after a load it reads again only the category files that changed.
+// Reads every category's item names for a search; after a load it reads again only the
+// category files that changed. The first key of a search does it.
 void prepare_search(Search& s, CatalogueContext& c);
 // Adds typed text (GBK: typed characters, or what an input method committed) to the search,
 // and finds again. The first text of a search reads the categories; the first match is

@@ -6,9 +6,9 @@
 //
 // FOLDER holds the data folder (scripts/make-big-data makes one of 1,000 items named
 // "项目0001" …, in 10 categories). Each round types "x" (every item matches), "m", "0",
-// "0", "1", then takes the text back with Backspace. The item names are read ahead first, as
-// the launcher does in idle time after its start; every first key of a round reads the
-// category files again and finds them unchanged.
+// "0", "1", then takes the text back with Backspace. The item names, which the first key of
+// the first search reads, are read and timed apart first; every first key of a round reads
+// the category files again and finds them unchanged.
 #include <windows.h>
 
 #include <algorithm>
@@ -68,10 +68,11 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("open category %s: %zu items\n", app.catalogue.current_category_name.c_str(),
                 app.catalogue.items.size());
 
-    // What the launcher does a second after its start, in idle time.
+    // The first key of the first search reads every category's names: timed apart.
     const double read_from = now_ms();
     prepare_search(app.search, app.catalogue_context);
-    std::printf("reading every category's names ahead: %.2f ms\n", now_ms() - read_from);
+    std::printf("reading every category's names (the first search's first key): %.2f ms\n",
+                now_ms() - read_from);
 
     const Step steps[] = {{"x", "x"},      {"m", "m"},      {"0", "0"},      {"0", "0"},
                           {"1", "1"},      {"<-", nullptr}, {"<-", nullptr}, {"<-", nullptr},

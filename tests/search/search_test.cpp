@@ -171,9 +171,7 @@ TEST_F(SearchTest, TheItemMenuActsOnTheFoundItemInItsOwnCategory) {
 }
 
 TEST_F(SearchTest, ASearchFollowsChangesToTheCategoriesAndEndsWhenTheWindowHides) {
-    EXPECT_FALSE(search().categories_read);
-    fake.timers.advance(1000);
-    EXPECT_TRUE(search().categories_read) << "the names are read ahead of the first key";
+    EXPECT_FALSE(search().categories_read) << "a launcher nobody types on reads no names";
     type("jsb");
     ASSERT_EQ(found(), (Names{"记事本"}));
     // Another category gains an item (a drop, a move): the next load shows it in the search.
