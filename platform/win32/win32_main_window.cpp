@@ -7,6 +7,7 @@
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_menus.h"
+#include "platform/win32/win32_system.h"
 
 namespace korvane::win32 {
 
@@ -149,6 +150,9 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOVE:
         if (created_) events_->on_moved();
         return 0;
+    case WM_DISPLAYCHANGE:
+        note_display_change();
+        return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CLOSE:
         events_->on_close_request();
         return 0;

@@ -18,6 +18,9 @@ std::wstring module_path() {
         buffer.resize(buffer.size() * 2); // a long path: try again with more room
     }
 }
+// Display changes seen so far (on the UI thread, as every window message).
+unsigned display_changes = 0;
+
 constexpr DWORD monitor_wait_ms = 1000;
 constexpr LPARAM monitor_power_off = 2;
 
@@ -50,8 +53,20 @@ std::string Win32System::temp_directory() const {
     return path;
 }
 
+void note_display_change() {
+    ++display_changes;
+}
+
+// The docking poll asks for the screen's width ten times a second, and under Wine every
+// GetSystemMetrics of the screen costs a request to the wineserver (the two of them about as
+// much as the pointer's position). The size changes only with the display's mode, which every
+// top-level window hears of through WM_DISPLAYCHANGE.
 Size Win32System::screen_size() const {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!screen_size_ || screen_size_asked_after_ != display_changes) {
+        screen_size_ = Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        screen_size_asked_after_ = display_changes;
+    }
+    return *screen_size_;
 }
 
 Point Win32System::pointer_position() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <random>
 
 #include "platform/system_host.h"
@@ -21,6 +22,13 @@ class Win32System : public SystemHost {
   private:
     std::string executable_path_;
     std::mt19937 random_;
+    // The screen's size as last asked, and the display change it was asked after.
+    mutable std::optional<Size> screen_size_;
+    mutable unsigned screen_size_asked_after_ = 0;
 };
+
+// Called by a top-level window of the launcher on WM_DISPLAYCHANGE: the next screen_size asks
+// the system again.
+void note_display_change();
 
 } // namespace korvane::win32
