@@ -118,8 +118,9 @@ void open_category_file(CatalogueContext& c, const std::string& file_name, const
     s.current_category_file = file_name;
     s.current_category_name = category_name_of_file(file_name);
     s.category_path = c.folder.dir() + file_name;
-    c.settings.write(keys::last_opened, s.current_category_name);
+    // The category shows first; the settings file's write (a flushed file) can wait for it.
     reload_items(c);
+    c.settings.write(keys::last_opened, s.current_category_name);
 }
 
 // Nothing to work on without an open category.

@@ -11,7 +11,7 @@ namespace korvane {
 
 // How many pictures a frame decodes before it shows (the rest in sight show placeholders), and
 // how many a round decodes between two looks at the message queue.
-inline constexpr std::size_t pictures_before_a_frame = 48;
+inline constexpr std::size_t pictures_before_a_frame = 8; // the cells the window shows at first
 // A frame after a key of the typing search shows at once: a few pictures, then rounds.
 inline constexpr std::size_t pictures_before_a_search_frame = 2;
 inline constexpr std::size_t pictures_per_round = 6;
