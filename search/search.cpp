@@ -156,11 +156,7 @@ void end_search(Search& s) {
     s.found.clear();
     s.grid.items.clear();
     s.grid.items.shrink_to_fit();
-    s.selected = -1;
-    // The names and their keys stay for the next search; the pictures go.
-    for (SearchCategory& category : s.categories)
-        for (Item& item : category.items)
-            item.picture.reset();
+    s.selected = -1; // the names and their keys stay for the next search
 }
 
 void refresh_search(Search& s, CatalogueContext& c) {
