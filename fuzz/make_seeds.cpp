@@ -21,6 +21,7 @@ extern "C" {
 #include "core/image/bytes.h"
 #include "core/image/ico.h"
 #include "core/image/jpeg.h"
+#include "core/image/pe_icons.h"
 #include "core/image/png.h"
 #include "intake/icon_files.h"
 
@@ -383,6 +384,111 @@ void text_seeds() {
         write_seed("hotkey", "text" + std::to_string(n++), text);
 }
 
+// ---- programs with icon groups ----
+
+// A PE file (PE32 or PE32+) with one section, ".rsrc", at address 0x1000 and file offset 512:
+// the icon images by number (RT_ICON), then the groups (RT_GROUP_ICON), the first one named
+// "MAIN" when asked, the others numbered from 1. Every resource in one language.
+std::string program_with_icons(bool plus, const std::vector<std::string>& icons,
+                               const std::vector<std::string>& groups, bool first_named) {
+    using image::put_u16;
+    using image::put_u32;
+    const std::uint32_t base = 0x1000;
+    const std::size_t dirs =
+        16 + 2 * 8 + 16 + 8 * icons.size() + 16 + 8 * groups.size() + (icons.size() + groups.size()) * 24;
+    const std::size_t name_at = dirs, entries_at = (dirs + 10 + 3) / 4 * 4;
+    std::size_t data_at = entries_at + 16 * (icons.size() + groups.size());
+    std::string r(data_at, '\0');
+    const std::size_t icon_dir = 32, group_dir = icon_dir + 16 + 8 * icons.size();
+    std::size_t lang_dir = group_dir + 16 + 8 * groups.size(), entry = entries_at;
+    put_u16(r, 14, 2);
+    put_u32(r, 16, 3), put_u32(r, 20, 0x80000000u | icon_dir);
+    put_u32(r, 24, 14), put_u32(r, 28, 0x80000000u | group_dir);
+    put_u16(r, name_at, 4);
+    for (int i = 0; i < 4; ++i)
+        put_u16(r, name_at + 2 + 2 * i, static_cast<std::uint32_t>("MAIN"[i]));
+    auto add = [&](std::size_t dir_entry, std::uint32_t name, const std::string& data) {
+        put_u32(r, dir_entry, name);
+        put_u32(r, dir_entry + 4, 0x80000000u | static_cast<std::uint32_t>(lang_dir));
+        put_u16(r, lang_dir + 14, 1);
+        put_u32(r, lang_dir + 16, 0x409);
+        put_u32(r, lang_dir + 20, static_cast<std::uint32_t>(entry));
+        put_u32(r, entry, static_cast<std::uint32_t>(base + r.size()));
+        put_u32(r, entry + 4, static_cast<std::uint32_t>(data.size()));
+        r += data;
+        r.resize((r.size() + 3) / 4 * 4, '\0');
+        lang_dir += 24;
+        entry += 16;
+    };
+    put_u16(r, icon_dir + 14, static_cast<std::uint32_t>(icons.size()));
+    for (std::size_t k = 0; k < icons.size(); ++k)
+        add(icon_dir + 16 + 8 * k, static_cast<std::uint32_t>(k + 1), icons[k]);
+    put_u16(r, group_dir + 12, first_named ? 1 : 0);
+    put_u16(r, group_dir + 14, static_cast<std::uint32_t>(groups.size() - (first_named ? 1 : 0)));
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const std::uint32_t name = first_named && k == 0
+                                       ? 0x80000000u | static_cast<std::uint32_t>(name_at)
+                                       : static_cast<std::uint32_t>(first_named ? k : k + 1);
+        add(group_dir + 16 + 8 * k, name, groups[k]);
+    }
+    r.resize((r.size() + 511) / 512 * 512, '\0');
+
+    std::string f(512, '\0');
+    f[0] = 'M', f[1] = 'Z';
+    put_u32(f, 0x3C, 64);
+    f.replace(64, 4, std::string("PE\0\0", 4));
+    const std::size_t optional_size = plus ? 240 : 224, directories = plus ? 112 : 96;
+    put_u16(f, 68, plus ? 0x8664 : 0x14C);
+    put_u16(f, 70, 1);
+    put_u16(f, 84, static_cast<std::uint32_t>(optional_size));
+    put_u16(f, 88, plus ? 0x20B : 0x10B);
+    put_u32(f, 88 + directories - 4, 16);
+    put_u32(f, 88 + directories + 16, base);
+    put_u32(f, 88 + directories + 20, static_cast<std::uint32_t>(r.size()));
+    const std::size_t section = 88 + optional_size;
+    f.replace(section, 5, ".rsrc");
+    put_u32(f, section + 8, static_cast<std::uint32_t>(r.size()));
+    put_u32(f, section + 12, base);
+    put_u32(f, section + 16, static_cast<std::uint32_t>(r.size()));
+    put_u32(f, section + 20, 512);
+    return f + r;
+}
+
+// A group's directory listing the images by number: width, height, 0 colours, 1 plane, 32 bits.
+std::string group_of(const std::vector<std::pair<int, int>>& side_and_id) {
+    std::string g;
+    image::append_u16(g, 0);
+    image::append_u16(g, 1);
+    image::append_u16(g, static_cast<std::uint32_t>(side_and_id.size()));
+    for (const auto& [side, id] : side_and_id) {
+        g.push_back(static_cast<char>(side));
+        g.push_back(static_cast<char>(side));
+        g.append("\0\0", 2);
+        image::append_u16(g, 1);
+        image::append_u16(g, 32);
+        image::append_u32(g, 0);
+        image::append_u16(g, static_cast<std::uint32_t>(id));
+    }
+    return g;
+}
+
+std::vector<std::string> program_seeds() {
+    const std::string small = image::encode_ico32(gradient(16, 16, true)).substr(22);
+    const std::string large = image::encode_ico32(gradient(32, 32)).substr(22);
+    const std::string png = image::encode_png(gradient(48, 48, true));
+    const std::vector<std::string> icons = {small, large, png};
+    std::vector<std::string> seeds;
+    for (bool plus : {false, true}) {
+        seeds.push_back(
+            std::string(1, '\1') +
+            program_with_icons(plus, icons, {group_of({{32, 2}, {16, 1}}), group_of({{48, 3}})}, true));
+        seeds.push_back(
+            std::string(1, '\2') +
+            program_with_icons(plus, icons, {group_of({{16, 1}}), group_of({{0, 3}, {16, 9}})}, false));
+    }
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -408,6 +514,7 @@ int main(int argc, char** argv) {
     put_all({"ico", "picture"}, "ico", ico_seeds());
     put_all({"icon_files"}, "ico", ico_seeds(), std::string(1, '\0'));
     put_all({"icon_files"}, "bmp", bmp_seeds(), "\x01");
+    put_all({"pe_icons"}, "program", program_seeds());
     text_seeds();
     std::printf("make_seeds: %d files in %s\n", written, out_root.c_str());
     return 0;

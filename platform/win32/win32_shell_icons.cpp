@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/image/pe_icons.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_files.h"
@@ -167,7 +168,49 @@ std::vector<GroupImage> group_images(HMODULE library, std::string_view group) {
     return images;
 }
 
-std::string resource_group(const std::string& file, int position) {
+// Pieces of an open file, read at their offsets.
+class FileSource : public image::ByteSource {
+  public:
+    FileSource(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+    std::uint64_t size() const override { return size_; }
+    bool read(std::uint64_t offset, std::size_t size, std::string& out) override {
+        if (size > largest_icon_file) return false;
+        out.resize(size);
+        if (size == 0) return true;
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        return ReadFile(file_, out.data(), static_cast<DWORD>(size), &got, &at) && got == size;
+    }
+
+  private:
+    HANDLE file_;
+    std::uint64_t size_;
+};
+
+// The group read out of the file's own resource section: a few small reads instead of
+// loading the file as a library, which costs several times more. Nothing when the reader
+// cannot be sure it reads the file as the system would.
+std::optional<std::string> resource_group_from_bytes(const std::string& file, int position) {
+    UniqueHandle handle(CreateFileW(to_wide(file).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!handle || !GetFileSizeEx(handle.get(), &size)) return std::nullopt;
+    FileSource source(handle.get(), static_cast<std::uint64_t>(size.QuadPart));
+    image::PeIconGroup group = image::read_pe_icon_group(source, position);
+    switch (group.status) {
+    case image::PeIconGroup::Status::found:
+        return std::move(group.icon_file);
+    case image::PeIconGroup::Status::no_such_group:
+        return std::string();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string resource_group_by_library(const std::string& file, int position) {
     // As data only: nothing of the file runs, and a library of another architecture loads too.
     LoadedLibrary library(LoadLibraryExW(to_wide(file).c_str(), nullptr,
                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
@@ -181,6 +224,11 @@ std::string resource_group(const std::string& file, int position) {
     const ResourceName& name = names[static_cast<std::size_t>(position) - 1];
     std::string_view group = resource_bytes(library.get(), as_resource_name(name), group_type);
     return icon_file_of(group_images(library.get(), group));
+}
+
+std::string resource_group(const std::string& file, int position) {
+    if (std::optional<std::string> read = resource_group_from_bytes(file, position)) return std::move(*read);
+    return resource_group_by_library(file, position);
 }
 
 // The icon ExtractIcon gives for the index. ExtractIcon reads the index -1 as a request
