@@ -69,6 +69,13 @@ struct Adding {
     std::string ext;         // lower case
     CacheFiles cache;
     ItemKeys result;
+    // The icon as it is being made, before it is written (once, when it is settled); empty
+    // while there is none.
+    std::string icon;
+    bool icon_failed = false;      // no icon of its own was to be had: told once the file is written
+    bool icon_written = false;     // the icon file the keys name is in the data folder (or on its way)
+    IconWriter* writer = nullptr;  // a drop's: the icon file is handed to it
+    IconWriter::Ticket ticket = 0; // the write handed to it
 
     void key(const char* name, const std::string& value) { result.keys.emplace_back(name, value); }
 };
@@ -78,31 +85,46 @@ void tell_icon_failed(Adding& a) {
     a.c.dialogs.message_box(std::string(intake_text::icon_failed) + a.path);
 }
 
-bool has_icon(Adding& a) {
-    return file_has_bytes(a.c, a.cache.ico());
+bool has_icon(const Adding& a) {
+    return !a.icon.empty();
 }
 
-// The generic icon when the ".ico" file is missing or empty, with the message; the launcher's
-// own icon when not even that is to be had. When no icon file can be written at all, the data
-// folder takes no files: that is no missing icon, and the drop tells it once for all its files.
+// The generic icon when there is no icon yet, to be told; the launcher's own when not even
+// that is to be had.
 void fall_back_to_generic_icon(Adding& a) {
     if (has_icon(a)) return;
-    save_standby_icon(a.c, standby_icon::generic, a.cache.ico());
-    if (!has_icon(a)) a.c.files.write_all(a.cache.ico(), builtin_icon_bytes());
-    if (has_icon(a)) tell_icon_failed(a);
+    a.icon = extract_standby_icon(a.c, standby_icon::generic);
+    if (!has_icon(a)) a.icon = builtin_icon_bytes();
+    a.icon_failed = true;
 }
 
-// The icon file ends as one image: a PNG taken out of it, or the largest image. The last
-// resort, when even the shell's generic icon is not to be had, is the launcher's own.
+// The icon file written, or handed to the drop's writer, whose batch waits for it. An icon that
+// went missing is told only once its file is there, so that one is written at once.
+void write_icon_file(Adding& a, const std::string& path, const std::string& bytes) {
+    if (a.writer && !a.icon_failed) {
+        a.ticket = a.writer->write(path, bytes);
+        a.icon_written = true;
+        return;
+    }
+    a.icon_written = a.c.files.write_all(path, bytes);
+    if (a.icon_written && a.icon_failed) tell_icon_failed(a);
+}
+
+// The icon file ends as one image: a PNG taken out of the icon, or its largest image. The
+// last resort, when even the shell's generic icon is not to be had, is the launcher's own.
+// The result is written here, in one write; when the data folder takes no files there is no
+// missing icon to tell of (the drop tells the refusal once for all its files).
 void settle_icon(Adding& a, bool with_fallback_check) {
-    Files& files = a.c.files;
-    if (reduce_icon_file(files, a.cache.ico(), a.cache.stem) == "png") {
-        files.remove_file(a.cache.ico());
+    ReducedIcon reduced = reduce_icon_bytes(a.icon);
+    if (reduced.extension == "png") {
+        write_icon_file(a, a.cache.png(), reduced.bytes);
         a.key(item_keys::icon_hash, a.cache.hash + ".png");
         return;
     }
+    if (!reduced.bytes.empty()) a.icon = std::move(reduced.bytes);
     if (with_fallback_check) fall_back_to_generic_icon(a);
-    if (!has_icon(a)) files.write_all(a.cache.ico(), builtin_icon_bytes());
+    if (!has_icon(a)) a.icon = builtin_icon_bytes();
+    write_icon_file(a, a.cache.ico(), a.icon);
     a.key(item_keys::icon_hash, a.cache.hash + ".ico");
 }
 
@@ -110,8 +132,8 @@ std::string class_text(IntakeContext& c, const std::string& key) {
     return c.registry.read_text(RegistryRoot::classes_root, key, "").value_or("");
 }
 
-// The icon the system shows for files of type e, into the ".ico" file.
-void save_type_icon(Adding& a, const std::string& e) {
+// The icon the system shows for files of type e.
+void take_type_icon(Adding& a, const std::string& e) {
     IntakeContext& c = a.c;
     std::string type_class = e.empty() ? std::string() : class_text(c, "." + e);
     std::string icon_spec = type_class.empty() ? std::string() : class_text(c, type_class + "\\DefaultIcon");
@@ -120,39 +142,40 @@ void save_type_icon(Adding& a, const std::string& e) {
     location.file = without_enclosing_quotes(location.file);
     if (!location.file.empty()) {
         if (location.index < 0)
-            save_icon_by_index(c, location.file, location.index, a.cache.ico());
+            a.icon = extract_icon_by_index(c, location.file, location.index);
         else
-            save_icon_group(c, location.file, location.index, a.cache.ico());
+            a.icon = extract_icon_group(c, location.file, location.index);
     } else if (!icon_spec.empty() && c.files.exists(without_enclosing_quotes(icon_spec))) {
-        save_icon_group(c, without_enclosing_quotes(icon_spec), 1, a.cache.ico());
+        a.icon = extract_icon_group(c, without_enclosing_quotes(icon_spec), 1);
     } else if (!type_class.empty()) {
         std::string command = class_text(c, type_class + "\\shell\\open\\command");
-        save_icon_group(c, text_between(command, registry_quote, registry_quote), 1, a.cache.ico());
+        a.icon = extract_icon_group(c, text_between(command, registry_quote, registry_quote), 1);
     }
     fall_back_to_generic_icon(a);
 }
 
 void add_folder(Adding& a, const std::string& stored_target) {
     a.key(item_keys::target, stored_target);
-    save_standby_icon(a.c, standby_icon::folder, a.cache.ico());
+    a.icon = extract_standby_icon(a.c, standby_icon::folder);
     settle_icon(a, false);
 }
 
 void add_picture(Adding& a, const std::string& stored_target) {
     a.key(item_keys::target, stored_target);
     a.key(item_keys::icon_hash, a.cache.hash + ".bmp");
+    a.icon_written = true;
 }
 
 void add_program(Adding& a) {
-    save_icon_group(a.c, a.path, 1, a.cache.ico());
-    if (!has_icon(a)) save_standby_icon(a.c, standby_icon::application, a.cache.ico());
+    a.icon = extract_icon_group(a.c, a.path, 1);
+    if (!has_icon(a)) a.icon = extract_standby_icon(a.c, standby_icon::application);
     a.key(item_keys::target, a.stored_path);
     a.key(item_keys::arguments, stored_none);
     settle_icon(a, true);
 }
 
 void add_other_file(Adding& a) {
-    save_type_icon(a, a.ext);
+    take_type_icon(a, a.ext);
     a.key(item_keys::target, a.stored_path);
     settle_icon(a, false);
 }
@@ -177,7 +200,7 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
             add_picture(a, c.folder.to_stored(target));
             return;
         }
-        save_type_icon(a, target_ext);
+        take_type_icon(a, target_ext);
         a.key(item_keys::target, c.folder.to_stored(target));
         settle_icon(a, true);
         return;
@@ -187,22 +210,15 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
     bool own_icon = !(link.icon_path.empty() && link.icon_index == 0);
     if (own_icon) {
         IconLocation icon = split_icon_location(location);
-        save_icon_by_index(c, icon.file, icon.index, a.cache.ico());
+        a.icon = extract_icon_by_index(c, icon.file, icon.index);
     } else {
-        save_icon_group(c, target, 1, a.cache.ico());
+        a.icon = extract_icon_group(c, target, 1);
         fall_back_to_generic_icon(a);
     }
     a.key(item_keys::target, c.folder.to_stored(target));
     a.key(item_keys::arguments, link.arguments.empty() ? stored_none : link.arguments);
     if (own_icon) a.key(item_keys::icon_source, c.folder.to_stored(location));
     settle_icon(a, true);
-}
-
-// The item's icon file as its keys name it, when it exists and is not empty.
-bool has_named_icon_file(IntakeContext& c, const ItemKeys& item) {
-    for (const auto& [key, value] : item.keys)
-        if (key == item_keys::icon_hash) return file_has_bytes(c, c.folder.dir() + value);
-    return false;
 }
 
 // --- drops ------------------------------------------------------------------------------------
@@ -231,7 +247,27 @@ void tell_name_conflict(IntakeContext& c, const std::string& file_name) {
 // Writes the batch; what happened meanwhile is told or cleared up. After a batch of a drop
 // still running (not `last`), the items reload when the new ones land in sight in the open
 // category, and the top bar's count is painted in any case.
+// The icon files of the batch's items are waited for. An item whose file the data folder refused
+// is taken out and counted with the drop's refusals; one whose write threw is taken out, and the
+// failure is kept to be thrown once the batch is written.
+void settle_icon_writes(IntakeContext& c, DropBatch& batch) {
+    Intake& s = c.intake;
+    if (!s.icon_writer) return;
+    int refused = 0;
+    batch.settle_pending([&](std::uint64_t ticket) {
+        IconWriter::Result result = s.icon_writer->wait(ticket);
+        if (result.failure) {
+            if (!s.icon_write_failure) s.icon_write_failure = result.failure;
+            return false;
+        }
+        if (!result.written) ++refused;
+        return result.written;
+    });
+    s.unsaved_in_drop += refused;
+}
+
 void write_batch(IntakeContext& c, DropBatch& batch, bool last) {
+    settle_icon_writes(c, batch);
     const int first_new = batch.section_count() - static_cast<int>(batch.pending());
     BatchWrite result = batch.write();
     if (result.category_gone) {
@@ -271,6 +307,7 @@ void begin_drop(IntakeContext& c, int count) {
         if (!drop.batch) drop.batch = std::make_shared<DropBatch>(c.files, path);
     }
     if (s.drops.empty()) {
+        if (!s.icon_writer) s.icon_writer = std::make_unique<IconWriter>(c.files, drop_icon_writers);
         s.dispatched_ms = c.clock.uptime_ms();
         s.reloaded_ms = s.dispatched_ms - drop_reload_ms; // the first batch in sight shows at once
     }
@@ -282,6 +319,7 @@ void begin_drop(IntakeContext& c, int count) {
 // not for a while.
 void between_files(IntakeContext& c) {
     Intake& s = c.intake;
+    if (s.icon_writer) s.icon_writer->keep_up(drop_icon_writes_ahead, drop_icon_writes_ahead / 4);
     const std::shared_ptr<DropBatch> batch = s.drops.back().batch;
     const std::uint32_t now = c.clock.uptime_ms();
     if (batch && !batch->abandoned && batch->added_since_write() > 0 &&
@@ -300,19 +338,33 @@ void end_drop(IntakeContext& c) {
     Intake& s = c.intake;
     const std::shared_ptr<DropBatch> batch = std::move(s.drops.back().batch);
     s.drops.pop_back();
-    if (!batch) return;
+    if (!batch) {
+        if (s.drops.empty()) s.icon_writer.reset();
+        return;
+    }
     if (!batch->abandoned) {
         write_batch(c, *batch, true);
         const bool shared = std::any_of(s.drops.begin(), s.drops.end(),
                                         [&batch](const RunningDrop& d) { return d.batch == batch; });
         if (!shared) s.unsaved_in_drop += static_cast<int>(batch->drop_pending().size());
     }
+    // The last drop under way: every icon file of it has been waited for with its batch.
+    if (s.drops.empty()) s.icon_writer.reset();
     reload_items(c.catalogue);
     // Counted until told: a drop that arrives while a box of another is up is told with it.
     if (const int unsaved = std::exchange(s.unsaved_in_drop, 0))
         c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
                                                      intake_text::unsaved_suffix,
                                                  intake_text::unsaved_then));
+}
+
+// make_item_from_path, the icon file handed to writer when there is one (ticket: its write).
+ItemKeys make_item(IntakeContext& c, const std::string& path, const std::string& file_name,
+                   IconWriter* writer, IconWriter::Ticket& ticket);
+
+void rethrow_icon_write_failure(Intake& s) {
+    if (std::exception_ptr failure = std::exchange(s.icon_write_failure, nullptr))
+        std::rethrow_exception(failure);
 }
 
 // The file being handled, counted while it is (a drop inside a box of another nests in it).
@@ -361,6 +413,7 @@ void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& 
         ++s.drops.back().done;
         if (!last) {
             between_files(c);
+            rethrow_icon_write_failure(s);
             return;
         }
     } catch (...) {
@@ -368,6 +421,7 @@ void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& 
         throw;
     }
     end_drop(c);
+    rethrow_icon_write_failure(s);
 }
 
 bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& file) {
@@ -393,7 +447,8 @@ bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& fil
     for (int i = 0; i < taken; ++i)
         tell_name_conflict(c, file_name);
     if (taken > 0) return true;
-    ItemKeys item = make_item_from_path(c, file.path, file.file_name);
+    IconWriter::Ticket ticket = 0;
+    ItemKeys item = make_item(c, file.path, file.file_name, c.intake.icon_writer.get(), ticket);
     if (item.icon_unwritable) return false;
     if (item.section.empty()) return true;
     // A shortcut is named after its target, which may be an item's name as well; and a drop that
@@ -403,13 +458,16 @@ bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& fil
         return true;
     }
     if (batch.added_since_write() == 0) batch.batch_since_ms = c.clock.uptime_ms();
-    batch.add({file_name, item.section, std::move(item.keys)});
+    batch.add({file_name, item.section, std::move(item.keys)}, ticket);
     return true;
 }
 
 void save_dropped_items(IntakeContext& c) {
-    for (const RunningDrop& drop : c.intake.drops)
-        if (drop.batch && !drop.batch->abandoned) drop.batch->write();
+    for (const RunningDrop& drop : c.intake.drops) {
+        if (!drop.batch || drop.batch->abandoned) continue;
+        settle_icon_writes(c, *drop.batch);
+        drop.batch->write();
+    }
 }
 
 std::string drop_progress_text(const Intake& intake) {
@@ -423,8 +481,12 @@ std::string drop_progress_text(const Intake& intake) {
     return intake_text::adding_progress + std::to_string(done) + "/" + std::to_string(count);
 }
 
-ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
-    Adding a{c, path, c.folder.to_stored(path), {}, {}, {}, {}, {}};
+namespace {
+
+ItemKeys make_item(IntakeContext& c, const std::string& path, const std::string& file_name,
+                   IconWriter* writer, IconWriter::Ticket& ticket) {
+    Adding a{c, path, c.folder.to_stored(path), {}, {}, {}, {}, {}, {}};
+    a.writer = writer;
     a.file_name = replace_brackets(file_name.empty() ? file_name_of(path) : file_name);
     a.ext = text::to_lower(extension_of(a.file_name));
     a.item_name = strip_extension(a.file_name);
@@ -451,13 +513,21 @@ ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const st
     }
     if (a.result.section.empty()) {
         a.result.keys.clear();
-    } else if (!has_named_icon_file(c, a.result)) {
+    } else if (!a.icon_written) {
         // Keys naming an icon file that is not there would hide the item and send every
         // reload after a new icon: nothing is written instead.
         a.result = {};
         a.result.icon_unwritable = true;
     }
+    ticket = a.ticket;
     return a.result;
+}
+
+} // namespace
+
+ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
+    IconWriter::Ticket ticket = 0;
+    return make_item(c, path, file_name, nullptr, ticket);
 }
 
 bool write_item_keys(IntakeContext& c, const std::string& section, const Keys& keys) {

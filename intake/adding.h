@@ -41,7 +41,10 @@ void repair_drop_target(IntakeContext& c);
 // One file of a drop: added unless its name is taken. The items go into the category file in
 // batches (drop_batch_items items, or what drop_batch_ms gathered, in one write each), in the
 // category that was open when the drop began; the window answers between files at least every
-// drop_dispatch_ms. The top bar counts the files at every batch; the items reload at a batch
+// drop_dispatch_ms. Each item's icon file is made in memory and written once, by a worker
+// while the next files are read; a batch waits for the icon files of its items before the
+// category file names them (an item whose icon file was refused is left out, and counted with
+// the drop's refusals). The top bar counts the files at every batch; the items reload at a batch
 // while new ones land in sight (at most every drop_reload_ms), and after the last file, when
 // files the data folder refused are told of, once for the whole drop.
 void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file);
@@ -49,6 +52,11 @@ inline constexpr std::size_t drop_batch_items = 100;
 inline constexpr std::uint32_t drop_batch_ms = 250;
 inline constexpr std::uint32_t drop_dispatch_ms = 20;
 inline constexpr std::uint32_t drop_reload_ms = 1000;
+// Workers writing the icon files of a drop while the next files are read, and how many icon
+// files may wait for them (then the reading waits until a quarter of them are left): a batch
+// waits for so many writes at most.
+inline constexpr int drop_icon_writers = 2;
+inline constexpr std::size_t drop_icon_writes_ahead = 48;
 // The name-conflict check against the batch's names, then make_item_from_path, the item added
 // to the batch. False when the data folder refused the item's files (nothing of it is to be
 // written); a refusal for other reasons is told at once.

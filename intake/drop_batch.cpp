@@ -89,10 +89,29 @@ void DropBatch::count_sections() {
     section_count_ = static_cast<int>(names.size());
 }
 
-void DropBatch::add(BatchItem item) {
+void DropBatch::add(BatchItem item, std::uint64_t ticket) {
     append(item);
     pending_.push_back(std::move(item));
+    tickets_.push_back(ticket);
     ++added_since_write_;
+}
+
+std::vector<BatchItem> DropBatch::settle_pending(const std::function<bool(std::uint64_t ticket)>& keep) {
+    std::vector<BatchItem> kept, refused;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const bool kept_item = tickets_[i] == 0 || keep(tickets_[i]);
+        (kept_item ? kept : refused).push_back(std::move(pending_[i]));
+    }
+    pending_ = std::move(kept);
+    tickets_.assign(pending_.size(), 0);
+    if (!refused.empty()) {
+        // The text again from the file as last known, with the items kept.
+        text_ = disk_.value_or(std::string());
+        count_sections();
+        for (const BatchItem& item : pending_)
+            append(item);
+    }
+    return refused;
 }
 
 void DropBatch::append(const BatchItem& item) {
@@ -134,6 +153,7 @@ BatchWrite DropBatch::write() {
         // unless its name has been taken meanwhile.
         std::vector<BatchItem> items = std::move(pending_);
         pending_.clear();
+        tickets_.clear();
         start_from(std::move(file), true);
         for (BatchItem& item : items) {
             if (sections_named(item.section) > 0)
@@ -152,6 +172,7 @@ BatchWrite DropBatch::write() {
     disk_known_ = true;
     existed_ = true;
     pending_.clear();
+    tickets_.clear();
     result.written = true;
     return result;
 }
@@ -159,6 +180,7 @@ BatchWrite DropBatch::write() {
 std::vector<BatchItem> DropBatch::drop_pending() {
     std::vector<BatchItem> items = std::move(pending_);
     pending_.clear();
+    tickets_.clear();
     added_since_write_ = 0;
     text_ = disk_.value_or(std::string());
     count_sections();

@@ -5,6 +5,7 @@
 // writing the items one by one into the file would give.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,12 @@ class DropBatch {
     // The sections of the text in memory, named or not: the 0-based place of the next new one.
     int section_count() const { return section_count_; }
 
-    // Adds the item to the text in memory; it is written with the next batch.
-    void add(BatchItem item);
+    // Adds the item to the text in memory; it is written with the next batch. The ticket is the
+    // caller's mark for something the item waits for (its icon file being written), 0 for none.
+    void add(BatchItem item, std::uint64_t ticket = 0);
+    // Before a write: each pending item's ticket is handed to keep, in the order the items were
+    // added; the items it refuses are taken out of the batch (and given back), as if never added.
+    std::vector<BatchItem> settle_pending(const std::function<bool(std::uint64_t ticket)>& keep);
     std::size_t pending() const { return pending_.size(); }
     // Items added since the last write was tried: a refused write is not tried again per item.
     std::size_t added_since_write() const { return added_since_write_; }
@@ -88,6 +93,7 @@ class DropBatch {
     bool existed_ = false;
     std::string text_; // disk_ with the pending items
     std::vector<BatchItem> pending_;
+    std::vector<std::uint64_t> tickets_; // one per pending item
     std::size_t added_since_write_ = 0;
     std::unordered_map<std::string, int> names_; // section names as they match -> how many
     int section_count_ = 0;

@@ -12,26 +12,22 @@ constexpr int thumbnail_side = 256;
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr const char* shell_library = "shell32.dll";
 
-void write_if_any(IntakeContext& c, const std::string& target, const std::string& bytes) {
-    if (!bytes.empty()) c.files.write_all(target, bytes);
-}
-
 } // namespace
 
-void save_icon_group(IntakeContext& c, const std::string& file, int position, const std::string& target) {
-    if (file.empty()) return;
-    write_if_any(c, target, c.shell.icon_group(file, position));
+std::string extract_icon_group(IntakeContext& c, const std::string& file, int position) {
+    if (file.empty()) return {};
+    return c.shell.icon_group(file, position);
 }
 
-void save_standby_icon(IntakeContext& c, int position, const std::string& target) {
-    save_icon_group(c, c.shell.system_directory() + shell_library, position, target);
+std::string extract_standby_icon(IntakeContext& c, int position) {
+    return extract_icon_group(c, c.shell.system_directory() + shell_library, position);
 }
 
-void save_icon_by_index(IntakeContext& c, const std::string& file, int index, const std::string& target) {
-    if (file.empty()) return;
+std::string extract_icon_by_index(IntakeContext& c, const std::string& file, int index) {
+    if (file.empty()) return {};
     auto picture = c.shell.icon_by_index(file, index);
-    if (!picture) return;
-    write_if_any(c, target, encode_icon_from_pixels(*picture, white));
+    if (!picture) return {};
+    return encode_icon_from_pixels(*picture, white);
 }
 
 bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target) {
@@ -39,12 +35,6 @@ bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string
     if (!picture) return false;
     std::string bytes = bitmap_file_bytes(*picture);
     return !bytes.empty() && c.files.write_all(target, bytes);
-}
-
-bool file_has_bytes(const IntakeContext& c, const std::string& path) {
-    if (!c.files.exists(path) || c.files.is_directory(path)) return false;
-    auto bytes = c.files.read_all(path, 1u << 24);
-    return bytes && !bytes->empty();
 }
 
 std::string builtin_icon_bytes() {

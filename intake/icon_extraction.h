@@ -17,19 +17,17 @@ inline constexpr int application = 3;
 inline constexpr int folder = 4;
 } // namespace standby_icon
 
-// The position-th icon group of file as an icon file at target; nothing is written when the
-// file has no such group. Callers judge by whether the target then exists and is not empty.
-void save_icon_group(IntakeContext& c, const std::string& file, int position, const std::string& target);
-// One of the shell library's stand-by icons.
-void save_standby_icon(IntakeContext& c, int position, const std::string& target);
+// The position-th icon group of file as an icon file's bytes; empty when the file has no
+// such group.
+std::string extract_icon_group(IntakeContext& c, const std::string& file, int position);
+// One of the shell library's stand-by icons, the same way.
+std::string extract_standby_icon(IntakeContext& c, int position);
 // The icon ExtractIcon gives for (file, index), drawn at 128x128 on white and encoded with
-// white as the transparent colour; nothing is written when there is none.
-void save_icon_by_index(IntakeContext& c, const std::string& file, int index, const std::string& target);
+// white as the transparent colour; empty when there is none.
+std::string extract_icon_by_index(IntakeContext& c, const std::string& file, int index);
 // A 256x256 thumbnail of a picture as a 24-bit BMP file; false (nothing written) when the
 // file is no picture.
 bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target);
-// True when the file exists and holds at least one byte.
-bool file_has_bytes(const IntakeContext& c, const std::string& path);
 // An icon drawn by the launcher itself, for when not even the shell's stand-by icon can be
 // had: every item keeps an icon file that shows something.
 std::string builtin_icon_bytes();

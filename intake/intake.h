@@ -2,11 +2,13 @@
 // Intake: files dropped on the window become items of the open category, with their icon
 // files in the data folder. The operations of this folder take an IntakeContext.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "intake/drop_batch.h"
+#include "intake/icon_writer.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/drop_target.h"
@@ -33,6 +35,11 @@ struct Intake {
     std::uint32_t dispatched_ms = 0; // when a long drop last let the window answer
     std::uint32_t reloaded_ms = 0;   // when it last showed the items
     int unsaved_in_drop = 0;         // files of this drop the data folder refused
+    // The icon files of the drops under way, written by workers; made when a drop begins and
+    // ended (every write made) when the last drop under way ends.
+    std::unique_ptr<IconWriter> icon_writer;
+    // What an icon file's write threw: thrown again once the batch it was in is written.
+    std::exception_ptr icon_write_failure;
 };
 
 struct IntakeContext {

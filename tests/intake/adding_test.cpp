@@ -1,9 +1,13 @@
 #include "intake/adding.h"
 
+#include <functional>
+
 #include "core/ini.h"
 #include "core/sounds.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
+#include "intake/recording_files.h"
+#include "settings/save_failure.h"
 #include "support/launcher_fixture.h"
 
 using namespace korvane;
@@ -348,6 +352,195 @@ TEST_F(AddingTest, ARepairWhoseShortcutCannotBeWrittenLeavesTheItemHidden) {
     fake.shell.refuse_shortcuts = true;
     reload_items(catalogue_context());
     EXPECT_TRUE(item_names().empty());
+}
+
+// --- the icon file: made in memory and written once ------------------------------------------
+
+struct IconFileTest : AddingTest {
+    RecordingFiles files{fake.files};
+    void TearDown() override { app.reset(); } // before the files the launcher writes through
+    void start_recording() {
+        app.reset();
+        fake.shell.groups.clear();
+        fake.shell.links.clear();
+        fake.shell.indexed_icons.clear();
+        fake.shell.pictures.clear();
+        fake.registry.values.clear();
+        write_data("c.ini", "");
+        fake.files.make_directory(run_dir() + "\\temp");
+        fake.shell.groups[{shell32(), standby_icon::generic}] = icon_group_bytes(48);
+        fake.shell.groups[{shell32(), standby_icon::application}] = icon_group_bytes(40);
+        fake.shell.groups[{shell32(), standby_icon::folder}] = icon_group_bytes(32);
+        start("上次打开=c\r\n", &files);
+    }
+    std::string data_dir() const { return run_dir() + "\\data\\"; }
+};
+
+image::Pixels blue_icon() {
+    return plain_picture(128, image::make_argb(0, 0, 255));
+}
+
+// The icon file every kind of dropped file gets: the bytes, the kind of file, and the message
+// when no icon of its own was to be had. It is written once, before the category file names
+// it, and nothing of the data folder is read back or looked for.
+TEST_F(IconFileTest, EveryKindOfDroppedFileGetsItsIconFileInOneWrite) {
+    const std::string told = "获取图标失败：";
+    const struct {
+        const char* what;
+        std::function<std::string(IconFileTest&)> make; // the path to drop
+        std::string extension;
+        std::function<std::string(IconFileTest&)> bytes;
+        bool tells;
+    } cases[] = {
+        {"a program with an icon",
+         [](IconFileTest& t) {
+             const std::string p = t.outside("a.exe");
+             t.fake.shell.groups[{p, 1}] = icon_group_bytes(32);
+             return p;
+         },
+         "ico", [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(32)).bytes; }, false},
+        {"a program whose icon holds a PNG",
+         [](IconFileTest& t) {
+             const std::string p = t.outside("a.exe");
+             t.fake.shell.groups[{p, 1}] = icon_group_with_png();
+             return p;
+         },
+         "png", [](IconFileTest&) { return reduce_icon_bytes(icon_group_with_png()).bytes; }, false},
+        {"a program without an icon", [](IconFileTest& t) { return t.outside("a.exe"); }, "ico",
+         [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(40)).bytes; }, false},
+        {"a program whose icon group is not an icon file",
+         [](IconFileTest& t) {
+             const std::string p = t.outside("a.exe");
+             t.fake.shell.groups[{p, 1}] = "not an icon";
+             return p;
+         },
+         "ico", [](IconFileTest&) { return std::string("not an icon"); }, false},
+        {"a program without an icon and no application icon in the shell",
+         [](IconFileTest& t) {
+             t.fake.shell.groups.erase({t.shell32(), standby_icon::application});
+             return t.outside("a.exe");
+         },
+         "ico", [](IconFileTest&) { return icon_group_bytes(48); }, true},
+        {"a program when the shell has no icons",
+         [](IconFileTest& t) {
+             t.fake.shell.groups.clear();
+             return t.outside("a.exe");
+         },
+         "ico", [](IconFileTest&) { return builtin_icon_bytes(); }, true},
+        {"a folder",
+         [](IconFileTest& t) {
+             t.fake.files.make_directory(t.run_dir() + "\\a");
+             return t.run_dir() + "\\a";
+         },
+         "ico", [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(32)).bytes; }, false},
+        {"a document of a type with an icon group",
+         [](IconFileTest& t) {
+             const std::string viewer = t.outside("viewer.exe");
+             t.fake.shell.groups[{viewer, 2}] = icon_group_bytes(20);
+             t.fake.registry.values[".doc1\\"] = "c1";
+             t.fake.registry.values["c1\\DefaultIcon\\"] = viewer + ",2";
+             return t.outside("a.doc1");
+         },
+         "ico", [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(20)).bytes; }, false},
+        {"a document of a type with an icon by resource id",
+         [](IconFileTest& t) {
+             const std::string viewer = t.outside("viewer.exe");
+             t.fake.shell.indexed_icons[{viewer, -7}] = blue_icon();
+             t.fake.registry.values[".doc2\\"] = "c2";
+             t.fake.registry.values["c2\\DefaultIcon\\"] = viewer + ",-7";
+             return t.outside("a.doc2");
+         },
+         "ico",
+         [](IconFileTest&) {
+             return reduce_icon_bytes(encode_icon_from_pixels(blue_icon(), 0xFFFFFF)).bytes;
+         },
+         false},
+        {"a document of an unknown type", [](IconFileTest& t) { return t.outside("a.xyz"); }, "ico",
+         [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(48)).bytes; }, true},
+        {"a document when the shell has no icons",
+         [](IconFileTest& t) {
+             t.fake.shell.groups.clear();
+             return t.outside("a.xyz");
+         },
+         "ico", [](IconFileTest&) { return reduce_icon_bytes(builtin_icon_bytes()).bytes; }, true},
+        {"a picture",
+         [](IconFileTest& t) {
+             const std::string p = t.outside("a.jpg");
+             t.fake.shell.pictures[p] = plain_picture(4, image::make_argb(200, 0, 0));
+             return p;
+         },
+         "bmp",
+         [](IconFileTest&) { return bitmap_file_bytes(plain_picture(256, image::make_argb(200, 0, 0))); },
+         false},
+        {"a shortcut with an icon of its own",
+         [](IconFileTest& t) {
+             const std::string lnk = t.run_dir() + "\\links\\a.lnk";
+             t.fake.shell.links[lnk] = {t.outside("tool.exe"), "", "", t.run_dir() + "\\icons.dll", 3};
+             t.fake.shell.indexed_icons[{t.run_dir() + "\\icons.dll", 3}] = blue_icon();
+             return lnk;
+         },
+         "ico",
+         [](IconFileTest&) {
+             return reduce_icon_bytes(encode_icon_from_pixels(blue_icon(), 0xFFFFFF)).bytes;
+         },
+         false},
+        {"a shortcut to a program with an icon",
+         [](IconFileTest& t) {
+             const std::string lnk = t.run_dir() + "\\links\\a.lnk";
+             const std::string tool = t.outside("tool.exe");
+             t.fake.shell.groups[{tool, 1}] = icon_group_with_png();
+             t.fake.shell.links[lnk] = {tool, "", "", "", 0};
+             return lnk;
+         },
+         "png", [](IconFileTest&) { return reduce_icon_bytes(icon_group_with_png()).bytes; }, false},
+        {"a shortcut to a program without an icon",
+         [](IconFileTest& t) {
+             const std::string lnk = t.run_dir() + "\\links\\a.lnk";
+             t.fake.shell.links[lnk] = {t.outside("tool.exe"), "", "", "", 0};
+             return lnk;
+         },
+         "ico", [](IconFileTest&) { return reduce_icon_bytes(icon_group_bytes(48)).bytes; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_recording();
+        fake.dialogs.shown.clear();
+        const std::string path = c.make(*this);
+        files.calls.clear();
+        drop({path});
+        const std::string icon = hash_of("a") + "." + c.extension;
+        EXPECT_EQ(value("a", "图标hash"), icon);
+        EXPECT_TRUE(read_data(icon) == c.bytes(*this));
+        EXPECT_EQ(messages(), c.tells ? Names{told + path} : Names{});
+        // Until the category file is written: one write of the icon file, and nothing else of the
+        // data folder but the category file.
+        Names writes, looks;
+        for (const RecordingFiles::Call& call : files.calls) {
+            if (call.write && call.path == data_path("c.ini")) break;
+            if (call.path.rfind(data_dir(), 0) != 0 || call.path == data_path("c.ini")) continue;
+            (call.write ? writes : looks).push_back(call.path);
+        }
+        EXPECT_EQ(writes, Names{data_path(icon)});
+        EXPECT_EQ(looks, Names{});
+    }
+}
+
+TEST_F(IconFileTest, AnIconFileTheDataFolderRefusesLeavesNoItemAndIsToldOnceForTheDrop) {
+    start_recording();
+    const size_t data_files_before = fake.files.list_directory(run_dir() + "\\data").size();
+    files.refuse_icon_files = true;
+    fake.files.make_directory(run_dir() + "\\Tools");
+    const std::string photo = outside("photo.jpg");
+    fake.shell.pictures[photo] = plain_picture(4, image::make_argb(200, 0, 0));
+    // The unknown type would bring the icon message: with no file written, there is no icon
+    // that went missing to tell of. The picture whose thumbnail could not be written is tried
+    // as a file of an unknown type, whose icon file is refused as well.
+    drop({outside("a.exe"), outside("b.xyz"), run_dir() + "\\Tools", photo});
+    EXPECT_EQ(messages(), Names{save_failure_message(intake_text::unsaved_prefix + std::string("4") +
+                                                         intake_text::unsaved_suffix,
+                                                     intake_text::unsaved_then)});
+    EXPECT_EQ(read_data("c.ini"), "");
+    EXPECT_EQ(fake.files.list_directory(run_dir() + "\\data").size(), data_files_before);
 }
 
 TEST(PixelImage, PixelArraysCountFromOneInColorrefOrder) {

@@ -3,6 +3,7 @@
 // the drop itself; refusals and changes made meanwhile lose nothing silently; the top bar counts.
 #include "intake/drop_batch.h"
 
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "intake/adding.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
+#include "intake/recording_files.h"
 #include "launcher/menus.h"
 #include "settings/save_failure.h"
 #include "support/launcher_fixture.h"
@@ -173,6 +175,8 @@ TEST_F(BatchTest, ACategoryFileGoneMeanwhileIsNotMadeAgain) {
 
 struct DropTest : LauncherFixture {
     CountedWrites files{fake.files};
+    // A drop a test leaves unfinished may still have icon files on their way through `files`.
+    void TearDown() override { app.reset(); }
 
     std::string shell32() const { return fake.shell.system_dir + "shell32.dll"; }
     // Categories "c" (open) and "d", "c" holding `sections`; the shell's stand-by icons in place.
@@ -449,6 +453,40 @@ TEST_F(DropTest, ALastFileThatFailsStillEndsTheDropWithItsItemsWritten) {
     const Names next = programs(2, 6);
     drop(next);
     EXPECT_EQ(sections().size(), 6u);
+}
+
+// A crash at any moment leaves a category file whose items all have their icon files whole:
+// each icon file is written once, before the batch that names it.
+TEST_F(DropTest, EveryIconFileIsOnDiskBeforeTheCategoryFileNamesIt) {
+    start_categories();
+    RecordingFiles recording(fake.files);
+    start("", &recording);
+    Names paths = programs(250);
+    for (size_t i = 0; i < paths.size(); i += 3)
+        fake.shell.groups[{paths[i], 1}] = icon_group_bytes(16 + static_cast<int>(i % 5));
+    drop(paths);
+    ASSERT_EQ(sections().size(), 250u);
+
+    std::map<std::string, int> icon_writes;
+    int category_writes = 0;
+    for (const RecordingFiles::Call& call : recording.calls) {
+        if (!call.write) continue;
+        if (RecordingFiles::is_icon_file(call.path)) {
+            ++icon_writes[call.path];
+            continue;
+        }
+        if (call.path != data_path("c.ini")) continue;
+        ++category_writes;
+        const std::string& text = call.bytes;
+        for (const std::string& section : ini::section_names(text)) {
+            const std::string icon = ini::read_value(text, section, "图标hash");
+            EXPECT_EQ(icon_writes.count(data_path(icon)), 1u) << section << " named before its icon file";
+        }
+    }
+    EXPECT_EQ(category_writes, 3);
+    EXPECT_EQ(icon_writes.size(), 250u);
+    for (const auto& [path, writes] : icon_writes)
+        EXPECT_EQ(writes, 1) << path;
 }
 
 TEST_F(DropTest, ClosingTheLauncherMidwayKeepsTheItemsMadeSoFar) {
