@@ -17,7 +17,9 @@ namespace {
 void read_categories(Search& s, CatalogueContext& c) {
     const Catalogue& catalogue = c.catalogue;
     std::vector<SearchCategory> before = std::move(s.categories);
+    std::vector<std::vector<find::MatchKey>> keys_before = std::move(s.keys);
     std::vector<SearchCategory> now;
+    std::vector<std::vector<find::MatchKey>> keys;
     std::vector<std::size_t> changed;
     std::vector<std::string> changed_texts;
     for (const Tab& tab : catalogue.tabs) {
@@ -34,10 +36,11 @@ void read_categories(Search& s, CatalogueContext& c) {
         });
         if (same != before.end()) {
             category.items = std::move(same->items);
-            category.keys = std::move(same->keys);
+            keys.push_back(std::move(keys_before[static_cast<std::size_t>(same - before.begin())]));
         } else {
             changed.push_back(now.size());
             changed_texts.push_back(std::move(content));
+            keys.emplace_back();
         }
         now.push_back(std::move(category));
     }
@@ -45,12 +48,13 @@ void read_categories(Search& s, CatalogueContext& c) {
     for (std::size_t k = 0; k < changed.size(); ++k) {
         SearchCategory& category = now[changed[k]];
         category.items = std::move(read[k]);
-        category.keys.clear();
-        category.keys.reserve(category.items.size());
+        std::vector<find::MatchKey>& made = keys[changed[k]];
+        made.reserve(category.items.size());
         for (const Item& item : category.items)
-            category.keys.push_back(find::make_match_key(item.name));
+            made.push_back(find::make_match_key(item.name));
     }
     s.categories = std::move(now);
+    s.keys = std::move(keys);
     s.loads_seen = catalogue.loads;
     s.categories_read = true;
 }
@@ -101,11 +105,7 @@ void build_grid(Search& s, CatalogueContext& c) {
 }
 
 void find_again(Search& s, CatalogueContext& c) {
-    std::vector<std::vector<find::MatchKey>> keys;
-    keys.reserve(s.categories.size());
-    for (const SearchCategory& category : s.categories)
-        keys.push_back(category.keys);
-    auto found = find::find_items(keys, anchor_position(s), find::make_query(s.text));
+    auto found = find::find_items(s.keys, anchor_position(s), find::make_query(s.text));
     s.found = found ? std::move(*found) : std::vector<find::FoundItem>();
     build_grid(s, c);
 }
@@ -182,23 +182,6 @@ void refresh_search(Search& s, CatalogueContext& c) {
         return;
     copy_grid_lines(grid, catalogue);
     place_cells(grid, size, c.options.vertical());
-}
-
-void move_search_selection(Search& s, GridStep step, bool vertical) {
-    const int count = static_cast<int>(s.grid.items.size());
-    if (count == 0) return;
-    if (s.selected < 1 || s.selected > count) {
-        s.selected = 1;
-        return;
-    }
-    // Along a line the selection moves by one; across lines by a line's length.
-    const int line = vertical ? s.grid.row_count : s.grid.column_count;
-    const bool along = vertical ? (step == GridStep::up || step == GridStep::down)
-                                : (step == GridStep::left || step == GridStep::right);
-    const bool forward = step == GridStep::right || step == GridStep::down;
-    const int distance = along ? 1 : std::max(1, line);
-    const int to = s.selected + (forward ? distance : -distance);
-    if (to >= 1 && to <= count) s.selected = to;
 }
 
 const SearchCategory* category_of_found(const Search& s, int position) {

@@ -29,14 +29,15 @@ struct SearchCategory {
     std::size_t text_size = 0;
     std::size_t text_hash = 0;
     std::vector<Item> items;
-    std::vector<find::MatchKey> keys; // one per item
 };
 
 struct Search {
     std::string text;                       // what was typed; empty: no search, and the open category shows
     std::string anchor;                     // the category open when the typing began: its matches come first
     std::vector<SearchCategory> categories; // in the order of the tabs
-    unsigned long long loads_seen = 0;      // the catalogue's count of loads when they were read
+    // The match keys of each category's items, beside `categories`: as find_items takes them.
+    std::vector<std::vector<find::MatchKey>> keys;
+    unsigned long long loads_seen = 0; // the catalogue's count of loads when they were read
     bool categories_read = false;
     std::vector<find::FoundItem> found;
     // The found items in the grid's cells, in the order found. Only its items, line counts
@@ -64,10 +65,6 @@ void end_search(Search& s);
 // reads the categories again and finds again, keeping the selection on the same item while it
 // is still found; also follows a change of the grid's lines. Does nothing when not searching.
 void refresh_search(Search& s, CatalogueContext& c);
-
-// Arrow keys: the selection moves by one cell in the grid, and stays at the grid's ends.
-enum class GridStep { left, right, up, down };
-void move_search_selection(Search& s, GridStep step, bool vertical);
 
 // The category and name of the found item at a 1-based position of the grid; nullptr and ""
 // when there is none.

@@ -94,6 +94,20 @@ bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool ver
     return true;
 }
 
+int step_in_grid(const Catalogue& grid, int selected, GridStep step, bool vertical) {
+    const int count = static_cast<int>(grid.items.size());
+    if (count == 0) return -1;
+    if (selected < 1 || selected > count) return 1;
+    // Along a line the selection moves by one; across lines by a line's length.
+    const int line = vertical ? grid.row_count : grid.column_count;
+    const bool along = vertical ? (step == GridStep::up || step == GridStep::down)
+                                : (step == GridStep::left || step == GridStep::right);
+    const bool forward = step == GridStep::right || step == GridStep::down;
+    const int distance = along ? 1 : std::max(1, line);
+    const int to = selected + (forward ? distance : -distance);
+    return to >= 1 && to <= count ? to : selected;
+}
+
 int scroll_limit(const Catalogue& catalogue, bool vertical) {
     int per_line = vertical ? catalogue.row_count : catalogue.column_count;
     // Before the first layout there is no line length; one item per line keeps the division sane.

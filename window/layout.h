@@ -53,6 +53,12 @@ bool item_in_sight(const Catalogue& catalogue, const PointerState& pointer, bool
 // The place of item i as a zone, when it is painted at all.
 bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone);
 
+// Arrow keys: the selection (1-based) moves by one cell of the grid's items and stays at the
+// grid's ends; with none, the first item is selected. The selection afterwards; -1 for an
+// empty grid.
+enum class GridStep { left, right, up, down };
+int step_in_grid(const Catalogue& grid, int selected, GridStep step, bool vertical);
+
 // How far the wheel may scroll: the number of lines the items fill, plus one.
 int scroll_limit(const Catalogue& catalogue, bool vertical);
 

@@ -41,20 +41,12 @@ void scroll_to_selection(WindowContext& c) {
 }
 
 void move_selection(WindowContext& c, GridStep step) {
-    if (searching(c.search)) {
-        move_search_selection(c.search, step, c.options.vertical());
-    } else {
-        // The open category's own grid: the same moves over its items' positions.
-        Catalogue& s = c.catalogue.catalogue;
-        Search plain;
-        plain.grid.items.resize(s.items.size());
-        plain.grid.column_count = s.column_count;
-        plain.grid.row_count = s.row_count;
-        plain.selected = s.selected_item;
-        move_search_selection(plain, step, c.options.vertical());
-        if (plain.selected == s.selected_item) return;
-        select_item(s, plain.selected);
-    }
+    const int to = step_in_grid(shown_grid(c), shown_selection(c), step, c.options.vertical());
+    if (to == shown_selection(c)) return;
+    if (searching(c.search))
+        c.search.selected = to;
+    else
+        select_item(c.catalogue.catalogue, to);
     scroll_to_selection(c);
     repaint(c);
 }

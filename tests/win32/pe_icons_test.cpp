@@ -16,16 +16,10 @@
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_shell.h"
+#include "support/own_folder.h"
 
 namespace korvane::win32 {
 namespace {
-
-std::string own_folder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring wide(path, n);
-    return to_gbk(wide.substr(0, wide.rfind(L'\\')));
-}
 
 std::string system_folder() {
     wchar_t path[MAX_PATH] = {};

@@ -20,18 +20,11 @@
 #include "platform/win32/gbk.h"
 #include "platform/win32/win32_files.h"
 #include "support/message_pump.h"
+#include "support/own_folder.h"
 #include "support/scratch_folder.h"
 
 namespace korvane::win32 {
 namespace {
-
-// The folder of this test program, where the build puts the probe and the icon fixtures.
-std::string own_folder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring wide(path, n);
-    return to_gbk(wide.substr(0, wide.rfind(L'\\')));
-}
 
 // The probe carries these icon groups, in the order the resource enumeration gives them:
 // a named group, then the numbered groups 1, 102 and 103.
