@@ -136,7 +136,8 @@ void Launcher::make_canvases() {
     painter.back_canvas = host.window.make_canvas();
     painter.scratch_canvas = host.window.make_canvas();
     painter.back_canvas->resize(r.width, r.height);
-    painter.scratch_canvas->resize(r.width, r.height);
+    // The scratch surface takes the window's size only while a background picture is scaled
+    // on it, and gives its pixels back afterwards.
 }
 
 void Launcher::load_settings() {

@@ -1,5 +1,8 @@
 #include "window/item_pictures.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "catalogue/items.h"
 #include "window/layout.h"
 #include "window/painting.h"
@@ -13,18 +16,52 @@ bool in_sight(const WindowContext& w, const Rect& surface, std::size_t index) {
                          static_cast<int>(index) + 1, surface.width, surface.height);
 }
 
-bool any_pending(const Catalogue& catalogue) {
-    for (const Item& item : catalogue.items)
-        if (item.look_pending) return true;
+// Positions [begin, end) of the shown grid's items.
+struct Span {
+    std::size_t begin = 0, end = 0;
+    bool holds(std::size_t i) const { return i >= begin && i < end; }
+};
+
+int line_length(const WindowContext& w) {
+    const Catalogue& grid = shown_grid(w);
+    return std::max(w.options.vertical() ? grid.row_count : grid.column_count, 1);
+}
+
+// From the first item in sight to the last one (cells cut off at the right or the bottom of a
+// narrow window leave gaps between them). With none in sight, where the grid is scrolled to.
+Span sight_span(const WindowContext& w, const Rect& surface) {
+    const std::size_t count = shown_grid(w).items.size();
+    const std::size_t scrolled = static_cast<std::size_t>(std::abs(w.pointer.scroll_offset));
+    const std::size_t first_drawn = std::min(count, scrolled * static_cast<std::size_t>(line_length(w)));
+    Span sight{count, 0};
+    for (std::size_t i = first_drawn; i < count; ++i) {
+        if (!in_sight(w, surface, i)) continue;
+        sight.begin = std::min(sight.begin, i);
+        sight.end = i + 1;
+    }
+    if (sight.end == 0) sight = {first_drawn, first_drawn};
+    return sight;
+}
+
+// The sight widened by `screens` of items on each side (a screen being at least a line).
+Span widened(const WindowContext& w, Span sight, std::size_t screens) {
+    const Catalogue& grid = shown_grid(w);
+    const std::size_t screen = std::max(sight.end - sight.begin, static_cast<std::size_t>(line_length(w)));
+    const std::size_t reach = screens * screen;
+    return {sight.begin > reach ? sight.begin - reach : 0, std::min(grid.items.size(), sight.end + reach)};
+}
+
+bool any_pending(const Catalogue& grid, Span span) {
+    for (std::size_t i = span.begin; i < span.end; ++i)
+        if (grid.items[i].look_pending) return true;
     return false;
 }
 
 // Decodes up to `budget` pictures of items in sight; returns how many it decoded.
-std::size_t decode_in_sight(WindowContext& w, std::size_t budget) {
+std::size_t decode_in_sight(WindowContext& w, const Rect& surface, Span sight, std::size_t budget) {
     std::vector<Item>& items = shown_grid(w).items;
-    const Rect surface = w.surface.surface_bounds();
     std::size_t decoded = 0;
-    for (std::size_t i = 0; i < items.size() && decoded < budget; ++i) {
+    for (std::size_t i = sight.begin; i < sight.end && decoded < budget; ++i) {
         if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
         complete_look(w.catalogue, items[i]);
         ++decoded;
@@ -32,8 +69,18 @@ std::size_t decode_in_sight(WindowContext& w, std::size_t budget) {
     return decoded;
 }
 
-void arrange_round(WindowContext& w) {
-    if (w.painter.picture_round_due || !any_pending(shown_grid(w))) return;
+// Items beyond the pictures kept give theirs back; their look comes again when they near sight.
+void let_go_distant_pictures(WindowContext& w, Span kept) {
+    for (std::size_t i = 0; i < shown_grid(w).items.size(); ++i) {
+        Item& item = shown_grid(w).items[i];
+        if (kept.holds(i) || !item.picture) continue;
+        item.picture.reset();
+        item.look_pending = true;
+    }
+}
+
+void arrange_round(WindowContext& w, Span made) {
+    if (w.painter.picture_round_due || !any_pending(shown_grid(w), made)) return;
     w.painter.picture_round_due = true;
     w.timers.run_after(picture_round_delay_ms, [&w] { decode_picture_round(w); });
 }
@@ -41,24 +88,34 @@ void arrange_round(WindowContext& w) {
 } // namespace
 
 void decode_pictures_in_sight(WindowContext& w) {
-    decode_in_sight(w, searching(w.search) ? pictures_before_a_search_frame : pictures_before_a_frame);
-    arrange_round(w);
+    const Rect surface = w.surface.surface_bounds();
+    const Span sight = sight_span(w, surface);
+    decode_in_sight(w, surface, sight,
+                    searching(w.search) ? pictures_before_a_search_frame : pictures_before_a_frame);
+    let_go_distant_pictures(w, widened(w, sight, screens_of_pictures_made + 1));
+    arrange_round(w, widened(w, sight, screens_of_pictures_made));
 }
 
 void decode_picture_round(WindowContext& w) {
     w.painter.picture_round_due = false;
+    const Rect surface = w.surface.surface_bounds();
+    const Span sight = sight_span(w, surface);
+    const Span made = widened(w, sight, screens_of_pictures_made);
     // A load or a frame under way (a message dispatched in the middle of one) comes first.
     if (w.gate.loading || w.gate.painting) {
-        arrange_round(w);
+        arrange_round(w, made);
         return;
     }
-    const std::size_t in_sight_decoded = decode_in_sight(w, pictures_per_round);
+    const std::size_t in_sight_decoded = decode_in_sight(w, surface, sight, pictures_per_round);
     std::size_t budget = pictures_per_round - in_sight_decoded;
     std::vector<Item>& items = shown_grid(w).items;
-    for (std::size_t i = 0; i < items.size() && budget > 0; ++i)
+    // Scrolling on is likelier than back: the items after sight come before those above it.
+    for (std::size_t i = sight.begin; i < made.end && budget > 0; ++i)
         if (complete_look(w.catalogue, items[i])) --budget;
+    for (std::size_t i = sight.begin; i > made.begin && budget > 0; --i)
+        if (complete_look(w.catalogue, items[i - 1])) --budget;
     if (in_sight_decoded > 0) paint_launcher(w, w.catalogue.catalogue.selected_item);
-    arrange_round(w);
+    arrange_round(w, made);
 }
 
 } // namespace korvane

@@ -47,6 +47,22 @@ struct ItemPictureTest : LauncherFixture {
             out.push_back("IMG" + prefix + std::to_string(i));
         return out;
     }
+    // Positions of the items in sight, from the first to the last.
+    std::pair<std::size_t, std::size_t> sight() {
+        std::size_t first = app->catalogue.items.size(), last = 0;
+        for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
+            if (in_sight(i)) {
+                first = std::min(first, i);
+                last = i;
+            }
+        return {first, last};
+    }
+    int items_holding_pictures() const {
+        int n = 0;
+        for (const Item& item : app->catalogue.items)
+            n += item.picture ? 1 : 0;
+        return n;
+    }
     // Placeholder squares in the frame last shown.
     int placeholders_in_last_frame() const {
         int n = 0;
@@ -57,42 +73,47 @@ struct ItemPictureTest : LauncherFixture {
     void run_rounds() { fake.timers.advance(5000); }
 };
 
-TEST_F(ItemPictureTest, TheItemsInSightComeFirstAndTheRestFollowEachWithItsOwnPicture) {
-    // The last item's target is gone: its marker comes with its picture.
+TEST_F(ItemPictureTest, TheItemsInSightComeFirstThenTwoScreensAfterThemEachWithItsOwnPicture) {
+    // The tenth item's target is gone: its marker comes with its picture.
+    const std::string target = make_target("t.exe");
+    std::string sections = many_items("i", 9);
     fake.folder.write("data/gone.png", "IMGgone");
-    write_data("c.ini", many_items("i", 299) + item("gone", missing_target(), "gone.png"));
+    sections += item("gone", missing_target(), "gone.png");
+    for (int i = 10; i < 300; ++i) {
+        fake.folder.write("data/i" + std::to_string(i) + ".png", "IMGi" + std::to_string(i));
+        sections += item("i" + std::to_string(i), target, "i" + std::to_string(i) + ".png");
+    }
+    write_data("c.ini", sections);
     start("上次打开=c\r\n");
     const auto& items = app->catalogue.items;
     ASSERT_EQ(items.size(), 300u);
-    EXPECT_TRUE(items.back().target_exists) << "not looked for yet";
-    std::size_t sight = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(i);
-        if (in_sight(i)) {
-            ++sight;
-            EXPECT_FALSE(items[i].look_pending);
-        }
-    }
-    ASSERT_GT(sight, 0u);
-    EXPECT_LT(sight, 300u);
-    EXPECT_EQ(fake.window.image_loader.loads, static_cast<int>(sight))
+    EXPECT_TRUE(items[9].target_exists) << "not looked for yet";
+    const auto [first, last] = sight();
+    ASSERT_EQ(first, 0u);
+    ASSERT_LT(last, 9u) << "the tenth item starts out of sight";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].look_pending, i > last) << i;
+    EXPECT_EQ(fake.window.image_loader.loads, static_cast<int>(last + 1))
         << "nothing out of sight is decoded yet";
     EXPECT_EQ(placeholders_in_last_frame(), 0);
 
     run_rounds();
-    std::vector<std::string> expected = own_pictures("i", 299);
-    expected.push_back("IMGgone");
-    EXPECT_EQ(shown(), expected);
-    EXPECT_FALSE(items.back().target_exists);
+    const std::size_t screen = last + 1, made = 3 * screen;
+    std::vector<std::string> expected = own_pictures("i", 300);
+    expected[9] = "IMGgone";
+    for (std::size_t i = made; i < expected.size(); ++i)
+        expected[i] = "";
+    EXPECT_EQ(shown(), expected) << "two screens of items after those in sight, no more";
+    EXPECT_FALSE(items[9].target_exists);
     EXPECT_TRUE(items.front().target_exists);
-    EXPECT_EQ(fake.window.image_loader.loads, 300);
-    EXPECT_TRUE(fake.timers.pending_count() == 0) << "no rounds once every picture is made";
+    EXPECT_EQ(fake.window.image_loader.loads, static_cast<int>(made));
+    EXPECT_TRUE(fake.timers.pending_count() == 0) << "no rounds once the pictures near sight are made";
 }
 
 TEST_F(ItemPictureTest, MoreItemsInSightThanAFrameDecodesShowPlaceholdersUntilARoundPaintsThem) {
     // Small icons in a large window: more cells in sight than a frame decodes before it shows.
     fake.window.surface_rect = {0, 0, 1200, 1000};
-    write_data("c.ini", many_items("i", 400));
+    write_data("c.ini", many_items("i", 200));
     start("上次打开=c\r\n图片大小=16\r\n项目显示长度=2\r\n");
     std::size_t sight = 0;
     for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
@@ -102,7 +123,7 @@ TEST_F(ItemPictureTest, MoreItemsInSightThanAFrameDecodesShowPlaceholdersUntilAR
 
     run_rounds();
     EXPECT_EQ(placeholders_in_last_frame(), 0) << "a round repainted the items it gave pictures";
-    EXPECT_EQ(shown(), own_pictures("i", 400));
+    EXPECT_EQ(shown(), own_pictures("i", 200)) << "the window shows more than a third of them";
 }
 
 TEST_F(ItemPictureTest, ScrollingShowsTheItemsScrolledIntoSightWithTheirPictures) {
@@ -111,23 +132,55 @@ TEST_F(ItemPictureTest, ScrollingShowsTheItemsScrolledIntoSightWithTheirPictures
     on_surface_wheel(window_context(), -20);
     ASSERT_FALSE(in_sight(0));
     for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
-        if (in_sight(i)) EXPECT_FALSE(app->catalogue.items[i].look_pending) << i;
+        if (in_sight(i)) {
+            EXPECT_FALSE(app->catalogue.items[i].look_pending) << i;
+        }
     EXPECT_EQ(placeholders_in_last_frame(), 0);
 }
 
+TEST_F(ItemPictureTest, PicturesFarFromSightAreLetGoSoScrollingThroughHoldsAFewScreensOfThem) {
+    write_data("c.ini", many_items("i", 1000));
+    start("上次打开=c\r\n");
+    run_rounds();
+    const auto [first, last] = sight();
+    const int screen = static_cast<int>(last - first + 1);
+    int most_held = 0, shown_without_own_picture = 0;
+    for (int turn = 0; turn < 600 && !in_sight(999); ++turn) {
+        on_surface_wheel(window_context(), -1);
+        run_rounds();
+        most_held = std::max(most_held, items_holding_pictures());
+        const std::vector<std::string> now = shown();
+        const std::vector<std::string> own = own_pictures("i", 1000);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (in_sight(i) && now[i] != own[i]) ++shown_without_own_picture;
+    }
+    EXPECT_FALSE(in_sight(0));
+    EXPECT_TRUE(in_sight(999)) << "scrolled to the end";
+    EXPECT_EQ(shown_without_own_picture, 0);
+    EXPECT_LE(most_held, 7 * screen) << "the items in sight and three screens either side at most";
+    EXPECT_EQ(app->catalogue.items.front().picture, nullptr);
+    EXPECT_TRUE(app->catalogue.items.front().look_pending) << "its picture comes again when it nears sight";
+
+    // Back at the start, the first items show their own pictures once more.
+    on_surface_wheel(window_context(), 1000);
+    EXPECT_EQ(placeholders_in_last_frame(), 0);
+    run_rounds();
+    EXPECT_EQ(shown()[0], "IMGi0");
+}
+
 TEST_F(ItemPictureTest, AnotherCategoryOpenedMidwayGetsOnlyItsOwnPictures) {
-    write_data("a.ini", many_items("a", 200));
-    write_data("b.ini", many_items("b", 200) + item("x", make_target("t.exe"), "nopicture.png"));
+    // Both fit in the pictures made around sight.
+    write_data("a.ini", many_items("a", 20));
+    write_data("b.ini", many_items("b", 20) + item("x", make_target("t.exe"), "nopicture.png"));
     write_data("nopicture.png", "not a picture");
     start("类别=a#@#@#b#@#@#\r\n上次打开=a\r\n");
-    fake.timers.advance(3);
     int decoded_when_left = 0;
     for (const Item& item : app->catalogue.items)
         decoded_when_left += item.picture ? 1 : 0;
-    ASSERT_LT(decoded_when_left, 200);
+    ASSERT_LT(decoded_when_left, 20);
     open_category_by_name(catalogue_context(), "b");
     run_rounds();
-    std::vector<std::string> expected = own_pictures("b", 200);
+    std::vector<std::string> expected = own_pictures("b", 20);
     expected.push_back("none");
     EXPECT_EQ(shown(), expected);
 
@@ -136,8 +189,8 @@ TEST_F(ItemPictureTest, AnotherCategoryOpenedMidwayGetsOnlyItsOwnPictures) {
     const int loads = fake.window.image_loader.loads;
     open_category_by_name(catalogue_context(), "a");
     run_rounds();
-    EXPECT_EQ(shown(), own_pictures("a", 200));
-    EXPECT_EQ(fake.window.image_loader.loads, loads + 200 - decoded_when_left);
+    EXPECT_EQ(shown(), own_pictures("a", 20));
+    EXPECT_EQ(fake.window.image_loader.loads, loads + 20 - decoded_when_left);
 }
 
 } // namespace
