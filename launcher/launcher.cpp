@@ -45,20 +45,20 @@ MenuName menu_name_of(PopupMenu menu) {
 } // namespace
 
 Launcher::Launcher(Host h)
-    : host(h), folder(host.system.run_directory()), settings(host.files, folder.settings_path()),
-      icons(host.files, folder.dir()), boxes(window_context),
+    : host(h), files(host.files), folder(host.system.run_directory()), settings(files, folder.settings_path()),
+      icons(files, folder.dir()), boxes(window_context),
       forms(window_context, host.forms), catalogue_context{catalogue,   gate,       icons,       settings,
-                                                           folder,      options,    colors,      host.files,
+                                                           folder,      options,    colors,      files,
                                                            host.system, host.sound, host.window, host.window,
                                                            boxes,       forms,      *this,       *this,
                                                            painter},
-      intake_context{intake,     catalogue_context, folder,       host.files, host.shell, host.registry,
+      intake_context{intake,     catalogue_context, folder,       files, host.shell, host.registry,
                      host.clock, host.system,       host.dialogs, boxes,      host.window},
-      launch_context{launching,   catalogue_context, folder,      host.files,  host.shell,
+      launch_context{launching,   catalogue_context, folder,      files,  host.shell,
                      host.system, host.window,       host.window, host.window, boxes},
       window_context{
           docking,     painter,     pointer,     catalogue_context, launch_context, options,     colors,
-          background,  gate,        settings,    host.files,        host.window,    host.window, host.window,
+          background,  gate,        settings,    files,        host.window,    host.window, host.window,
           host.window, host.system, host.timers, host.dialogs,      host.sound,     *this,       intake,
           search},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
@@ -66,9 +66,9 @@ Launcher::Launcher(Host h)
                         folder.run_directory() + "\\" + host.system.executable_name()},
       tray_context{window_context, host.window, host.window, host.window, host.system},
       donation_context{donation, window_context, host.window, host.window, host.window},
-      background_context{background, colors, host.files, host.window.images(),
+      background_context{background, colors, files, host.window.images(),
                          folder.run_directory() + "\\" + background_file_name},
-      reminder_context{reminders,    settings,   host.files,
+      reminder_context{reminders,    settings,   files,
                        host.clock,   host.sound, tray_context,
                        host.dialogs, forms,      folder.dir() + reminder_file_name} {
     docking.poll_timer.attach(host.timers);
@@ -83,7 +83,6 @@ Launcher::~Launcher() {
 
 bool Launcher::take_single_instance_lock() {
     const std::string path = folder.lock_path();
-    Files& files = host.files;
     if (files.exists(path)) {
         lock = files.open_exclusive(path);
         return lock != nullptr;
@@ -161,9 +160,10 @@ void Launcher::on_created() {
     }
     host.window.answer_calls(key);
     host.window.set_caption(default_window_title);
-    host.files.make_directory(folder.path()); // it may exist already
+    files.make_directory(folder.path()); // it may exist already
+    files.hold_listing(folder.dir());
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
-    remove_leftover_temporaries(host.files, folder);
+    remove_leftover_temporaries(files, folder);
     restore_window_geometry();
     register_global_hotkey(system_context);
     icons.preload([this] { host.system.dispatch_pending_messages(); });
@@ -190,6 +190,7 @@ void Launcher::on_created() {
     });
     if (first_start)
         host.timers.run_after(first_start_panel_delay_ms, [this] { show_donation_panel(donation_context); });
+    files.release_listing(); // from now on the disk answers, changes by other programs included
 }
 
 // --- menus -------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "reminders/scheduler.h"
 #include "search/search.h"
 #include "settings/data_folder.h"
+#include "settings/listed_folder.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "system/autostart.h"
@@ -40,6 +41,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Launcher& operator=(const Launcher&) = delete;
 
     Host host;
+    // The host's files; during the start they answer about the data folder from one listing.
+    ListedFolderFiles files;
     const DataFolder folder;
     SettingsFile settings;
     Options options;
