@@ -7,11 +7,11 @@
 # later and not listed here still links, through the ordinary import library (and then loads
 # the DLL at start again).
 set(korvane_delay_loaded
-    "shell32:DragFinish,DragQueryFileW,ExtractIconW,SHBrowseForFolderW,SHGetPathFromIDListEx,ShellExecuteExW"
+    "shell32:DragFinish,DragQueryFileW,ExtractIconW,SHBrowseForFolderW,SHGetPathFromIDListEx,SHGetSpecialFolderPathW,ShellExecuteExW,Shell_NotifyIconW"
     "ole32:CLSIDFromProgID,CoCreateInstance,CoInitializeEx,CoTaskMemFree,CoUninitialize"
     "oleaut32:SysAllocStringLen,SysFreeString,SysStringLen,VariantClear,VariantInit"
     "comctl32:ImageList_Create,ImageList_Destroy,ImageList_DrawEx,ImageList_ReplaceIcon,InitCommonControlsEx"
-    "comdlg32:GetOpenFileNameW")
+    "comdlg32:ChooseColorW,GetOpenFileNameW")
 
 find_program(KORVANE_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
 set(korvane_delay_import_libraries)
