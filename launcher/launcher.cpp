@@ -45,22 +45,23 @@ MenuName menu_name_of(PopupMenu menu) {
 } // namespace
 
 Launcher::Launcher(Host h)
-    : host(h), files(host.files), folder(host.system.run_directory()), settings(files, folder.settings_path()),
-      icons(files, folder.dir()), boxes(window_context),
+    : host(h), files(host.files), folder(host.system.run_directory()),
+      settings(files, folder.settings_path()), icons(files, folder.dir()), boxes(window_context),
       forms(window_context, host.forms), catalogue_context{catalogue,   gate,       icons,       settings,
                                                            folder,      options,    colors,      files,
                                                            host.system, host.sound, host.window, host.window,
                                                            boxes,       forms,      *this,       *this,
                                                            painter},
       intake_context{intake,     catalogue_context, folder,       files, host.shell, host.registry,
-                     host.clock, host.system,       host.dialogs, boxes,      host.window},
-      launch_context{launching,   catalogue_context, folder,      files,  host.shell,
+                     host.clock, host.system,       host.dialogs, boxes, host.window},
+      launch_context{launching,   catalogue_context, folder,      files,       host.shell,
                      host.system, host.window,       host.window, host.window, boxes},
-      window_context{
-          docking,     painter,     pointer,     catalogue_context, launch_context, options,     colors,
-          background,  gate,        settings,    files,        host.window,    host.window, host.window,
-          host.window, host.system, host.timers, host.dialogs,      host.sound,     *this,       intake,
-          search},
+      window_context{docking,        painter,      pointer,     catalogue_context,
+                     launch_context, options,      colors,      background,
+                     gate,           settings,     files,       host.window,
+                     host.window,    host.window,  host.window, host.system,
+                     host.timers,    host.dialogs, host.sound,  *this,
+                     intake,         search},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
                         folder.run_directory() + "\\" + host.system.executable_name()},
@@ -175,7 +176,8 @@ void Launcher::on_created() {
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
-    repair_tray(tray_context);
+    // The tray icon (and the shell DLLs behind it) comes right after the window shows.
+    host.timers.run_after(0, [this] { repair_tray(tray_context); });
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on

@@ -104,6 +104,9 @@ bool Win32MainWindow::create(MainWindowEvents& events) {
 void Win32MainWindow::show() {
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    first_shown_ = true;
+    if (focus_when_shown_) SetFocus(surface_);
+    focus_when_shown_ = false;
 }
 
 LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
@@ -382,8 +385,15 @@ void Win32MainWindow::set_surface_bounds(const Rect& r) {
     MoveWindow(surface_, r.x, r.y, r.width, r.height, FALSE);
 }
 
+// Before the window first shows, focusing it would activate a window not yet shown (under Wine
+// a round of activation messages that holds up the first frame); its showing gives the focus.
 void Win32MainWindow::focus_surface() {
-    if (surface_) SetFocus(surface_);
+    if (!surface_) return;
+    if (!first_shown_) {
+        focus_when_shown_ = true;
+        return;
+    }
+    SetFocus(surface_);
 }
 
 // The pointer handlers set a size cursor only over the border zones and leave the cursor

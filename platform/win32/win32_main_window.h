@@ -96,6 +96,8 @@ class Win32MainWindow : public MainWindow {
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     HWND surface_ = nullptr;
+    bool first_shown_ = false;
+    bool focus_when_shown_ = false; // the surface was to take the focus before the window first showed
     HWND hint_ = nullptr;
     HWND preview_ = nullptr; // the folder preview list "列表框1"
     bool hiding_preview_ = false;

@@ -42,6 +42,8 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_TRUE(fake.window.drop_shadow);
     EXPECT_EQ(fake.window.surface.copies_received, 1) << "a frame is on the surface before the window shows";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
+    EXPECT_FALSE(fake.window.tray_icon_shown) << "it comes right after the window shows";
+    fake.timers.advance(0);
     EXPECT_TRUE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.window.answered_key, app->instance_key()) << "a second start can call this one";
 

@@ -65,14 +65,16 @@ struct ListedFolderTest : ::testing::Test {
             EXPECT_EQ(files.exists(folder.file(name)), disk.exists(folder.file(name)));
             EXPECT_EQ(files.is_directory(folder.file(name)), disk.is_directory(folder.file(name)));
         }
-        EXPECT_EQ(sorted_names(files.list_directory(folder.dir())), sorted_names(disk.list_directory(folder.dir())));
+        EXPECT_EQ(sorted_names(files.list_directory(folder.dir())),
+                  sorted_names(disk.list_directory(folder.dir())));
     }
 };
 
 TEST_F(ListedFolderTest, WhileHeldTheFolderIsAnsweredFromOneListing) {
     files.hold_listing(folder.dir());
     expect_same_as_disk();
-    EXPECT_EQ(sorted_names(files.list_directory(folder.path())), sorted_names(files.list_directory(folder.dir())))
+    EXPECT_EQ(sorted_names(files.list_directory(folder.path())),
+              sorted_names(files.list_directory(folder.dir())))
         << "the folder without its trailing separator";
     EXPECT_TRUE(files.exists(folder.file("a1b2.ICO"))) << "names are found without case, as the system does";
     EXPECT_EQ(counting.listings, 1);
@@ -94,7 +96,8 @@ TEST_F(ListedFolderTest, ChangesMadeThroughThemKeepTheListingTrue) {
     ASSERT_TRUE(files.remove_file(folder.file("gone.ico")));
     ASSERT_TRUE(files.rename(folder.file("常用.ini"), folder.file("B.ini")));
     ASSERT_TRUE(files.make_directory(folder.file("sub")));
-    ASSERT_TRUE(files.write_all(folder.file("icons\\d4.png"), "x")) << "a subfolder's file changes nothing listed";
+    ASSERT_TRUE(files.write_all(folder.file("icons\\d4.png"), "x"))
+        << "a subfolder's file changes nothing listed";
     refusing.refuse_writes = true;
     EXPECT_FALSE(files.write_all(folder.file("moved.ico"), "x"));
     refusing.refuse_writes = false;
