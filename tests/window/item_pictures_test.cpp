@@ -71,6 +71,41 @@ struct ItemPictureTest : LauncherFixture {
         return n;
     }
     void run_rounds() { fake.timers.advance(5000); }
+    // Scrolls a category of 1,000 items from its start to its end and back, a line at a time.
+    void scroll_through_and_back(bool vertical) {
+        write_data("c.ini", many_items("i", 1000));
+        start("上次打开=c\r\n");
+        if (vertical) app->run_command(Command::toggle_auto_vertical);
+        ASSERT_EQ(app->options.vertical(), vertical);
+        run_rounds();
+        const auto [first, last] = sight();
+        const int screen = static_cast<int>(last - first + 1);
+        int most_held = 0, shown_without_own_picture = 0;
+        // On until an item of the last line shows (further turns scroll the grid out of sight).
+        for (int offset = 1; offset != app->pointer.scroll_offset && sight().second < 990;) {
+            offset = app->pointer.scroll_offset;
+            on_surface_wheel(window_context(), -1);
+            run_rounds();
+            most_held = std::max(most_held, items_holding_pictures());
+            const std::vector<std::string> now = shown();
+            const std::vector<std::string> own = own_pictures("i", 1000);
+            for (std::size_t i = 0; i < now.size(); ++i)
+                if (in_sight(i) && now[i] != own[i]) ++shown_without_own_picture;
+        }
+        EXPECT_FALSE(in_sight(0));
+        EXPECT_GE(sight().second, 990u) << "scrolled to the last line";
+        EXPECT_EQ(shown_without_own_picture, 0);
+        EXPECT_LE(most_held, 7 * screen) << "the items in sight and three screens either side at most";
+        EXPECT_EQ(app->catalogue.items.front().picture, nullptr);
+        EXPECT_TRUE(app->catalogue.items.front().look_pending)
+            << "its picture comes again when it nears sight";
+
+        // Back at the start, the first items show their own pictures once more.
+        on_surface_wheel(window_context(), 1000);
+        EXPECT_EQ(placeholders_in_last_frame(), 0);
+        run_rounds();
+        EXPECT_EQ(shown()[0], "IMGi0");
+    }
 };
 
 TEST_F(ItemPictureTest, TheItemsInSightComeFirstThenTwoScreensAfterThemEachWithItsOwnPicture) {
@@ -139,33 +174,11 @@ TEST_F(ItemPictureTest, ScrollingShowsTheItemsScrolledIntoSightWithTheirPictures
 }
 
 TEST_F(ItemPictureTest, PicturesFarFromSightAreLetGoSoScrollingThroughHoldsAFewScreensOfThem) {
-    write_data("c.ini", many_items("i", 1000));
-    start("上次打开=c\r\n");
-    run_rounds();
-    const auto [first, last] = sight();
-    const int screen = static_cast<int>(last - first + 1);
-    int most_held = 0, shown_without_own_picture = 0;
-    for (int turn = 0; turn < 600 && !in_sight(999); ++turn) {
-        on_surface_wheel(window_context(), -1);
-        run_rounds();
-        most_held = std::max(most_held, items_holding_pictures());
-        const std::vector<std::string> now = shown();
-        const std::vector<std::string> own = own_pictures("i", 1000);
-        for (std::size_t i = 0; i < now.size(); ++i)
-            if (in_sight(i) && now[i] != own[i]) ++shown_without_own_picture;
-    }
-    EXPECT_FALSE(in_sight(0));
-    EXPECT_TRUE(in_sight(999)) << "scrolled to the end";
-    EXPECT_EQ(shown_without_own_picture, 0);
-    EXPECT_LE(most_held, 7 * screen) << "the items in sight and three screens either side at most";
-    EXPECT_EQ(app->catalogue.items.front().picture, nullptr);
-    EXPECT_TRUE(app->catalogue.items.front().look_pending) << "its picture comes again when it nears sight";
+    scroll_through_and_back(false);
+}
 
-    // Back at the start, the first items show their own pictures once more.
-    on_surface_wheel(window_context(), 1000);
-    EXPECT_EQ(placeholders_in_last_frame(), 0);
-    run_rounds();
-    EXPECT_EQ(shown()[0], "IMGi0");
+TEST_F(ItemPictureTest, ItemsRunningDownTheColumnsKeepAFewScreensOfPicturesToo) {
+    scroll_through_and_back(true);
 }
 
 TEST_F(ItemPictureTest, AnotherCategoryOpenedMidwayGetsOnlyItsOwnPictures) {
