@@ -176,6 +176,9 @@ void Launcher::on_created() {
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
+    // From here on the disk answers, changes by other programs included (and before any drop
+    // can set the icon writers to work).
+    files.release_listing();
     // The tray icon (and the shell DLLs behind it) comes right after the window shows.
     host.timers.run_after(0, [this] { repair_tray(tray_context); });
     docking.window_shown = false;
@@ -192,7 +195,6 @@ void Launcher::on_created() {
     });
     if (first_start)
         host.timers.run_after(first_start_panel_delay_ms, [this] { show_donation_panel(donation_context); });
-    files.release_listing(); // from now on the disk answers, changes by other programs included
 }
 
 // --- menus -------------------------------------------------------------------------------------------

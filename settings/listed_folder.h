@@ -18,6 +18,7 @@ namespace korvane {
 // entries, whether a name in it exists and is a folder) from the listing. Every change made
 // through them keeps the listing true; everything else goes to the files beneath. A change
 // made by another program meanwhile is not seen, so a listing is held only for a short while.
+// A listing is held and let go on the user-interface thread while no worker uses the files.
 class ListedFolderFiles final : public Files {
   public:
     explicit ListedFolderFiles(Files& inner) : inner_(inner) {}

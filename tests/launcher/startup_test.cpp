@@ -87,6 +87,51 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
     EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
 }
 
+// Questions about the data folder's names are answered from one listing while the launcher
+// starts: under Wine each question about a single file costs a trip to the system.
+TEST_F(StartupFixture, TheStartListsTheDataFolderOnceAndAsksAboutNoFileInItAlone) {
+    struct CountingFiles : ForwardingFiles {
+        using ForwardingFiles::ForwardingFiles;
+        std::string data_dir;
+        mutable int listings = 0, questions = 0;
+        bool in_data(const std::string& p) const { return p.rfind(data_dir, 0) == 0; }
+        bool exists(const std::string& p) const override {
+            questions += in_data(p) ? 1 : 0;
+            return inner_.exists(p);
+        }
+        bool is_directory(const std::string& p) const override {
+            questions += in_data(p) ? 1 : 0;
+            return inner_.is_directory(p);
+        }
+        std::vector<DirEntry> list_directory(const std::string& d) const override {
+            listings += in_data(d + "\\") ? 1 : 0;
+            return inner_.list_directory(d);
+        }
+    } counting{fake.files};
+    counting.data_dir = fake.folder.native() + "\\data\\";
+    write_data("zub.s", std::string(1, '\0'));
+    const std::string target = make_target("t.exe");
+    std::string sections;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "i" + std::to_string(i);
+        write_data(name + ".png", "IMG" + name);
+        sections += item(name, target, name + ".png");
+    }
+    write_data("常用.ini", sections);
+    write_data("工具.ini", item("x", target, "i0.png"));
+    LauncherFixture::start("类别=常用#@#@#工具#@#@#\r\n上次打开=常用\r\n", &counting);
+
+    ASSERT_EQ(item_names().size(), 20u);
+    EXPECT_EQ(tab_names(), (std::vector<std::string>{"常用", "工具"}));
+    EXPECT_EQ(counting.listings, 1);
+    EXPECT_EQ(counting.questions, 1) << "only whether the lock file is there, before the listing";
+
+    // Once started, the disk answers again: a file removed by another program is seen.
+    const std::string icon = counting.data_dir + "i3.png";
+    ASSERT_TRUE(fake.files.remove_file(icon));
+    EXPECT_FALSE(app->files.exists(icon));
+}
+
 TEST_F(StartupFixture, TheTemporaryFilesOfWritesCutShortAreClearedAtStart) {
     write_data("zub.s", std::string(1, '\0'));
     write_data("data.s", "[类别数据]\r\n上次打开=常用\r\n");
