@@ -1,10 +1,6 @@
 // Korvane.exe: builds the real Win32 host, hands it to the launcher and runs the loop.
 #include <windows.h>
 
-#include <objidl.h> // GDI+ needs it, and the lean Windows headers leave it out
-
-#include <gdiplus.h>
-
 #include "launcher/launcher.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dialogs.h"
@@ -21,13 +17,6 @@
 using namespace korvane;
 
 namespace {
-
-ULONG_PTR start_gdiplus() {
-    Gdiplus::GdiplusStartupInput input; // version 1, everything else off
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    return token; // never shut down: the process owns GDI+ until it ends
-}
 
 int run_message_loop(win32::Win32FormHost& forms) {
     MSG msg;
@@ -55,7 +44,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
 
     Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
-    [[maybe_unused]] const ULONG_PTR gdiplus_token = start_gdiplus();
     if (!window.create(launcher)) return 1;
     window.show();
     run_message_loop(forms);

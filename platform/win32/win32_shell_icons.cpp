@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -318,9 +319,26 @@ std::optional<image::Pixels> Win32Shell::icon_by_index(const std::string& file, 
     return opaque_pixels(canvas.bits, drawn_icon_side, drawn_icon_side);
 }
 
+namespace {
+
+// GDI+ starts with the first thumbnail rather than with the program: loading it (and ole32 and
+// the DLLs behind it) held up the first frame, and only dropped pictures need it. It is never
+// shut down: the process owns it until it ends.
+void start_gdiplus_once() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Gdiplus::GdiplusStartupInput input; // version 1, everything else off
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    });
+}
+
+} // namespace
+
 std::optional<image::Pixels> Win32Shell::thumbnail(const std::string& file, int width, int height) {
     using namespace Gdiplus;
     if (!image::dimensions_acceptable(width, height)) return std::nullopt;
+    start_gdiplus_once();
     GpImage* picture = nullptr;
     if (DllExports::GdipLoadImageFromFile(to_wide(file).c_str(), &picture) != Ok || !picture)
         return std::nullopt;
