@@ -45,12 +45,12 @@ MenuName menu_name_of(PopupMenu menu) {
 } // namespace
 
 Launcher::Launcher(Host h)
-    : host(h), files(host.files), folder(host.system.run_directory()),
+    : host(h), files(host.files), sound(host.sound), folder(host.system.run_directory()),
       settings(files, folder.settings_path()), icons(files, folder.dir()), boxes(window_context),
-      forms(window_context, host.forms), catalogue_context{catalogue,   gate,       icons,       settings,
-                                                           folder,      options,    colors,      files,
-                                                           host.system, host.sound, host.window, host.window,
-                                                           boxes,       forms,      *this,       *this,
+      forms(window_context, host.forms), catalogue_context{catalogue,   gate,    icons,       settings,
+                                                           folder,      options, colors,      files,
+                                                           host.system, sound,   host.window, host.window,
+                                                           boxes,       forms,   *this,       *this,
                                                            painter},
       intake_context{intake,     catalogue_context, folder,       files, host.shell, host.registry,
                      host.clock, host.system,       host.dialogs, boxes, host.window},
@@ -60,7 +60,7 @@ Launcher::Launcher(Host h)
                      launch_context, options,      colors,      background,
                      gate,           settings,     files,       host.window,
                      host.window,    host.window,  host.window, host.system,
-                     host.timers,    host.dialogs, host.sound,  *this,
+                     host.timers,    host.dialogs, sound,       *this,
                      intake,         search},
       system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
       autostart_context{autostart, host.registry, host.dialogs,
@@ -69,9 +69,9 @@ Launcher::Launcher(Host h)
       donation_context{donation, window_context, host.window, host.window, host.window},
       background_context{background, colors, files, host.window.images(),
                          folder.run_directory() + "\\" + background_file_name},
-      reminder_context{reminders,    settings,   files,
-                       host.clock,   host.sound, tray_context,
-                       host.dialogs, forms,      folder.dir() + reminder_file_name} {
+      reminder_context{reminders,    settings, files,
+                       host.clock,   sound,    tray_context,
+                       host.dialogs, forms,    folder.dir() + reminder_file_name} {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
@@ -163,6 +163,7 @@ void Launcher::on_created() {
     host.window.set_caption(default_window_title);
     files.make_directory(folder.path()); // it may exist already
     files.hold_listing(folder.dir());
+    sound.hold();
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
     remove_leftover_temporaries(files, folder);
     restore_window_geometry();
@@ -179,8 +180,12 @@ void Launcher::on_created() {
     // From here on the disk answers, changes by other programs included (and before any drop
     // can set the icon writers to work).
     files.release_listing();
-    // The tray icon (and the shell DLLs behind it) comes right after the window shows.
-    host.timers.run_after(0, [this] { repair_tray(tray_context); });
+    // The chime of the load and the tray icon (with the shell DLLs behind it) come right after
+    // the window shows.
+    host.timers.run_after(0, [this] {
+        sound.release();
+        repair_tray(tray_context);
+    });
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on

@@ -14,6 +14,7 @@
 #include "icons/icon_cache.h"
 #include "intake/intake.h"
 #include "launch/launch.h"
+#include "launcher/held_sound.h"
 #include "launcher/host.h"
 #include "launcher/menus.h"
 #include "reminders/scheduler.h"
@@ -43,6 +44,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Host host;
     // The host's files; during the start they answer about the data folder from one listing.
     ListedFolderFiles files;
+    // The host's sound; the start's chime waits for the window to show.
+    HeldSound sound;
     const DataFolder folder;
     SettingsFile settings;
     Options options;

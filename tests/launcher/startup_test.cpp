@@ -42,8 +42,6 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     EXPECT_TRUE(fake.window.drop_shadow);
     EXPECT_EQ(fake.window.surface.copies_received, 1) << "a frame is on the surface before the window shows";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
-    EXPECT_FALSE(fake.window.tray_icon_shown) << "it comes right after the window shows";
-    fake.timers.advance(0);
     EXPECT_TRUE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.window.answered_key, app->instance_key()) << "a second start can call this one";
 
@@ -85,6 +83,23 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
     EXPECT_FALSE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.folder.read("data/data.s"), "[类别数据]\r\n热键=garbage\r\n");
     EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
+}
+
+// What the window's first showing need not wait for comes in the message loop's first turn.
+TEST_F(StartupFixture, TheChimeOfTheFirstLoadAndTheTrayIconComeOnceTheWindowShows) {
+    write_data("zub.s", std::string(1, '\0'));
+    write_data("x.png", "IMGx");
+    write_data("常用.ini", item("x", make_target("t.exe"), "x.png"));
+    write_settings("[类别数据]\r\n上次打开=常用\r\n");
+    make().on_created();
+    EXPECT_EQ(item_names(), std::vector<std::string>{"x"});
+    EXPECT_EQ(fake.window.surface.copies_received, 1);
+    EXPECT_TRUE(fake.sound.played.empty());
+    EXPECT_FALSE(fake.window.tray_icon_shown);
+
+    fake.timers.advance(0);
+    EXPECT_EQ(fake.sound.played.size(), 1u) << "the load's chime, once";
+    EXPECT_TRUE(fake.window.tray_icon_shown);
 }
 
 // Questions about the data folder's names are answered from one listing while the launcher

@@ -37,11 +37,13 @@ struct LauncherFixture : ::testing::Test {
         app = std::make_unique<Launcher>(files ? fake.host_with(*files) : fake.host());
         return *app;
     }
-    // Makes the launcher and starts it on the data folder as written so far; `settings` are
-    // keys of "类别数据" written to the settings file first.
+    // Makes the launcher and starts it on the data folder as written so far, up to the message
+    // loop's first turn after the window showed (the chime of the first load, the tray icon);
+    // `settings` are keys of "类别数据" written to the settings file first.
     void start(const std::string& settings = "", Files* files = nullptr) {
         if (!settings.empty()) fake.folder.write("data/data.s", "[类别数据]\r\n" + settings);
         make(files).on_created();
+        fake.timers.advance(0);
     }
     // The canvases start-up would make, for tests that work on a launcher not started.
     void give_canvases() {

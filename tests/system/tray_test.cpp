@@ -12,7 +12,6 @@ struct TrayTest : LauncherFixture {
     void SetUp() override {
         write_data("zub.s", std::string(1, '\0')); // not the first start: no thank-you panel
         start();
-        fake.timers.advance(0); // the icon comes once the window shows
     }
     Rect& window() { return fake.window.rect; }
 };
