@@ -52,11 +52,18 @@ bool finish_temporary(UniqueHandle file, std::string_view bytes) {
     return CloseHandle(file.release()) && written;
 }
 
+// The entries matching `pattern`, without their 8.3 short names: under Wine making a short
+// name for every long one was 40 % of listing a folder of a thousand icon files.
+HANDLE find_first(const std::wstring& pattern, WIN32_FIND_DATAW& found) {
+    return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+}
+
 } // namespace
 
 bool Win32Files::exists(const std::string& path) const {
     WIN32_FIND_DATAW found;
-    FindHandle search(FindFirstFileW(to_wide(path).c_str(), &found));
+    FindHandle search(find_first(to_wide(path), found));
     return search.valid();
 }
 
@@ -118,7 +125,7 @@ std::vector<DirEntry> Win32Files::list_directory(const std::string& dir) const {
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
-    FindHandle search(FindFirstFileW(pattern.c_str(), &found));
+    FindHandle search(find_first(pattern, found));
     if (!search) return entries; // a missing folder lists as empty
     do {
         std::wstring_view name = found.cFileName;
