@@ -1,8 +1,8 @@
 # System DLLs the launcher needs only once the user does something (icons, thumbnails and
 # shortcuts of a drop, the choosers, opening an item, a form with a table) or after the first
-# frame (the tray icon) are loaded on first use. Imported the usual way, Wine loads shell32,
-# GDI+, ole32 and the others before the first window can show, which cost start-up more than
-# half again the time of a bare window. For every DLL below,
+# frame (the tray icon, the chime of the first load) are loaded on first use. Imported the usual
+# way, Wine loads shell32, GDI+, WINMM, ole32 and the others before the first window can show,
+# which cost start-up more than half again the time of a bare window. For every DLL below,
 # dlltool makes a delay-load import library of the functions named; it comes before the
 # ordinary import libraries on the link line, so those functions bind to it. A function used
 # later and not listed here still links, through the ordinary import library (and then loads
@@ -13,7 +13,8 @@ set(korvane_delay_loaded
     "oleaut32:SysAllocStringLen,SysFreeString,SysStringLen,VariantClear,VariantInit"
     "comctl32:ImageList_Create,ImageList_Destroy,ImageList_DrawEx,ImageList_ReplaceIcon,InitCommonControlsEx"
     "comdlg32:ChooseColorW,GetOpenFileNameW"
-    "gdiplus:GdiplusStartup,GdipCreateHBITMAPFromBitmap,GdipDisposeImage,GdipGetImageThumbnail,GdipLoadImageFromFile")
+    "gdiplus:GdiplusStartup,GdipCreateHBITMAPFromBitmap,GdipDisposeImage,GdipGetImageThumbnail,GdipLoadImageFromFile"
+    "winmm:PlaySoundW")
 
 find_program(KORVANE_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
 set(korvane_delay_import_libraries)

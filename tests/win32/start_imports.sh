@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Korvane.exe loads at start only the system DLLs its first frame needs. Shell32, GDI+ and the
-# DLLs behind them (ole32, comctl32, ...) cost Wine a large part of the start, so everything
-# taken from them is delay-loaded (platform/win32/delay_imports.cmake); a function that is not listed there
-# links through the ordinary import library and brings its DLL back into the start.
+# Korvane.exe loads at start only the system DLLs its first frame needs. Shell32, GDI+, WINMM
+# and the DLLs behind them (ole32, comctl32, ...) cost Wine a large part of the start, so
+# everything taken from them is delay-loaded (platform/win32/delay_imports.cmake); a function
+# that is not listed there links through the ordinary import library and brings its DLL back
+# into the start.
 set -euo pipefail
 exe=$1
 objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
-allowed=" ADVAPI32.dll GDI32.dll KERNEL32.dll MSIMG32.dll msvcrt.dll USER32.dll WINMM.dll "
+allowed=" ADVAPI32.dll GDI32.dll KERNEL32.dll MSIMG32.dll msvcrt.dll USER32.dll "
 status=0
 while read -r dll; do
     case $allowed in
