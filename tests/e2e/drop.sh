@@ -30,11 +30,12 @@ icon_file_of() { # section: the icon file in the data folder, from the UTF-8 nam
     [ -n "$name" ] && [ -s "data/$name" ]
 }
 # Answers message boxes (the icon message, for one) while waiting for the category file to
-# reach a number of sections.
+# reach a number of sections. The wait is bounded in time, not in tries: a box that will not
+# close takes two seconds a try.
 boxes_answered=0
 wait_for_sections() { # count [seconds]
-    local i j box
-    for i in $(seq 1 $((${2:-20} * 10))); do
+    local deadline=$((SECONDS + ${2:-20})) j box
+    while [ $SECONDS -lt $deadline ]; do
         [ "$(section_count)" -ge "$1" ] && return 0
         box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -1)
         if [ -n "$box" ]; then
