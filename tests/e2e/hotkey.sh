@@ -17,7 +17,11 @@ start_launcher 1
 check "the window starts docked at the left edge" test "$(window_origin)" = "-316,100"
 
 press_hotkey() { # [keys]
-    xdotool windowfocus --sync "$window_id" 2>/dev/null
+    # A hidden window cannot take the focus: Wine's tray window, there for the launcher's icon,
+    # takes it instead, so that the keys reach Wine at all.
+    local target=$window_id
+    viewable || target=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -1)
+    timeout 5 xdotool windowfocus --sync "${target:-$window_id}" 2>/dev/null
     xdotool key "${1:-super+grave}"
 }
 
