@@ -27,24 +27,21 @@ int line_length(const WindowContext& w) {
     return std::max(w.options.vertical() ? grid.row_count : grid.column_count, 1);
 }
 
-// Whether the item's line lies wholly past the surface: the lines after it do too.
-bool past_surface(const WindowContext& w, const Rect& surface, std::size_t index) {
-    int ox = 0, oy = 0;
-    if (!item_origin(shown_grid(w), w.pointer, w.options.vertical(), static_cast<int>(index) + 1, ox, oy))
-        return false;
-    return w.options.vertical() ? ox >= surface.width : oy >= surface.height;
-}
-
 // From the first item in sight to the last one (cells cut off at the right or the bottom of a
 // narrow window leave gaps between them). With none in sight, where the grid is scrolled to.
+// The search ends at the first line wholly past the surface: the lines after it are too.
 Span sight_span(const WindowContext& w, const Rect& surface) {
-    const std::size_t count = shown_grid(w).items.size();
+    const Catalogue& grid = shown_grid(w);
+    const bool vertical = w.options.vertical();
+    const std::size_t count = grid.items.size();
     const std::size_t scrolled = static_cast<std::size_t>(std::abs(w.pointer.scroll_offset));
     const std::size_t first_drawn = std::min(count, scrolled * static_cast<std::size_t>(line_length(w)));
     Span sight{count, 0};
     for (std::size_t i = first_drawn; i < count; ++i) {
-        if (past_surface(w, surface, i)) break;
-        if (!in_sight(w, surface, i)) continue;
+        int ox = 0, oy = 0;
+        if (!item_origin(grid, w.pointer, vertical, static_cast<int>(i) + 1, ox, oy)) continue;
+        if (vertical ? ox >= surface.width : oy >= surface.height) break;
+        if (!item_on_surface(w.options.icon_size, ox, oy, surface.width, surface.height)) continue;
         sight.begin = std::min(sight.begin, i);
         sight.end = i + 1;
     }
