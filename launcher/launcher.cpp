@@ -180,12 +180,9 @@ void Launcher::on_created() {
     // From here on the disk answers, changes by other programs included (and before any drop
     // can set the icon writers to work).
     files.release_listing();
-    // The chime of the load and the tray icon (with the shell DLLs behind it) come right after
-    // the window shows.
-    host.timers.run_after(0, [this] {
-        sound.release();
-        repair_tray(tray_context);
-    });
+    repair_tray(tray_context);
+    // The chime of the load comes right after the window shows.
+    host.timers.run_after(0, [this] { sound.release(); });
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on

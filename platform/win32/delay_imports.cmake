@@ -1,6 +1,6 @@
 # System DLLs the launcher needs only once the user does something (icons, thumbnails and
 # shortcuts of a drop, the choosers, opening an item, a form with a table) or after the first
-# frame (the tray icon, the chime of the first load) are loaded on first use. Imported the usual
+# frame (the chime of the first load) are loaded on first use. Imported the usual
 # way, Wine loads shell32, GDI+, WINMM, ole32 and the others before the first window can show,
 # which cost start-up more than half again the time of a bare window. For every DLL below,
 # dlltool makes a delay-load import library of the functions named; it comes before the

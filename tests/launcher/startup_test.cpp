@@ -86,7 +86,7 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
 }
 
 // What the window's first showing need not wait for comes in the message loop's first turn.
-TEST_F(StartupFixture, TheChimeOfTheFirstLoadAndTheTrayIconComeOnceTheWindowShows) {
+TEST_F(StartupFixture, TheChimeOfTheFirstLoadComesOnceTheWindowShows) {
     write_data("zub.s", std::string(1, '\0'));
     write_data("x.png", "IMGx");
     write_data("常用.ini", item("x", make_target("t.exe"), "x.png"));
@@ -95,11 +95,9 @@ TEST_F(StartupFixture, TheChimeOfTheFirstLoadAndTheTrayIconComeOnceTheWindowShow
     EXPECT_EQ(item_names(), std::vector<std::string>{"x"});
     EXPECT_EQ(fake.window.surface.copies_received, 1);
     EXPECT_TRUE(fake.sound.played.empty());
-    EXPECT_FALSE(fake.window.tray_icon_shown);
 
     fake.timers.advance(0);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "the load's chime, once";
-    EXPECT_TRUE(fake.window.tray_icon_shown);
 }
 
 // Questions about the data folder's names are answered from one listing while the launcher
