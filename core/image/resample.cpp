@@ -39,6 +39,66 @@ std::vector<Taps> taps_for(int source, int destination) {
     return all;
 }
 
+bool is_power_of_two(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+int log2_of(int power_of_two) {
+    int shift = 0;
+    while ((1 << shift) < power_of_two)
+        ++shift;
+    return shift;
+}
+
+// Blocks up to this many pixels: their sums stay exact in a float's 24 bits.
+constexpr int max_block_pixels = 1 << 16;
+
+// Whether each destination pixel is the mean of a whole block of source pixels, the block's
+// sides being powers of two. The general way's weights are then one over a power of two, and
+// every sum it makes is exact, so the mean rounded half up is what it gives.
+bool shrinks_by_blocks(int sw, int sh, int dw, int dh) {
+    if (sw % dw != 0 || sh % dh != 0) return false;
+    const int across = sw / dw, down = sh / dh;
+    return is_power_of_two(across) && is_power_of_two(down) && across * down <= max_block_pixels;
+}
+
+void shrink_by_blocks(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, int dw, int dh) {
+    const int across = sw / dw, down = sh / dh;
+    const int shift = log2_of(across * down);
+    const std::uint32_t half = (1u << shift) >> 1;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(dw) * 4);
+    for (int y = 0; y < dh; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int row = y * down; row < (y + 1) * down; ++row) {
+            const std::uint32_t* line = source + static_cast<std::size_t>(row) * sw;
+            for (int x = 0; x < dw; ++x) {
+                const std::uint32_t* block = line + static_cast<std::size_t>(x) * across;
+                std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+                for (int k = 0; k < across; ++k) {
+                    const std::uint32_t p = block[k];
+                    blue += p & 0xFF;
+                    green += (p >> 8) & 0xFF;
+                    red += (p >> 16) & 0xFF;
+                    alpha += p >> 24;
+                }
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+                sum[0] += blue;
+                sum[1] += green;
+                sum[2] += red;
+                sum[3] += alpha;
+            }
+        }
+        for (int x = 0; x < dw; ++x) {
+            const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+            const std::uint32_t alpha = (sum[3] + half) >> shift;
+            std::uint32_t value = alpha << 24;
+            for (int c = 0; c < 3; ++c) // a premultiplied channel never exceeds its alpha
+                value |= std::min((sum[c] + half) >> shift, alpha) << (8 * c);
+            out[static_cast<std::size_t>(y) * dw + x] = value;
+        }
+    }
+}
+
 } // namespace
 
 std::uint32_t premultiplied(std::uint32_t argb) {
@@ -49,6 +109,13 @@ std::uint32_t premultiplied(std::uint32_t argb) {
 }
 
 void resample(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, int dw, int dh) {
+    if (shrinks_by_blocks(sw, sh, dw, dh))
+        shrink_by_blocks(source, sw, sh, out, dw, dh);
+    else
+        resample_weighted(source, sw, sh, out, dw, dh);
+}
+
+void resample_weighted(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, int dw, int dh) {
     const std::vector<Taps> across = taps_for(sw, dw), down = taps_for(sh, dh);
     std::vector<float> rows(static_cast<std::size_t>(dw) * sh * 4);
     for (int y = 0; y < sh; ++y) {

@@ -13,8 +13,12 @@ std::uint32_t premultiplied(std::uint32_t argb);
 // Scales premultiplied pixels (or opaque ones) from sw x sh to dw x dh, rows first, then
 // columns: shrinking averages every source pixel by the share of it each destination pixel
 // covers (smooth edges, no lost thin lines), growing interpolates between the two nearest.
-// No side may be zero.
+// No side may be zero. A shrink by a power of two on both axes (a 256-pixel icon drawn at 64)
+// takes a shortcut in whole numbers that gives exactly the values of the general way.
 void resample(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, int dw, int dh);
+
+// The general way, for any sizes: weighted sums in floats.
+void resample_weighted(const std::uint32_t* source, int sw, int sh, std::uint32_t* out, int dw, int dh);
 
 struct Extent {
     int width = 0;

@@ -45,5 +45,40 @@ TEST(Resample, ShrinkingAveragesAndKeepsAFlatColourExact) {
         EXPECT_EQ(p, make_argb(10, 200, 30));
 }
 
+// Shrinks by powers of two take a shortcut; its values must be the general way's to the bit,
+// translucent edges and ties between two steps included.
+TEST(Resample, BlockShrinksGiveTheGeneralWaysValues) {
+    struct Case {
+        int sw, sh, dw, dh;
+    };
+    const Case cases[] = {
+        {256, 256, 64, 64}, // a thumbnail drawn at the default icon size
+        {128, 128, 64, 64}, // an icon at the same
+        {256, 128, 64, 64}, // blocks of 4 x 2
+        {64, 32, 64, 8},    // one axis kept
+        {32, 32, 1, 1},     // a single block
+        {2, 2, 1, 2},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " + std::to_string(c.dw) + "x" +
+                     std::to_string(c.dh));
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(c.sw) * c.sh);
+        for (std::uint32_t& p : source) {
+            // Mostly opaque, some clear and some translucent, as icons are; values near
+            // each other make halves between two steps frequent.
+            const std::uint32_t r = next() >> 8;
+            const unsigned alpha = r % 4 == 0 ? 0 : r % 4 == 1 ? (r >> 2) % 256 : 255;
+            p = premultiplied(make_argb((r >> 4) % 4 + 100, (r >> 6) % 256, (r >> 14) % 2 * 255, alpha));
+        }
+        const std::size_t count = static_cast<std::size_t>(c.dw) * c.dh;
+        std::vector<std::uint32_t> quick(count), general(count);
+        resample(source.data(), c.sw, c.sh, quick.data(), c.dw, c.dh);
+        resample_weighted(source.data(), c.sw, c.sh, general.data(), c.dw, c.dh);
+        EXPECT_EQ(quick, general);
+    }
+}
+
 } // namespace
 } // namespace korvane::image
