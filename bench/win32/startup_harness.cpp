@@ -50,6 +50,10 @@ constexpr COLORREF frame_colour = 0xD2852C;  // Korvane's default background; th
 constexpr COLORREF ground_colour = 0xFFFFFF; // the items area behind the icons
 constexpr DWORD poll_interval_ms = 1;
 constexpr double give_up_ms = 30000.0;
+// Start-up goals: each Korvane start against the minimal window, and the others against the
+// first data folder.
+constexpr double bare_window_goal = 1.15;
+constexpr double reference_goal = 1.10;
 constexpr double clear_screen_limit_ms = 5000.0;
 constexpr double cache_drop_limit_ms = 60000.0;
 constexpr int top_bar_height = 26;
@@ -498,8 +502,8 @@ int wmain(int argc, wchar_t** argv) {
             continue;
         }
         const double ratio = korvane / minimal;
-        std::wprintf(L"%ls/minimal frame ratio %.2f (goal at most 1.30: %ls)\n", p.label.c_str(), ratio,
-                     ratio <= 1.3 ? L"met" : L"not met");
+        std::wprintf(L"%ls/minimal frame ratio %.2f (goal at most %.2f: %ls)\n", p.label.c_str(), ratio,
+                     bare_window_goal, ratio <= bare_window_goal ? L"met" : L"not met");
     }
     if (n > 2) {
         const Program& reference = programs[1];
@@ -510,9 +514,10 @@ int wmain(int argc, wchar_t** argv) {
             std::wprintf(L"%ls/%ls ratio: frame %.2f, first icons ", p.label.c_str(), reference.label.c_str(),
                          frame_ref > 0 ? frame / frame_ref : 0.0);
             if (icons > 0 && icons_ref > 0)
-                std::wprintf(L"%.2f\n", icons / icons_ref);
+                std::wprintf(L"%.2f", icons / icons_ref);
             else
-                std::wprintf(L"n/a\n");
+                std::wprintf(L"n/a");
+            std::wprintf(L" (goal at most %.2f for both)\n", reference_goal);
         }
     }
     if (!complete) std::wprintf(L"no result: %d starts failed\n", failures);
