@@ -34,6 +34,8 @@ start_launcher() { # [seconds for the start-up relayout and first frame]
     sleep "${1:-0}"
 }
 # A close request (WM_CLOSE through taskkill, not a kill); waits up to ten seconds for the end.
+# A launcher still there then (a message box holding it up, say) fails the check and is killed,
+# so that the suite goes on.
 stop_launcher() {
     kill -0 "$launcher_pid" 2>/dev/null && wine taskkill /im Korvane.exe >/dev/null 2>&1
     local i
@@ -41,6 +43,11 @@ stop_launcher() {
         kill -0 "$launcher_pid" 2>/dev/null || break
         sleep 0.1
     done
+    if kill -0 "$launcher_pid" 2>/dev/null; then
+        failed=$((failed + 1))
+        echo "FAILED: the launcher closes when asked (still running after ten seconds; killed)" >&2
+        kill -9 "$launcher_pid" 2>/dev/null
+    fi
     wait "$launcher_pid" 2>/dev/null
 }
 # Moves the pointer to (x, y) and waits for it to arrive; a pointer that is there already is
