@@ -57,7 +57,7 @@ constexpr int max_block_pixels = 1 << 16;
 // sides being powers of two. The general way's weights are then one over a power of two, and
 // every sum it makes is exact, so the mean rounded half up is what it gives.
 bool shrinks_by_blocks(int sw, int sh, int dw, int dh) {
-    if (sw % dw != 0 || sh % dh != 0) return false;
+    if (dw <= 0 || dh <= 0 || sw % dw != 0 || sh % dh != 0) return false;
     const int across = sw / dw, down = sh / dh;
     return is_power_of_two(across) && is_power_of_two(down) && across * down <= max_block_pixels;
 }
