@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalogue/item_section.h"
+
 namespace korvane {
 
 std::string category_read(const CatalogueContext& c, const std::string& section, const std::string& key) {
@@ -9,10 +11,9 @@ std::string category_read(const CatalogueContext& c, const std::string& section,
     return path.empty() ? std::string() : profile_read(c.files, path, section, key);
 }
 
-bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
+bool write_item_key(CatalogueContext& c, const std::string& section, const std::string& key,
                     const std::string& value) {
-    const std::string& path = c.catalogue.category_path;
-    return !path.empty() && profile_write(c.files, path, section, key, value);
+    return write_item_keys(c.files, c.catalogue.category_path, section, {{key, value}});
 }
 
 const Item* item_at_index(const Catalogue& catalogue, int index) {

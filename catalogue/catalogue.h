@@ -106,7 +106,7 @@ struct IconRemake {
 class IconRemaker {
   public:
     virtual ~IconRemaker() = default;
-    virtual bool remake_item_icon(const std::string& name, const IconRemake& how) = 0;
+    [[nodiscard]] virtual bool remake_item_icon(const std::string& name, const IconRemake& how) = 0;
 };
 
 // The width of the widest tab name in the face the tabs are painted in.
@@ -138,10 +138,11 @@ struct CatalogueContext {
 
 // A key of an item's section in the open category file; "" when no category is open.
 std::string category_read(const CatalogueContext& c, const std::string& section, const std::string& key);
-// Writes it; false when no category is open or the file could not be written (it then stays
-// as it was). Nothing is told here.
-bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
-                    const std::string& value);
+// Writes it (through write_item_keys, before "图标hash"), the value as it is to read back;
+// false when no category is open or the file could not be written (it then stays as it
+// was). Nothing is told here.
+[[nodiscard]] bool write_item_key(CatalogueContext& c, const std::string& section, const std::string& key,
+                                  const std::string& value);
 
 // The item at a 1-based index; nothing when the index names no item.
 const Item* item_at_index(const Catalogue& catalogue, int index);

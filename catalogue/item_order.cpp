@@ -14,7 +14,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::string_view line_break = "\r\n";
 constexpr std::string_view quote_placeholder = "#引号";
 
 // What a rewrite did to the file text: changed it, found nothing to change, or met a text
@@ -24,26 +23,6 @@ using Rewrite = std::function<Outcome(std::string& file)>;
 
 int byte_length(std::string_view s) {
     return static_cast<int>(s.size());
-}
-
-// An item's unit: from its header through the line break after its "图标hash" value, the key
-// that closes every item section. Nothing when the header, that key line or its line break is
-// missing, or when the unit would reach into a following section (its own key is missing);
-// cutting such a text would carry other items along or cut a line in two.
-std::optional<std::string> section_unit(const std::string& file, const std::string& name) {
-    const std::string header = "[" + name + "]";
-    const int start = header_position(file, header);
-    if (start < 0) return std::nullopt;
-    const std::string hash_line = std::string(line_break) + item_keys::icon_hash + "=";
-    const int hash_at = text::find(file, hash_line, start + byte_length(header));
-    if (hash_at < 0) return std::nullopt;
-    const int end = text::find(file, line_break, hash_at + byte_length(hash_line));
-    if (end < 0) return std::nullopt;
-    std::string unit =
-        file.substr(static_cast<size_t>(start - 1), static_cast<size_t>(end - start) + line_break.size());
-    const std::string next_header = std::string(line_break) + "[";
-    if (text::find(unit, next_header) >= 0) return std::nullopt;
-    return unit;
 }
 
 // 1-based position of name among the file's sections, or 0.
@@ -58,7 +37,7 @@ std::string without(const std::string& file, const std::string& unit) {
 }
 
 Outcome move_up_in(std::string& file, const std::string& name) {
-    const auto unit = section_unit(file, name);
+    const auto unit = item_section_unit(file, name);
     const std::vector<std::string> names = ini::section_names(file);
     const int i = section_position(names, name);
     if (!unit || i == 0) return Outcome::unexpected;
@@ -67,14 +46,14 @@ Outcome move_up_in(std::string& file, const std::string& name) {
         file = *unit + without(file, *unit);
         return Outcome::rewritten;
     }
-    const auto previous = section_unit(file, names[static_cast<size_t>(i - 2)]);
+    const auto previous = item_section_unit(file, names[static_cast<size_t>(i - 2)]);
     if (!previous) return Outcome::unexpected;
     file = text::replace_all(without(file, *unit), *previous, *unit + *previous);
     return Outcome::rewritten;
 }
 
 Outcome move_down_in(std::string& file, const std::string& name) {
-    const auto unit = section_unit(file, name);
+    const auto unit = item_section_unit(file, name);
     const std::vector<std::string> names = ini::section_names(file);
     const int i = section_position(names, name);
     const int n = static_cast<int>(names.size());
@@ -84,21 +63,21 @@ Outcome move_down_in(std::string& file, const std::string& name) {
         file = without(file, *unit) + *unit;
         return Outcome::rewritten;
     }
-    const auto next = section_unit(file, names[static_cast<size_t>(i)]);
+    const auto next = item_section_unit(file, names[static_cast<size_t>(i)]);
     if (!next) return Outcome::unexpected;
     file = text::replace_all(without(file, *unit), *next, *next + *unit);
     return Outcome::rewritten;
 }
 
 Outcome move_first_in(std::string& file, const std::string& name) {
-    const auto unit = section_unit(file, name);
+    const auto unit = item_section_unit(file, name);
     if (!unit) return Outcome::unexpected;
     file = *unit + without(file, *unit);
     return Outcome::rewritten;
 }
 
 Outcome move_last_in(std::string& file, const std::string& name) {
-    const auto unit = section_unit(file, name);
+    const auto unit = item_section_unit(file, name);
     if (!unit) return Outcome::unexpected;
     file = without(file, *unit) + *unit;
     return Outcome::rewritten;
@@ -106,8 +85,8 @@ Outcome move_last_in(std::string& file, const std::string& name) {
 
 Outcome swap_in(std::string& file, const std::string& name, const std::string& partner) {
     if (name == partner) return Outcome::unchanged;
-    const auto a = section_unit(file, name);
-    const auto b = section_unit(file, partner);
+    const auto a = item_section_unit(file, name);
+    const auto b = item_section_unit(file, partner);
     // A marker already in the file would be turned into an item's text.
     if (!a || !b || text::find(file, item_order_text::swap_marker) >= 0) return Outcome::unexpected;
     file = text::replace_all(file, *a, item_order_text::swap_marker);

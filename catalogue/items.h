@@ -5,16 +5,9 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/item_section.h"
 
 namespace korvane {
-
-// Keys of an item's section in its category file.
-namespace item_keys {
-inline constexpr const char* target = "文件位置";
-inline constexpr const char* arguments = "运行参数";
-inline constexpr const char* icon_source = "图标位置";
-inline constexpr const char* icon_hash = "图标hash";
-} // namespace item_keys
 
 namespace item_text {
 inline constexpr const char* vanished_suffix = " 项目文件不存在！是否删除项目？";
@@ -47,6 +40,6 @@ void relayout_items(CatalogueContext& c);
 void layout_items(CatalogueContext& c);
 // Deletes the item's icon file and removes its section from the open category file. True when
 // the category file was written. It does not reload: its callers do.
-bool delete_item(CatalogueContext& c, const std::string& name);
+[[nodiscard]] bool delete_item(CatalogueContext& c, const std::string& name);
 
 } // namespace korvane

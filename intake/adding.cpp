@@ -21,7 +21,7 @@ namespace korvane {
 
 namespace {
 
-using Keys = std::vector<std::pair<std::string, std::string>>;
+using Keys = ItemKeyList;
 
 constexpr const char* registry_quote = "\"";
 
@@ -326,6 +326,10 @@ void between_files(IntakeContext& c) {
         (batch->added_since_write() >= drop_batch_items || now - batch->batch_since_ms >= drop_batch_ms))
         write_batch(c, *batch, false);
     if (c.clock.uptime_ms() - s.dispatched_ms >= drop_dispatch_ms) {
+        // Nested pump: the files of one drop arrive inside one message (WM_DROPFILES), and a
+        // drop of thousands takes seconds. Without it the window would not paint, move or
+        // answer the hotkey and the tray until the last file; the top bar's count would not
+        // show. Another drop may land here: the drops nest (Intake::drops).
         c.system.dispatch_pending_messages();
         s.dispatched_ms = c.clock.uptime_ms();
     }
@@ -530,18 +534,11 @@ ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const st
     return make_item(c, path, file_name, nullptr, ticket);
 }
 
-bool write_item_keys(IntakeContext& c, const std::string& section, const Keys& keys) {
-    const std::string& path = c.catalogue.catalogue.category_path;
-    if (path.empty() || section.empty() || keys.empty()) return false;
-    Files& files = c.files;
-    auto text = files.read_all(path, max_ini_file_bytes);
-    if (!text && files.exists(path)) return false; // unreadable: left alone
-    return files.write_all(path, with_item_keys(text.value_or(""), section, keys));
-}
-
 std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
     ItemKeys item = make_item_from_path(c, path, file_name);
-    return write_item_keys(c, item.section, item.keys) ? item.section : std::string();
+    return write_item_keys(c.files, c.catalogue.catalogue.category_path, item.section, item.keys)
+               ? item.section
+               : std::string();
 }
 
 bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how) {
@@ -567,7 +564,7 @@ bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemak
         }
         item.keys = std::move(keys);
     }
-    return write_item_keys(c, name, item.keys);
+    return write_item_keys(c.files, c.catalogue.catalogue.category_path, name, item.keys);
 }
 
 } // namespace korvane

@@ -39,25 +39,6 @@ std::string section_match_key(std::string_view name) {
     return text::to_lower(name);
 }
 
-std::string with_item_keys(std::string text, const std::string& section, const ItemKeyList& keys) {
-    // The icon key comes off first and is written last, so that keys new to the section land
-    // before it.
-    std::string icon_hash_value = ini::read_value(text, section, item_keys::icon_hash);
-    text = ini::erase_key(text, section, item_keys::icon_hash);
-    bool icon_hash_written = false;
-    for (const auto& [key, value] : keys) {
-        if (key == item_keys::icon_hash) {
-            icon_hash_value = value;
-            icon_hash_written = true;
-            continue;
-        }
-        text = ini::write_value(text, section, key, ini::value_to_store(value));
-    }
-    if (icon_hash_written || !icon_hash_value.empty())
-        text = ini::write_value(text, section, item_keys::icon_hash, icon_hash_value);
-    return text;
-}
-
 DropBatch::DropBatch(Files& files, std::string path) : files_(files), path_(std::move(path)) {
     std::optional<std::string> file = files_.read_all(path_, max_ini_file_bytes);
     if (!file && files_.exists(path_)) {

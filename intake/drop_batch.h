@@ -13,15 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/item_section.h"
 #include "platform/files.h"
 
 namespace korvane {
-
-using ItemKeyList = std::vector<std::pair<std::string, std::string>>;
-
-// The text with the keys written into the section, as adding writes an item: keys the section
-// has keep their lines, new ones go before "图标hash", which stays the section's last line.
-std::string with_item_keys(std::string text, const std::string& section, const ItemKeyList& keys);
 
 // A section name as names match: without the blanks around it, ASCII letters in lower case
 // (never the trail byte of a double-byte character). Two names with the same key name one section.

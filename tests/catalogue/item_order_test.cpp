@@ -120,6 +120,24 @@ TEST_F(ItemOrderTest, TheMenuCommandsCarryOutTheMoves) {
     EXPECT_EQ(category_text(), c + a + b);
 }
 
+TEST_F(ItemOrderTest, AKeyWrittenToAnItemLaterTravelsWithItAtEveryMove) {
+    const std::string a = unit("a"), b = unit("b");
+    start_category(a + b);
+    // A key the item did not have lands before "图标hash", inside the part a move cuts out.
+    ASSERT_TRUE(write_item_key(catalogue_context(), "b", "新的键", "1"));
+    const std::string b_with_key = with_item_keys(b, "b", {{"新的键", "1"}});
+    ASSERT_EQ(category_text(), a + b_with_key);
+    ASSERT_NE(b_with_key.find("新的键=1\r\n图标hash="), std::string::npos);
+    catalogue().selected_item = 2;
+    move_item_first(catalogue_context());
+    EXPECT_EQ(category_text(), b_with_key + a);
+    catalogue().drag_item_name = "a";
+    catalogue().selected_item = 1;
+    swap_items(catalogue_context());
+    EXPECT_EQ(category_text(), a + b_with_key);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ItemOrderTest, WithoutSelectionOrPartnerNothingIsWritten) {
     const std::string sections = unit("a") + unit("b");
     start_category(sections);

@@ -104,8 +104,11 @@ struct LauncherFixture : ::testing::Test {
 
     // One item section as the launcher stores it.
     static std::string item(const std::string& name, const std::string& target, const std::string& icon) {
-        return "[" + name + "]\r\n文件位置=" + target +
-               "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + icon + "\r\n";
+        return with_item_keys("", name,
+                              {{item_keys::target, target},
+                               {item_keys::arguments, stored_none},
+                               {item_keys::icon_source, stored_none},
+                               {item_keys::icon_hash, icon}});
     }
     // A target file under the run directory, stored with the run-directory marker.
     std::string make_target(const std::string& file) {
