@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "launcher/launcher.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_files.h"
@@ -16,20 +17,6 @@
 
 using namespace korvane;
 
-namespace {
-
-int run_message_loop(win32::Win32FormHost& forms) {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (forms.translate(msg)) continue; // the keys of the forms open beside the window
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
-}
-
-} // namespace
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32Files files;
     win32::Win32Clock clock;
@@ -42,10 +29,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32ImageLoader images;
     win32::Win32MainWindow window(instance, images);
     win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
+    win32::take_form_keys_through(&forms); // in every loop, nested ones included
 
     Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
     if (!window.create(launcher)) return 1;
     window.show();
-    run_message_loop(forms);
+    win32::run_message_loop();
+    win32::take_form_keys_through(nullptr);
     return 0;
 }

@@ -38,20 +38,24 @@ Grid current_grid(const CatalogueContext& c) {
 }
 
 // Loading and painting take turns: a load waits for nothing, it gives way to a paint in
-// progress. Messages dispatched here may run other handlers in between.
+// progress (a box shown while a frame is made runs its own loop, and a reload may start in it).
 bool begin_loading(CatalogueContext& c) {
     FrameGate& gate = c.gate;
     if (gate.painting) {
         gate.loading = false;
         return false;
     }
+    // Nested pump: a load is the longest stretch the window is busy for (a category of
+    // thousands, each step of a long drop, the menu commands that reload). The input and
+    // paints queued meanwhile are handled before it, so the window answers between two loads
+    // of a drop or a quick run of commands instead of only at their end. The handlers run here
+    // may paint or begin a load themselves: the gate is looked at again afterwards.
     c.system.dispatch_pending_messages();
     if (gate.painting) {
         gate.loading = false;
         return false;
     }
     gate.loading = true;
-    c.system.dispatch_pending_messages();
     return true;
 }
 

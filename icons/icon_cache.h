@@ -27,7 +27,7 @@ class IconCache {
     // Learns every ".ico" file of the data folder and its subfolders, then every ".png" file,
     // by name without their folder; nothing is read. between_folders runs after each
     // subfolder, so that a long scan does not freeze the window.
-    void preload(const std::function<void()>& between_folders);
+    void preload(const std::function<void()>& between_folders = {});
     // Learns the file `name` of `directory` (ending with "\"); a name learned before keeps
     // its first file.
     void add(const std::string& directory, const std::string& name);

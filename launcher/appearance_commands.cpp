@@ -75,12 +75,10 @@ void Launcher::follow_up(GridFollowUp then) {
         break;
     case GridFollowUp::relayout_then_reload:
         relayout_items(catalogue_context);
-        host.system.dispatch_pending_messages();
         reload_items(catalogue_context);
         break;
     case GridFollowUp::relayout_then_repaint:
         relayout_items(catalogue_context);
-        host.system.dispatch_pending_messages();
         paint_launcher(window_context, catalogue.selected_item);
         break;
     }
@@ -148,17 +146,16 @@ void Launcher::set_background_image() {
         const std::string chosen = host.dialogs.open_file(
             host.shell.desktop_directory(), background_chooser_title, background_chooser_filter);
         if (!chosen.empty()) {
+            // The frame without the old picture is on the screen while the new one is made
+            // (painting copies to the window at once).
             close_background_image(background);
-            host.system.dispatch_pending_messages();
             paint_launcher(window_context, -1);
-            host.system.dispatch_pending_messages();
             if (!make_background_file(background_context, chosen))
                 host.dialogs.message_box(background_failed_text);
             load_background_image(background_context);
         }
     }
     relayout_items(catalogue_context);
-    host.system.dispatch_pending_messages();
     paint_launcher(window_context, catalogue.selected_item);
 }
 

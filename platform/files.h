@@ -32,9 +32,9 @@ class Files {
                                                 std::uint64_t max_bytes = no_limit) const = 0;
     // Written whole to a temporary file beside it and moved over the old one: a failure
     // leaves the old file as it was.
-    virtual bool write_all(const std::string& path, std::string_view bytes) = 0;
+    [[nodiscard]] virtual bool write_all(const std::string& path, std::string_view bytes) = 0;
     virtual bool remove_file(const std::string& path) = 0;
-    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    [[nodiscard]] virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool make_directory(const std::string& path) = 0;
     // The entries of a folder (no "." or ".."), in the order the system gives them.
     virtual std::vector<DirEntry> list_directory(const std::string& dir) const = 0;

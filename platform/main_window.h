@@ -32,7 +32,7 @@ class MainWindowEvents {
     virtual void on_destroying() = 0;
     virtual void on_hotkey(int id) = 0;
     // The notification-area icon: a pointer message seen on it, or a code of platform/tray.h.
-    virtual void on_tray_event(int code) = 0;
+    virtual void on_tray_event(TrayEvent event) = 0;
     // A second start of the launcher asked this one to come out.
     virtual void on_called_again() = 0;
     // The button of the inset panel was clicked.

@@ -13,9 +13,10 @@ class Registry {
     // The value name "" is the key's default value.
     virtual std::optional<std::string> read_text(RegistryRoot root, const std::string& key,
                                                  const std::string& name) const = 0;
-    virtual bool write_text(RegistryRoot root, const std::string& key, const std::string& name,
-                            const std::string& value) = 0;
-    virtual bool remove_value(RegistryRoot root, const std::string& key, const std::string& name) = 0;
+    [[nodiscard]] virtual bool write_text(RegistryRoot root, const std::string& key, const std::string& name,
+                                          const std::string& value) = 0;
+    [[nodiscard]] virtual bool remove_value(RegistryRoot root, const std::string& key,
+                                            const std::string& name) = 0;
 };
 
 } // namespace korvane

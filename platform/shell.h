@@ -55,7 +55,7 @@ class Shell {
     // Writes a shortcut file through the script host's shell object. False, with nothing
     // written, when the object cannot be made or the target cannot be set; a property the
     // object refuses beyond that does not stop the file.
-    virtual bool write_shortcut(const std::string& file, const ShortcutSpec& spec) = 0;
+    [[nodiscard]] virtual bool write_shortcut(const std::string& file, const ShortcutSpec& spec) = 0;
 
     // The shell's "open" on a file with parameters (empty: none), in a normal window. The
     // shell's own failures (nothing associated, no access) are not reported.

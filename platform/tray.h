@@ -9,12 +9,13 @@ inline constexpr int tray_tip_limit = 127;          // bytes, without the termin
 inline constexpr int tray_balloon_title_limit = 63; // bytes
 inline constexpr int tray_balloon_text_limit = 255; // bytes
 
-// What the icon reports to the launcher, as MainWindowEvents::on_tray_event codes: the
-// pointer message seen on the icon, or one of these.
-inline constexpr int tray_left_double_click = 0x0203; // WM_LBUTTONDBLCLK
-inline constexpr int tray_right_button_up = 0x0205;   // WM_RBUTTONUP
-inline constexpr int tray_taskbar_created = 1120;     // the shell came back: the icon is gone
-inline constexpr int tray_window_destroyed = 1130;
+// What the icon reports to the launcher (MainWindowEvents::on_tray_event). Pointer actions on
+// the icon other than these two are not reported.
+enum class TrayEvent {
+    left_double_click,
+    right_button_up,
+    taskbar_created, // the shell came back: the icon is gone and is to be added again
+};
 
 class TrayIcon {
   public:

@@ -141,16 +141,13 @@ void close_preview_when_pointer_left(WindowContext& c, Point pointer) {
 } // namespace
 
 void hide_to_edge(WindowContext& c) {
-    c.system.dispatch_pending_messages();
     // Hidden at the top edge, the window leaves two pixels there, as at the sides.
     slide_in(c, c.window.bounds(), side_strip);
     c.window.set_topmost(false);
     c.window.set_visible(false);
-    c.system.dispatch_pending_messages();
 }
 
 void show_from_edge(WindowContext& c) {
-    c.system.dispatch_pending_messages();
     c.docking.window_shown = true;
     Rect r = c.window.bounds();
     const int sw = screen_width(c);
@@ -162,7 +159,6 @@ void show_from_edge(WindowContext& c) {
         move_window(c, r.x, 0);
     c.window.set_visible(true);
     c.window.set_topmost(true);
-    c.system.dispatch_pending_messages();
 }
 
 void show_by_hotkey(WindowContext& c) {
@@ -218,7 +214,6 @@ void on_main_window_size_changed(WindowContext& c) {
             if (st.size_change_count != n) return;
             st.size_change_count = 0;
             relayout_items(c.catalogue);
-            c.system.dispatch_pending_messages();
             paint_launcher(c, c.catalogue.catalogue.selected_item);
         });
     }

@@ -355,7 +355,6 @@ void on_surface_wheel(WindowContext& c, int notches) {
     if (s.scroll_offset == s.last_scroll_offset) return;
     s.last_scroll_offset = s.scroll_offset;
     relayout_items(c.catalogue);
-    c.system.dispatch_pending_messages();
     repaint(c);
 }
 

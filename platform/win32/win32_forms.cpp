@@ -9,6 +9,7 @@
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/message_pump.h"
 
 namespace korvane::win32 {
 
@@ -278,10 +279,7 @@ void FormWindow::run_modal_loop() {
             break;
         }
         if (got == -1) break;
-        // This form's keys, then those of the forms open beside the launcher.
-        if (translate(msg) || host_.translate(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        handle_message(msg, &host_); // this form's keys first (the host's translate), then the others'
     }
     if (!closed_ && hwnd_) DestroyWindow(hwnd_);
 }
@@ -606,7 +604,11 @@ void Win32FormHost::show_modal(Form& form) {
         if (disabled_owner) EnableWindow(owner, FALSE);
         {
             const auto window = std::make_shared<FormWindow>(form, *this, true);
-            if (window->create(instance_, owner)) window->run_modal_loop();
+            if (window->create(instance_, owner)) {
+                modal_.push_back(window);
+                window->run_modal_loop();
+                modal_.pop_back();
+            }
         }
         if (disabled_owner) EnableWindow(owner, TRUE);
         if (owner && IsWindowVisible(owner)) SetActiveWindow(owner);
@@ -639,6 +641,11 @@ void Win32FormHost::close(Form& form) {
 }
 
 bool Win32FormHost::translate(MSG& msg) {
+    for (auto modal = modal_.rbegin(); modal != modal_.rend(); ++modal)
+        if ((*modal)->owns(msg.hwnd)) {
+            const std::shared_ptr<FormWindow> window = *modal;
+            return window->translate(msg);
+        }
     for (const std::shared_ptr<FormWindow>& open : open_)
         if (open->owns(msg.hwnd)) {
             const std::shared_ptr<FormWindow> window = open; // it may close meanwhile

@@ -34,9 +34,9 @@ class Win32FormHost : public FormHost {
     bool bring_to_front(Form& form) override;
     void close(Form& form) override;
 
-    // For the thread's message loop, before TranslateMessage: the keys of the open forms
-    // (their key handlers, Enter, Tab between controls, Escape). True when the message was
-    // handled here and must not be dispatched again.
+    // For every message loop of the thread (message_pump.h), before TranslateMessage: the keys
+    // of the open forms, modal ones first (their key handlers, Enter, Tab between controls,
+    // Escape). True when the message was handled here and must not be dispatched again.
     bool translate(MSG& msg);
 
   private:
@@ -48,7 +48,8 @@ class Win32FormHost : public FormHost {
 
     HINSTANCE instance_;
     std::function<HWND()> owner_;
-    std::vector<std::shared_ptr<FormWindow>> open_; // the windows of forms shown by show()
+    std::vector<std::shared_ptr<FormWindow>> open_;  // the windows of forms shown by show()
+    std::vector<std::shared_ptr<FormWindow>> modal_; // those of show_modal(), the innermost last
 };
 
 } // namespace korvane::win32

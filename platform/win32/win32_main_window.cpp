@@ -129,11 +129,12 @@ LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LP
 
 LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == Win32Tray::callback_message) {
-        events_->on_tray_event(LOWORD(lp));
+        if (LOWORD(lp) == WM_LBUTTONDBLCLK) events_->on_tray_event(TrayEvent::left_double_click);
+        if (LOWORD(lp) == WM_RBUTTONUP) events_->on_tray_event(TrayEvent::right_button_up);
         return 0;
     }
     if (msg == tray_.taskbar_created_message() && msg != 0) {
-        events_->on_tray_event(tray_taskbar_created);
+        events_->on_tray_event(TrayEvent::taskbar_created);
         return 0;
     }
     if (msg == come_out_message_ && msg != 0) {
@@ -161,7 +162,6 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DESTROY:
         events_->on_destroying();
-        events_->on_tray_event(tray_window_destroyed);
         tray_.remove(); // no icon outlives its window
         PostQuitMessage(0);
         return 0;

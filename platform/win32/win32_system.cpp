@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "platform/win32/gbk.h"
+#include "platform/win32/message_pump.h"
 
 namespace korvane::win32 {
 
@@ -81,15 +82,7 @@ int Win32System::random(int below) {
 }
 
 void Win32System::dispatch_pending_messages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam)); // leave it for the main loop
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    handle_pending_messages();
 }
 
 // The interface thread waits for the worker at most a second. Meanwhile it answers the

@@ -14,7 +14,8 @@ namespace korvane::win32 {
 
 class Win32Tray {
   public:
-    static constexpr UINT callback_message = 0x2DA5;
+    // The message the shell sends the window for the pointer on its icon.
+    static constexpr UINT callback_message = WM_APP + 1;
 
     Win32Tray();
     Win32Tray(const Win32Tray&) = delete;

@@ -36,7 +36,7 @@ TEST_F(TrayTest, RepairsPutOneIconBackAndARefusalIsNoFailure) {
     EXPECT_EQ(fake.window.tray_adds, 3);
 
     fake.window.tray_icon_shown = false; // the taskbar was re-created without it
-    app->on_tray_event(tray_taskbar_created);
+    app->on_tray_event(TrayEvent::taskbar_created);
     EXPECT_TRUE(fake.window.tray_icon_shown);
 
     fake.window.refuse_tray = true;
@@ -51,11 +51,10 @@ TEST_F(TrayTest, RepairsPutOneIconBackAndARefusalIsNoFailure) {
 TEST_F(TrayTest, ADoubleClickBringsAHiddenOrDockedWindowOut) {
     fake.window.visible = false;
     window() = {-316, 100, 318, 294};
-    app->on_tray_event(tray_left_double_click);
+    app->on_tray_event(TrayEvent::left_double_click);
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(window().x, 0);
     EXPECT_TRUE(fake.window.topmost);
-    app->on_tray_event(0x0200); // a move over the icon does nothing
     EXPECT_TRUE(fake.window.popups.empty());
 }
 
@@ -63,18 +62,18 @@ TEST_F(TrayTest, ADoubleClickBringsAHiddenOrDockedWindowOut) {
 // centre it, turn the monitor off, or end the program with the icon taken out.
 TEST_F(TrayTest, TheRightClickMenuCarriesOutItsCommands) {
     fake.window.popup_answers = {Command::show_window_centred};
-    app->on_tray_event(tray_right_button_up);
+    app->on_tray_event(TrayEvent::right_button_up);
     EXPECT_EQ(fake.window.popups, std::vector<MenuName>{MenuName::tray});
     EXPECT_EQ(fake.window.tray_popups, 1);
     EXPECT_EQ(window(), (Rect{481, 253, 318, 294})) << "(1280 - 318) / 2, (800 - 294) / 2";
     EXPECT_GE(fake.window.surface_focused, 1);
 
     fake.window.popup_answers = {Command::turn_monitor_off};
-    app->on_tray_event(tray_right_button_up);
+    app->on_tray_event(TrayEvent::right_button_up);
     EXPECT_EQ(fake.system.monitor_offs, 1);
 
     fake.window.popup_answers = {Command::exit_program};
-    EXPECT_THROW(app->on_tray_event(tray_right_button_up), ProcessExit);
+    EXPECT_THROW(app->on_tray_event(TrayEvent::right_button_up), ProcessExit);
     EXPECT_FALSE(fake.window.tray_icon_shown) << "no icon is left behind";
     EXPECT_TRUE(fake.window.destroyed);
 }

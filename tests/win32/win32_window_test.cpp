@@ -32,9 +32,9 @@ struct RecordingEvents : QuietWindowEvents {
     void on_close_request() override { ++closes; }
     void on_destroying() override { ++destroys; }
     void on_hotkey(int id) override { hotkeys.push_back(id); }
-    std::vector<int> tray_events;
+    std::vector<TrayEvent> tray_events;
     int calls = 0, panel_buttons = 0;
-    void on_tray_event(int code) override { tray_events.push_back(code); }
+    void on_tray_event(TrayEvent event) override { tray_events.push_back(event); }
     void on_called_again() override { ++calls; }
     void on_panel_button() override { ++panel_buttons; }
 };
@@ -137,11 +137,14 @@ TEST(Win32MainWindow, TheTrayIconComesAndGoesAndItsMessagesReachTheLauncher) {
     EXPECT_FALSE(window.show_balloon("a", "b"));
     EXPECT_TRUE(window.add_tray_icon(icon, "x"));
 
-    SendMessageW(window.hwnd(), 0x2DA5, 1, WM_RBUTTONUP);
+    for (LPARAM pointer : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+        SendMessageW(window.hwnd(), Win32Tray::callback_message, 1, pointer);
     SendMessageW(window.hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     window.destroy();
     dispatch_pending_messages(); // the quit message its end posted
-    EXPECT_EQ(events.tray_events, (std::vector<int>{WM_RBUTTONUP, 1120, 1130}));
+    EXPECT_EQ(events.tray_events,
+              (std::vector<TrayEvent>{TrayEvent::right_button_up, TrayEvent::left_double_click,
+                                      TrayEvent::taskbar_created}));
     EXPECT_FALSE(window.remove_tray_icon()) << "the icon went with its window";
 }
 

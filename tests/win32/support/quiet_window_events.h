@@ -11,7 +11,7 @@ struct QuietWindowEvents : korvane::MainWindowEvents {
     void on_close_request() override {}
     void on_destroying() override {}
     void on_hotkey(int) override {}
-    void on_tray_event(int) override {}
+    void on_tray_event(korvane::TrayEvent) override {}
     void on_called_again() override {}
     void on_panel_button() override {}
     void on_surface_pointer_moved(int, int, int) override {}
