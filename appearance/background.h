@@ -49,6 +49,6 @@ void close_background_image(Background& background);
 // the old file only when the new one is complete. False when the file
 // is not such a picture, is larger than the limits above, or cannot be written: the old file
 // stays as it was.
-bool make_background_file(BackgroundContext& c, const std::string& chosen);
+[[nodiscard]] bool make_background_file(BackgroundContext& c, const std::string& chosen);
 
 } // namespace korvane

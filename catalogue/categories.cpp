@@ -259,7 +259,8 @@ void rename_category(CatalogueContext& c) {
     auto entry = std::find_if(order.begin(), order.end(),
                               [&old_name](const std::string& n) { return text::equals_nocase(n, old_name); });
     if (entry != order.end()) *entry = new_name;
-    store_category_order(c, order); // a refused order stands in memory, the tab keeps its place
+    // A refused order stands in memory (unsaved_category_order): the tab keeps its place.
+    static_cast<void>(store_category_order(c, order));
     refresh_categories(c);
 }
 

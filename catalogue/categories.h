@@ -45,7 +45,7 @@ std::string category_name_of_file(const std::string& file_name);
 std::vector<std::string> category_order(const CatalogueContext& c);
 // Stores the order; false when the settings file refused it, and the order then stands in
 // memory until a later write of the order succeeds.
-bool store_category_order(CatalogueContext& c, const std::vector<std::string>& names);
+[[nodiscard]] bool store_category_order(CatalogueContext& c, const std::vector<std::string>& names);
 
 void load_category_list(CatalogueContext& c, const std::string& name_to_select);
 void open_category(CatalogueContext& c);

@@ -69,7 +69,7 @@ std::string drop_progress_text(const Intake& intake);
 // always last (moving and deleting items cut sections at that line).
 struct ItemKeys {
     std::string section; // empty: nothing to write
-    std::vector<std::pair<std::string, std::string>> keys;
+    ItemKeyList keys;
     // Not even the launcher's own icon could be written: the data folder takes no files, and
     // nothing is to be written for the item.
     bool icon_unwritable = false;
@@ -82,17 +82,13 @@ struct ItemKeys {
 // path, a temporary shortcut); empty means the path's last element.
 ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
-// Writes the keys into the section of the open category file in one write (with_item_keys).
-bool write_item_keys(IntakeContext& c, const std::string& section,
-                     const std::vector<std::pair<std::string, std::string>>& keys);
-
-// make_item_from_path and write_item_keys: the item for path in the open category. Returns
-// the section written ("" when nothing was).
+// make_item_from_path and write_item_keys (catalogue/item_section.h): the item for path in the open category.
+// Returns the section written ("" when nothing was).
 std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name = "");
 
 // Gives the item `name` a fresh icon file, writing the new keys into its own section (never
 // a second item, whatever name adding the target would give it). True when the section was
 // written. The previous icon file is left in place.
-bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how);
+[[nodiscard]] bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how);
 
 } // namespace korvane

@@ -27,7 +27,7 @@ std::string extract_standby_icon(IntakeContext& c, int position);
 std::string extract_icon_by_index(IntakeContext& c, const std::string& file, int index);
 // A 256x256 thumbnail of a picture as a 24-bit BMP file; false (nothing written) when the
 // file is no picture.
-bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target);
+[[nodiscard]] bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target);
 // An icon drawn by the launcher itself, for when not even the shell's stand-by icon can be
 // had: every item keeps an icon file that shows something.
 std::string builtin_icon_bytes();

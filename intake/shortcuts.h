@@ -14,8 +14,8 @@ inline constexpr const char* folder_failed = "  目录创建失败！\r\n请检�
 // Writes one shortcut file: ".lnk" is appended unless the name ends in it (any case), an
 // existing file of that name is replaced, the working folder is the target's folder. False
 // (nothing written) for a target without a "\" or when the shell refuses.
-bool write_shortcut(Files& files, Shell& shell, std::string file, const std::string& target,
-                    const std::string& arguments, const std::string& icon_location);
+[[nodiscard]] bool write_shortcut(Files& files, Shell& shell, std::string file, const std::string& target,
+                                  const std::string& arguments, const std::string& icon_location);
 
 // "生成快捷方式": a shortcut of the selected item in a folder the user chooses.
 void make_item_shortcut(IntakeContext& c);

@@ -91,10 +91,14 @@ bool Launcher::take_single_instance_lock() {
     // First start: the lock file is made and held. The data folder is made first when it is
     // missing, or a second instance started meanwhile would find no lock and run as well.
     files.make_directory(folder.path());
-    files.write_all(path, std::string(1, '\0'));
-    lock = files.open_exclusive(path);
     first_start = true;
-    return true;
+    if (!files.write_all(path, std::string(1, '\0')) && !files.exists(path)) {
+        // No lock can be made here (a read-only folder): the launcher runs without one, and
+        // without the lock it leaves what other runs may be writing alone.
+        return true;
+    }
+    lock = files.open_exclusive(path);
+    return lock != nullptr;
 }
 
 // FNV-1a of the data folder's path without case.
@@ -165,10 +169,10 @@ void Launcher::on_created() {
     files.hold_listing(folder.dir());
     sound.hold();
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
-    remove_leftover_temporaries(files, folder);
+    if (lock) remove_leftover_temporaries(files, folder);
     restore_window_geometry();
     register_global_hotkey(system_context);
-    icons.preload([this] { host.system.dispatch_pending_messages(); });
+    icons.preload();
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
     make_canvases();
@@ -268,18 +272,16 @@ void Launcher::on_destroying() {
 void Launcher::on_hotkey(int id) {
     korvane::on_hotkey(system_context, id);
 }
-void Launcher::on_tray_event(int code) {
-    switch (code) {
-    case tray_taskbar_created:
+void Launcher::on_tray_event(TrayEvent event) {
+    switch (event) {
+    case TrayEvent::taskbar_created:
         repair_tray(tray_context);
         break;
-    case tray_left_double_click:
+    case TrayEvent::left_double_click:
         run_command(Command::show_window);
         break;
-    case tray_right_button_up:
+    case TrayEvent::right_button_up:
         pop_up_menu(MenuName::tray);
-        break;
-    default:
         break;
     }
 }
@@ -344,9 +346,7 @@ void Launcher::on_preview_focus_lost() {
 void Launcher::exit_program() {
     save_dropped_items(intake_context); // a drop under way keeps the items it has made
     host.window.remove_tray_icon();
-    host.system.dispatch_pending_messages();
-    host.window.destroy(); // its destroying event saves the geometry
-    host.system.dispatch_pending_messages();
+    host.window.destroy(); // its destroying event saves the geometry, before destroy returns
     host.system.exit_process(0);
     std::abort(); // not reached: the process has ended
 }

@@ -89,7 +89,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_close_request() override;
     void on_destroying() override;
     void on_hotkey(int id) override;
-    void on_tray_event(int code) override;
+    void on_tray_event(TrayEvent event) override;
     void on_called_again() override;
     void on_panel_button() override;
     void on_surface_pointer_moved(int x, int y, int keys) override;
@@ -118,7 +118,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // Reads the stored settings into the options, the colours, the caption and the menus, and
     // builds the tabs.
     void load_settings();
-    // false: another instance holds the lock.
+    // false: another instance holds the lock. True with no lock held when none can be made.
     bool take_single_instance_lock();
     // Launchers for the same data folder know each other by this key.
     std::uint32_t instance_key() const;

@@ -64,7 +64,7 @@ void load_reminders(ReminderContext& c);
 void restart_reminder_timer(ReminderContext& c);
 // Writes the records as the whole file, replaced only once the new one is complete. False
 // when it could not be written (the records in memory stay as they are).
-bool save_reminders(ReminderContext& c);
+[[nodiscard]] bool save_reminders(ReminderContext& c);
 // True once per new minute of the hour.
 bool minute_changed(Reminders& reminders, const LocalTime& now);
 // The timer's tick: in a new minute, every due record is announced in order. When the time

@@ -40,8 +40,8 @@ inline constexpr std::uint64_t max_ini_file_bytes = 64u << 20;
 // Profile-function reads and writes on any INI file.
 std::string profile_read(const Files& files, const std::string& path, const std::string& section,
                          const std::string& key);
-bool profile_write(Files& files, const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value);
+[[nodiscard]] bool profile_write(Files& files, const std::string& path, const std::string& section,
+                                 const std::string& key, const std::string& value);
 
 // One INI file of the launcher by its path.
 class SettingsFile {
@@ -53,7 +53,9 @@ class SettingsFile {
         return profile_read(files_, path_, section, key);
     }
     // False when the file could not be written; it then stays as it was. Like the profile
-    // functions this says nothing: the commands the user gives tell of it.
+    // functions this says nothing: the commands the user gives tell of it, at once from the
+    // result or once for several keys from refused_writes(), which counts every refusal (so
+    // the result may be let go).
     bool write(const std::string& section, const std::string& key, const std::string& value) {
         if (profile_write(files_, path_, section, key, value)) return true;
         ++refused_writes_;

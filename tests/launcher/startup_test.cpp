@@ -85,6 +85,20 @@ TEST_F(StartupFixture, ASecondInstanceEndsAtOnceAndTouchesNothing) {
     EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
 }
 
+// A data folder that takes no files (read-only media) holds no lock: the launcher runs all
+// the same, says it holds none, and leaves the writes of other runs alone.
+TEST_F(StartupFixture, WhereNoLockFileCanBeMadeTheLauncherRunsWithoutALock) {
+    fake.folder.write("data/data.s.~4242-0.tmp", "[类别"); // another run's write under way
+    RefusingFiles read_only{fake.files};
+    read_only.read_only = true;
+    read_only.refuse_writes = true;
+    make(&read_only).on_created();
+    EXPECT_EQ(app->lock, nullptr);
+    EXPECT_FALSE(fake.folder.exists("data/zub.s"));
+    EXPECT_TRUE(fake.window.called_keys.empty()) << "no other launcher was asked to come out";
+    EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
+}
+
 // What the window's first showing need not wait for comes in the message loop's first turn.
 TEST_F(StartupFixture, TheChimeOfTheFirstLoadComesOnceTheWindowShows) {
     write_data("zub.s", std::string(1, '\0'));
