@@ -129,8 +129,8 @@ struct CatalogueContext {
     Sound& sound;
     Window& window;
     DrawingSurface& surface;
-    Dialogs& boxes;  // every box shows with the window out of the way
-    FormHost& forms; // so do the secondary windows
+    AsideDialogs& boxes; // every box shows with the window out of the way
+    FormHost& forms;     // so do the secondary windows
     Repaint& repaint;
     IconRemaker& remaker;
     TabTextMeasure& measure;

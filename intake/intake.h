@@ -51,8 +51,8 @@ struct IntakeContext {
     Registry& registry;
     Clock& clock;
     SystemHost& system;
-    Dialogs& dialogs; // shown plainly: the window stays where it is while files are added
-    Dialogs& boxes;   // shown with the window out of the way
+    Dialogs& dialogs;    // shown plainly: the window stays where it is while files are added
+    AsideDialogs& boxes; // shown with the window out of the way
     DropTarget& drop_target;
 };
 

@@ -15,14 +15,14 @@
 
 namespace korvane {
 
-struct Launching {
+struct FolderPreview {
     std::string preview_directory; // the folder item a right click offered to list, with its "\"
     bool preview_offered = false;  // "预览内容(目录)" shows in the item menu
 };
 
 struct LaunchContext {
-    Launching& launching;
-    const CatalogueContext& catalogue; // the open category and its items
+    FolderPreview& preview;
+    const Catalogue& catalogue; // the open category and its items
     const DataFolder& folder;
     Files& files;
     Shell& shell;
@@ -30,7 +30,7 @@ struct LaunchContext {
     Window& window;
     DrawingSurface& surface;
     PreviewList& preview_list;
-    Dialogs& boxes; // shown with the window out of the way
+    AsideDialogs& boxes; // shown with the window out of the way
 };
 
 } // namespace korvane

@@ -43,8 +43,8 @@ ItemLaunch item_launch_in(const LaunchContext& c, const std::string& path, const
 }
 
 std::optional<ItemLaunch> item_launch(const LaunchContext& c, int index) {
-    const Item* listed = item_at_index(c.catalogue.catalogue, index);
-    const std::string& path = c.catalogue.catalogue.category_path;
+    const Item* listed = item_at_index(c.catalogue, index);
+    const std::string& path = c.catalogue.category_path;
     if (!listed || path.empty()) return std::nullopt;
     return item_launch_in(c, path, listed->name);
 }
@@ -105,11 +105,11 @@ void open_item_in(LaunchContext& c, const std::string& category_path, const std:
 }
 
 void open_selected_item(LaunchContext& c) {
-    open_item(c, c.catalogue.catalogue.selected_item);
+    open_item(c, c.catalogue.selected_item);
 }
 
 void run_item_simulated(LaunchContext& c) {
-    auto item = item_launch(c, c.catalogue.catalogue.selected_item);
+    auto item = item_launch(c, c.catalogue.selected_item);
     if (!item) return;
     const std::string shortcut = c.system.temp_directory() + launch_text::simulated_shortcut;
     // Nothing is opened unless this shortcut was just written: an older file of that name
@@ -120,7 +120,7 @@ void run_item_simulated(LaunchContext& c) {
 }
 
 void open_item_location(LaunchContext& c) {
-    auto item = item_launch(c, c.catalogue.catalogue.selected_item);
+    auto item = item_launch(c, c.catalogue.selected_item);
     if (!item) return;
     const auto command = explorer_select_command(c, item->target);
     if (command && !item->target.empty() && c.files.exists(item->target))
@@ -130,8 +130,8 @@ void open_item_location(LaunchContext& c) {
 }
 
 void preview_item_contents(LaunchContext& c) {
-    const Launching& s = c.launching;
-    if (!item_at_index(c.catalogue.catalogue, c.catalogue.catalogue.selected_item)) return;
+    const FolderPreview& s = c.preview;
+    if (!item_at_index(c.catalogue, c.catalogue.selected_item)) return;
     if (s.preview_directory.empty()) return;
     std::vector<std::string> names;
     int longest = 0;
@@ -145,12 +145,12 @@ void preview_item_contents(LaunchContext& c) {
 }
 
 void offer_folder_preview(LaunchContext& c, const std::string& folder) {
-    c.launching.preview_directory = folder + "\\";
-    c.launching.preview_offered = true;
+    c.preview.preview_directory = folder + "\\";
+    c.preview.preview_offered = true;
 }
 
 void open_preview_entry(LaunchContext& c, const std::string& entry) {
-    auto& s = c.launching;
+    auto& s = c.preview;
     if (s.preview_directory.empty()) return;
     // Only a file of the listed folder is opened: the text comes from the list, which holds
     // bare file names; no entry selected gives nothing to open.
@@ -162,7 +162,7 @@ void open_preview_entry(LaunchContext& c, const std::string& entry) {
 
 void close_preview(LaunchContext& c) {
     c.preview_list.hide_preview_list();
-    c.launching.preview_offered = false;
+    c.preview.preview_offered = false;
     c.surface.focus_surface();
 }
 

@@ -47,34 +47,164 @@ MenuName menu_name_of(PopupMenu menu) {
 Launcher::Launcher(Host h)
     : host(h), files(host.files), sound(host.sound), folder(host.system.run_directory()),
       settings(files, folder.settings_path()), icons(files, folder.dir()), boxes(window_context),
-      forms(window_context, host.forms), catalogue_context{catalogue,   gate,    icons,       settings,
-                                                           folder,      options, colors,      files,
-                                                           host.system, sound,   host.window, host.window,
-                                                           boxes,       forms,   *this,       *this,
-                                                           painter},
-      intake_context{intake,     catalogue_context, folder,       files, host.shell, host.registry,
-                     host.clock, host.system,       host.dialogs, boxes, host.window},
-      launch_context{launching,   catalogue_context, folder,      files,       host.shell,
-                     host.system, host.window,       host.window, host.window, boxes},
-      window_context{docking,        painter,      pointer,     catalogue_context,
-                     launch_context, options,      colors,      background,
-                     gate,           settings,     files,       host.window,
-                     host.window,    host.window,  host.window, host.system,
-                     host.timers,    host.dialogs, sound,       *this,
-                     intake,         search},
-      system_context{hotkey, window_context, options, settings, host.window, host.system, host.dialogs},
-      autostart_context{autostart, host.registry, host.dialogs,
-                        folder.run_directory() + "\\" + host.system.executable_name()},
-      tray_context{window_context, host.window, host.window, host.window, host.system},
-      donation_context{donation, window_context, host.window, host.window, host.window},
-      background_context{background, colors, files, host.window.images(),
-                         folder.run_directory() + "\\" + background_file_name},
-      reminder_context{reminders,    settings, files,
-                       host.clock,   sound,    tray_context,
-                       host.dialogs, forms,    folder.dir() + reminder_file_name} {
+      forms(window_context, host.forms), window_docking(window_context), catalogue_context(catalogue_room()),
+      intake_context(intake_room()), launch_context(launch_room()), window_context(window_room()),
+      hotkey_context(hotkey_room()), autostart_context(autostart_room()), tray_context(tray_room()),
+      donation_context(donation_room()), background_context(background_room()),
+      reminder_context(reminder_room()) {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
+
+// --- the rooms' contexts -----------------------------------------------------------------------
+
+// One field a line, so that the list reads against the context's declaration; the comment names
+// the field where the object given is not named alike.
+// clang-format off
+CatalogueContext Launcher::catalogue_room() {
+    return CatalogueContext{
+        catalogue,
+        gate,
+        icons,
+        settings,
+        folder,
+        options,
+        colors,
+        files,
+        host.system,
+        sound,
+        host.window, // window
+        host.window, // surface
+        boxes,
+        forms,
+        *this,       // repaint
+        *this,       // remaker
+        painter,     // measure
+    };
+}
+
+IntakeContext Launcher::intake_room() {
+    return IntakeContext{
+        intake,
+        catalogue_context,
+        folder,
+        files,
+        host.shell,
+        host.registry,
+        host.clock,
+        host.system,
+        host.dialogs,      // dialogs
+        boxes,
+        host.window,       // drop_target
+    };
+}
+
+LaunchContext Launcher::launch_room() {
+    return LaunchContext{
+        folder_preview, // preview
+        catalogue,
+        folder,
+        files,
+        host.shell,
+        host.system,
+        host.window, // window
+        host.window, // surface
+        host.window, // preview_list
+        boxes,
+    };
+}
+
+WindowContext Launcher::window_room() {
+    return WindowContext{
+        docking,
+        painter,
+        pointer,
+        catalogue_context,
+        launch_context,
+        options,
+        colors,
+        background,
+        gate,
+        settings,
+        files,
+        host.window,       // window
+        host.window,       // surface
+        host.window,       // hint
+        host.window,       // preview_list
+        host.system,
+        host.timers,
+        host.dialogs,
+        sound,
+        *this,             // commands
+        intake,
+        search,
+    };
+}
+
+HotkeyContext Launcher::hotkey_room() {
+    return HotkeyContext{
+        hotkey,
+        window_docking,
+        options,
+        settings,
+        host.window,
+        host.system,
+        host.dialogs,
+    };
+}
+
+AutostartContext Launcher::autostart_room() {
+    return AutostartContext{
+        autostart,
+        host.registry,
+        host.dialogs,
+        folder.run_directory() + "\\" + host.system.executable_name(), // program_path
+    };
+}
+
+TrayContext Launcher::tray_room() {
+    return TrayContext{
+        host.window, // window
+        host.window, // surface
+        host.window, // tray
+        host.system,
+    };
+}
+
+DonationContext Launcher::donation_room() {
+    return DonationContext{
+        donation,
+        window_docking,
+        host.window,    // window
+        host.window,    // surface
+        host.window,    // panel
+    };
+}
+
+BackgroundContext Launcher::background_room() {
+    return BackgroundContext{
+        background,
+        colors,
+        files,
+        host.window.images(),
+        folder.run_directory() + "\\" + background_file_name, // path
+    };
+}
+
+ReminderContext Launcher::reminder_room() {
+    return ReminderContext{
+        reminders,
+        settings,
+        files,
+        host.clock,
+        sound,
+        host.window,                           // tray
+        host.dialogs,
+        forms,
+        folder.dir() + reminder_file_name,     // path
+    };
+}
+// clang-format on
 
 Launcher::~Launcher() {
     close_reminder_window(reminder_context); // before the state its handlers work on goes
@@ -171,7 +301,7 @@ void Launcher::on_created() {
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
     if (lock) remove_leftover_temporaries(files, folder);
     restore_window_geometry();
-    register_global_hotkey(system_context);
+    register_global_hotkey(hotkey_context);
     icons.preload();
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
@@ -228,7 +358,7 @@ void Launcher::sync_menus() {
     for (const char* item : menu_text::arrangement_items)
         menus.set_checked(MenuName::display, item, std::string_view(item) == arranged);
 
-    menus.set_visible(MenuName::item, menu_text::preview_contents, launching.preview_offered);
+    menus.set_visible(MenuName::item, menu_text::preview_contents, folder_preview.preview_offered);
 }
 
 void Launcher::pop_up_menu(MenuName menu) {
@@ -270,7 +400,7 @@ void Launcher::on_destroying() {
     save_window_geometry(window_context);
 }
 void Launcher::on_hotkey(int id) {
-    korvane::on_hotkey(system_context, id);
+    korvane::on_hotkey(hotkey_context, id);
 }
 void Launcher::on_tray_event(TrayEvent event) {
     switch (event) {

@@ -55,7 +55,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     FrameGate gate;
     Catalogue catalogue;
     Intake intake;
-    Launching launching;
+    FolderPreview folder_preview;
     Search search;
     Docking docking;
     Painter painter;
@@ -71,12 +71,14 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // Every box and secondary window shows with the window out of the way.
     ModalDialogs boxes;
     ModalForms forms;
+    // The window's docking as the hotkey and the thank-you panel move the window.
+    WindowRoomDocking window_docking;
     // What each room's operations take, built once.
     CatalogueContext catalogue_context;
     IntakeContext intake_context;
     LaunchContext launch_context;
     WindowContext window_context;
-    SystemContext system_context;
+    HotkeyContext hotkey_context;
     AutostartContext autostart_context;
     TrayContext tray_context;
     DonationContext donation_context;
@@ -128,6 +130,18 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void repaint(int selected) override;
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
     void pop_up(PopupMenu menu) override;
+
+    // Each room's context, built once.
+    CatalogueContext catalogue_room();
+    IntakeContext intake_room();
+    LaunchContext launch_room();
+    WindowContext window_room();
+    HotkeyContext hotkey_room();
+    AutostartContext autostart_room();
+    TrayContext tray_room();
+    DonationContext donation_room();
+    BackgroundContext background_room();
+    ReminderContext reminder_room();
 
     void restore_window_geometry();
     void make_canvases();

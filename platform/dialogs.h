@@ -36,4 +36,9 @@ class Dialogs {
     virtual std::optional<Color> choose_color(Color initial) = 0;
 };
 
+// The same boxes shown with the launcher's window out of the way (docked at its edge,
+// auto-hiding held off) until they close. A type of its own, so that where a room takes both
+// kinds the two cannot be given the wrong way round.
+class AsideDialogs : public Dialogs {};
+
 } // namespace korvane

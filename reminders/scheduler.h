@@ -48,7 +48,7 @@ struct ReminderContext {
     Files& files;
     Clock& clock;
     Sound& sound;
-    TrayContext& tray;
+    TrayIcon& tray; // reminders are announced in balloons on it
     Dialogs& dialogs;
     FormHost& forms;
     std::string path; // the data folder + "timedata.s"

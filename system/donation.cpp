@@ -53,7 +53,7 @@ void show_donation_panel(DonationContext& c) {
     if (c.panel.panel_visible()) return;
     const Rect r = c.window.bounds();
     c.donation.saved_window_size = {r.width, r.height};
-    set_window_size_exactly(c.window_room, donation_window_size);
+    c.docking.set_window_size_exactly(donation_window_size);
     std::unique_ptr<Canvas> picture = c.surface.make_canvas();
     picture->resize(donation_layout.picture.width, donation_layout.picture.height);
     paint_donation_picture(*picture);
@@ -63,7 +63,7 @@ void show_donation_panel(DonationContext& c) {
 void close_donation_panel(DonationContext& c) {
     if (!c.panel.panel_visible()) return;
     c.panel.hide_panel();
-    set_window_size_exactly(c.window_room, c.donation.saved_window_size);
+    c.docking.set_window_size_exactly(c.donation.saved_window_size);
 }
 
 } // namespace korvane

@@ -7,7 +7,7 @@
 #include "platform/drawing_surface.h"
 #include "platform/inset_panel.h"
 #include "platform/window.h"
-#include "window/window_room.h"
+#include "window/docking.h"
 
 namespace korvane {
 
@@ -25,7 +25,7 @@ struct DonationPanel {
 
 struct DonationContext {
     DonationPanel& donation;
-    WindowContext& window_room; // sizes the window and paints it for the new size
+    WindowDocking& docking; // sizes the window and paints it for the new size
     Window& window;
     DrawingSurface& surface; // makes the canvas the picture is drawn on
     InsetPanel& panel;

@@ -20,7 +20,7 @@ bool on_screen(const Rect& r, int screen_width) {
     return r.x >= 0 && beyond_right <= edge_tolerance && r.y >= 0;
 }
 
-void centre_on_pointer(SystemContext& c) {
+void centre_on_pointer(HotkeyContext& c) {
     const Point p = c.system.pointer_position();
     Rect r = c.window.bounds();
     r.x = truncate_toward_zero(p.x - r.width / 2.0);
@@ -52,7 +52,7 @@ std::string registration_failure_text(const std::string& stored_text,
     return message;
 }
 
-void register_global_hotkey(SystemContext& c) {
+void register_global_hotkey(HotkeyContext& c) {
     const std::string stored = c.settings.read(settings_keys::hotkey);
     HotkeyCombination parsed;
     std::optional<HotkeyCombination> combo;
@@ -65,17 +65,17 @@ void register_global_hotkey(SystemContext& c) {
     c.window.set_visible(true);
 }
 
-void on_hotkey(SystemContext& c, int id) {
+void on_hotkey(HotkeyContext& c, int id) {
     if (c.hotkey.registered == 0 || id != c.hotkey.registered) return;
     if (c.window.is_visible()) {
         if (on_screen(c.window.bounds(), c.system.screen_size().width))
-            hide_to_edge(c.window_room);
+            c.docking.hide_to_edge();
         else
-            show_from_edge(c.window_room);
+            c.docking.show_from_edge();
         return;
     }
     if (c.options.hotkey_at_pointer) centre_on_pointer(c);
-    show_by_hotkey(c.window_room);
+    c.docking.show_by_hotkey();
 }
 
 } // namespace korvane

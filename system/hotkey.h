@@ -10,7 +10,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "system/hotkey_combination.h"
-#include "window/window_room.h"
+#include "window/docking.h"
 
 namespace korvane {
 
@@ -28,9 +28,9 @@ struct Hotkey {
     int registered = 0; // the id the registration returned; 0 when nothing is registered
 };
 
-struct SystemContext {
+struct HotkeyContext {
     Hotkey& hotkey;
-    WindowContext& window_room; // docking: hiding to the edge and showing from it
+    WindowDocking& docking; // hiding to the edge and showing from it
     const Options& options;
     SettingsFile& settings;
     Window& window;
@@ -50,11 +50,11 @@ std::string registration_failure_text(const std::string& stored_text,
 
 // Registers the stored combination once, at start; a combination that cannot be registered
 // is told, with the window hidden meanwhile.
-void register_global_hotkey(SystemContext& c);
+void register_global_hotkey(HotkeyContext& c);
 
 // The hotkey was pressed: an on-screen window hides to its edge, a docked one comes out, a
 // hidden one comes out (centred on the pointer when the option says so) and hides again
 // 10 s after the pointer has visited and left it. Another id than ours does nothing.
-void on_hotkey(SystemContext& c, int id);
+void on_hotkey(HotkeyContext& c, int id);
 
 } // namespace korvane

@@ -61,9 +61,9 @@ bool repair_tray(TrayContext& c) {
     return c.tray.add_tray_icon(tray_icon_file(), text::left_whole(tray_text::tip, tray_tip_limit));
 }
 
-bool show_tray_balloon(TrayContext& c, const std::string& title, const std::string& text) {
-    return c.tray.show_balloon(text::left_whole(title, tray_balloon_title_limit),
-                               text::left_whole(text, tray_balloon_text_limit));
+bool show_tray_balloon(TrayIcon& tray, const std::string& title, const std::string& text) {
+    return tray.show_balloon(text::left_whole(title, tray_balloon_title_limit),
+                             text::left_whole(text, tray_balloon_text_limit));
 }
 
 void show_window_centred(TrayContext& c) {

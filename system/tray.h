@@ -7,7 +7,6 @@
 #include "platform/system_host.h"
 #include "platform/tray.h"
 #include "platform/window.h"
-#include "window/window_room.h"
 
 namespace korvane {
 
@@ -16,7 +15,6 @@ inline constexpr const char* tip = "Korvane：快速启动"; // 17 bytes
 } // namespace tray_text
 
 struct TrayContext {
-    WindowContext& window_room; // docking: the window comes out from its edge
     Window& window;
     DrawingSurface& surface;
     TrayIcon& tray;
@@ -32,7 +30,7 @@ bool repair_tray(TrayContext& c);
 
 // A balloon on the icon; the title is cut to 63 bytes and the text to 255, on whole
 // characters.
-bool show_tray_balloon(TrayContext& c, const std::string& title, const std::string& text);
+bool show_tray_balloon(TrayIcon& tray, const std::string& title, const std::string& text);
 
 // "显示窗口(居中)": a visible window is put in the middle of the primary screen without a
 // change of size (a minimised or maximised one is restored first); the surface gets the

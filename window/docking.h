@@ -34,6 +34,30 @@ void set_window_size_exactly(WindowContext& c, Size size);
 void save_window_geometry(WindowContext& c);
 void schedule_geometry_save(WindowContext& c);
 
+// Moving the window as the rooms above it ask: the hotkey brings it out and sends it back,
+// the thank-you panel gives it its size.
+class WindowDocking {
+  public:
+    virtual ~WindowDocking() = default;
+    virtual void hide_to_edge() = 0;
+    virtual void show_from_edge() = 0;
+    virtual void show_by_hotkey() = 0;
+    virtual void set_window_size_exactly(Size size) = 0;
+};
+
+// Those operations on the window room.
+class WindowRoomDocking final : public WindowDocking {
+  public:
+    explicit WindowRoomDocking(WindowContext& c) : c_(c) {}
+    void hide_to_edge() override { korvane::hide_to_edge(c_); }
+    void show_from_edge() override { korvane::show_from_edge(c_); }
+    void show_by_hotkey() override { korvane::show_by_hotkey(c_); }
+    void set_window_size_exactly(Size size) override { korvane::set_window_size_exactly(c_, size); }
+
+  private:
+    WindowContext& c_;
+};
+
 // Keeps the window out of the way for as long as it lives: hidden at its edge, auto-hiding
 // held off (dialog_active), and shown again at the end. A scope left by an exception (the
 // process ending while the box was up) leaves the window as it is.
@@ -50,7 +74,7 @@ class ModalScope {
 };
 
 // The boxes and choosers shown with the window out of the way.
-class ModalDialogs : public Dialogs {
+class ModalDialogs : public AsideDialogs {
   public:
     explicit ModalDialogs(WindowContext& c) : c_(c) {}
     Answer message_box(const std::string& text, Buttons buttons, const std::string& title) override;

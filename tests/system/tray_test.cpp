@@ -91,7 +91,7 @@ TEST_F(TrayTest, BalloonTextsAreCutOnWholeCharacters) {
     for (int i = 0; i < 40; ++i)
         chinese_title += "提";
     std::string long_text(300, 'x');
-    ASSERT_TRUE(show_tray_balloon(app->tray_context, chinese_title, long_text));
+    ASSERT_TRUE(show_tray_balloon(app->tray_context.tray, chinese_title, long_text));
     ASSERT_EQ(fake.window.balloons.size(), 1u);
     EXPECT_EQ(fake.window.balloons[0].first.size(), 63u) << "a + 31 whole characters; the 32nd would be cut";
     EXPECT_EQ(fake.window.balloons[0].first.substr(61), "提");

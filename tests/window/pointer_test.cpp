@@ -228,7 +228,7 @@ struct FolderPreviewFixture : PointerFixture {
             "[item3]\r\n文件位置=##APP##gone\r\n");
         catalogue().category_path = fake.folder.native() + "\\data\\items.ini";
     }
-    bool preview_offered() const { return app->launching.preview_offered; }
+    bool preview_offered() const { return app->folder_preview.preview_offered; }
 };
 
 TEST_F(FolderPreviewFixture, RightClickOnAFolderItemOffersThePreview) {
@@ -238,17 +238,17 @@ TEST_F(FolderPreviewFixture, RightClickOnAFolderItemOffersThePreview) {
     EXPECT_TRUE(preview_offered());
     app->sync_menus();
     EXPECT_TRUE(app->menus.visible(MenuName::item, menu_text::preview_contents));
-    EXPECT_EQ(app->launching.preview_directory, fake.folder.native() + "\\tools\\");
+    EXPECT_EQ(app->folder_preview.preview_directory, fake.folder.native() + "\\tools\\");
     EXPECT_EQ(fake.window.popups, std::vector<MenuName>{MenuName::item});
 }
 
 TEST_F(FolderPreviewFixture, RightClickOnAFileOrMissingTargetLeavesThePreviewAlone) {
-    app->launching.preview_directory = "kept";
+    app->folder_preview.preview_directory = "kept";
     for (int item : {2, 3}) {
         app->on_surface_right_down(item_x(item), item_y(item), 0);
         EXPECT_EQ(catalogue().selected_item, item);
         EXPECT_FALSE(preview_offered());
-        EXPECT_EQ(app->launching.preview_directory, "kept");
+        EXPECT_EQ(app->folder_preview.preview_directory, "kept");
     }
     app->sync_menus();
     EXPECT_FALSE(app->menus.visible(MenuName::item, menu_text::preview_contents));
