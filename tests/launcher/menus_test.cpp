@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/launcher_fixture.h"
 
 namespace korvane {
 namespace {
@@ -25,14 +32,6 @@ std::vector<std::vector<bool>> flags_of(const MenuModel& model) {
     return flags;
 }
 
-// The texts of a menu in order, a separator written as "-".
-std::vector<std::string> texts_of(const Menu& menu) {
-    std::vector<std::string> texts;
-    for (const MenuItem& entry : menu.items)
-        texts.push_back(entry.separator ? "-" : entry.text);
-    return texts;
-}
-
 TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview) {
     MenuModel model;
     std::vector<std::pair<MenuName, std::string>> checked;
@@ -49,16 +48,15 @@ TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview) {
     EXPECT_EQ(hidden, (Entries{{MenuName::item, t::preview_contents}}));
 }
 
-TEST(MenuModel, MenusCarryTheirTitles) {
+// The system shows no title; the titles only tell the five menus apart.
+TEST(MenuModel, EachMenuHasATitleOfItsOwn) {
     MenuModel model;
-    const std::map<MenuName, std::string> titles = {{MenuName::settings, "设置"},
-                                                    {MenuName::display, "显示"},
-                                                    {MenuName::category, "类别"},
-                                                    {MenuName::item, "项目"},
-                                                    {MenuName::tray, "托盘右键"}};
-    for (const auto& [name, title] : titles) {
-        EXPECT_EQ(model.menu(name).title, title);
+    std::set<std::string> titles;
+    for (MenuName name : all_menus) {
+        EXPECT_FALSE(model.menu(name).title.empty());
+        titles.insert(model.menu(name).title);
     }
+    EXPECT_EQ(titles.size(), std::size(all_menus));
 }
 
 // The check marks that start-up sets from the stored settings must be found where it
@@ -143,32 +141,134 @@ TEST(MenuModel, EveryCommandIsBehindExactlyOneItem) {
     }
 }
 
-TEST(MenuModel, DisplayAndTrayMenusKeepTheirOrder) {
+// The commands of each menu between two separators (or the menu's ends).
+std::vector<std::vector<Command>> groups_of(const Menu& menu) {
+    std::vector<std::vector<Command>> groups(1);
+    for (const MenuItem& entry : menu.items) {
+        if (entry.separator)
+            groups.emplace_back();
+        else
+            groups.back().push_back(MenuModel::command_of(entry.id));
+    }
+    return groups;
+}
+
+// The choices that exclude each other stand together in "显示", in the order of their numbers,
+// each item naming its number, with the item that asks for another number last.
+TEST(MenuModel, TheDisplayMenusChoicesStandInGroupsInTheOrderOfTheirNumbers) {
     MenuModel model;
-    using Texts = std::vector<std::string>;
-    EXPECT_EQ(texts_of(model.menu(MenuName::display)), (Texts{"自定义项目长度",
-                                                              "-",
-                                                              "图标大小 64x64",
-                                                              "图标大小 48x48",
-                                                              "图标大小 32x32",
-                                                              "图标大小 28x28",
-                                                              "图标大小 20x20",
-                                                              "自定义图标大小",
-                                                              "-",
-                                                              "单列显示",
-                                                              "双列显示",
-                                                              "三列显示",
-                                                              "四列显示",
-                                                              "自定义列数",
-                                                              "-",
-                                                              "自动横排",
-                                                              "自动竖排",
-                                                              "-",
-                                                              "载入背景图",
-                                                              "设置背景图",
-                                                              "关闭背景图"}));
-    EXPECT_EQ(texts_of(model.menu(MenuName::tray)),
-              (Texts{"显示窗口(仅显示)", "显示窗口(居中)", "-", "关闭显示器", "-", "退出程序"}));
+    const auto groups = groups_of(model.menu(MenuName::display));
+    using Commands = std::vector<Command>;
+    Commands sizes, columns;
+    for (const CommandNumber& size : icon_size_items) {
+        sizes.push_back(size.command);
+        const std::string number = std::to_string(size.number);
+        const MenuItem* entry = model.find(size.command);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->text.find(number + "x" + number), std::string::npos) << entry->text;
+    }
+    sizes.push_back(Command::custom_icon_size);
+    for (const CommandNumber& count : column_count_items)
+        columns.push_back(count.command);
+    columns.push_back(Command::custom_column_count);
+    const Commands automatic = {Command::toggle_auto_horizontal, Command::toggle_auto_vertical};
+    for (const Commands& group : {sizes, columns, automatic})
+        EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end())
+            << "a group of its own, beginning with command " << static_cast<int>(group.front());
+    // The check mark of n columns goes on the n-th of the column items: the item of the command
+    // for n columns.
+    for (std::size_t k = 0; k < std::size(column_count_items); ++k) {
+        const MenuItem* entry = model.find(column_count_items[k].command);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text, menu_text::column_items[k]);
+    }
+}
+
+// What cannot be undone (deleting an item, ending the program) stands last, away from the rest.
+TEST(MenuModel, DeletingAndExitingStandLastBehindASeparator) {
+    MenuModel model;
+    for (auto [name, command] : {std::pair{MenuName::item, Command::delete_selected_item},
+                                 std::pair{MenuName::tray, Command::exit_program}}) {
+        const auto groups = groups_of(model.menu(name));
+        EXPECT_EQ(groups.back(), std::vector<Command>{command});
+    }
+}
+
+// Every item of the five menus that names a command does something when chosen: a command that
+// reached no room would leave everything as it was.
+struct EveryCommand : testing::LauncherFixture {
+    // A category of three items, the second (a folder, offered for preview) selected, on a
+    // window docked at the screen's left edge.
+    void start_on_a_category() {
+        app.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(fake.folder.path()))
+            std::filesystem::remove_all(entry.path());
+        // Written straight, without the launcher's flush to the disk: this runs for every command.
+        for (const char* file : {"targets/a.exe", "targets/c.exe", "targets/folder/inside.txt"})
+            fake.folder.write(file, "x");
+        for (const char* name : {"a", "b", "c"})
+            fake.folder.write(fake.data(name + std::string(".png")), std::string("IMG ") + name);
+        fake.folder.write(fake.data("c.ini"), item("a", "##APP##targets\\a.exe", "a.png") +
+                                                  item("b", "##APP##targets\\folder", "b.png") +
+                                                  item("c", "##APP##targets\\c.exe", "c.png"));
+        fake.folder.write(fake.data("d.ini"), "");
+        start("上次打开=c\r\n");
+        ASSERT_TRUE(select("b"));
+        app->launching.preview_directory = run_dir() + "\\targets\\folder\\";
+        app->launching.preview_offered = true;
+        fake.window.rect = {-300, 100, 318, 294}; // docked at the left edge
+    }
+
+    // Everything a command can change that shows outside the launcher or in its state.
+    std::string observed() const {
+        std::ostringstream out;
+        const auto& d = fake.dialogs;
+        out << d.shown.size() << ' ' << d.asked.size() << ' ' << d.files_asked.size() << ' '
+            << d.folder_prompts.size() << ' ' << d.colors_offered.size() << ' ' << fake.forms.shown.size()
+            << '\n';
+        const auto& w = fake.window;
+        out << w.surface.copies_received << ' ' << w.visible << w.topmost << w.destroyed << ' ' << w.rect.x
+            << ',' << w.rect.y << ',' << w.rect.width << ',' << w.rect.height << ' ' << w.restores << ' '
+            << w.panel_shown << w.preview_shown << ' ' << w.tray_adds << ' ' << w.drop_installs << ' '
+            << w.caption_text << '\n';
+        const auto& sh = fake.shell;
+        out << sh.opened.size() << ' ' << sh.started.size() << ' ' << sh.written.size() << ' '
+            << sh.icon_requests.size() << ' ' << fake.system.monitor_offs << ' ' << fake.sound.played.size()
+            << '\n';
+        for (const auto& [key, value] : fake.registry.values)
+            out << key << '=' << value << '\n';
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fake.folder.path())) {
+            out << entry.path().string();
+            if (entry.is_regular_file())
+                out << ' ' << fake.folder.read(entry.path().lexically_relative(fake.folder.path()).string());
+            out << '\n';
+        }
+        for (const Item& it : app->catalogue.items)
+            out << it.name << ' ';
+        out << app->catalogue.selected_item << ' ' << app->options.icon_size << ' ' << app->colors.back_color
+            << ' ' << app->background.on << '\n';
+        return out.str();
+    }
+};
+
+TEST_F(EveryCommand, EveryCommandOfTheMenusIsCarriedOut) {
+    const MenuModel designed;
+    for (MenuName name : all_menus) {
+        for (const MenuItem& entry : designed.menu(name).items) {
+            const Command command = MenuModel::command_of(entry.id);
+            if (command == Command::none) continue;
+            SCOPED_TRACE(entry.text);
+            start_on_a_category();
+            const std::string before = observed();
+            bool exited = false;
+            try {
+                app->run_command(command);
+            } catch (const testing::ProcessExit&) {
+                exited = true;
+            }
+            EXPECT_TRUE(exited || observed() != before) << "nothing happened: command " << entry.id;
+        }
+    }
 }
 
 } // namespace

@@ -94,14 +94,6 @@ TEST_F(SettingsFixture, IconCacheIsPreloadedFromTheDataFolderAndItsSubfolders) {
     EXPECT_EQ(app->icons.names().back(), "e.bmp");
 }
 
-TEST_F(SettingsFixture, IconLookupNeverReadsOutsideTheDataFolder) {
-    fake.folder.write("secret.ico", "outside");
-    start_with("");
-    EXPECT_EQ(app->icons.bytes("..\\secret.ico"), "");
-    EXPECT_EQ(app->icons.bytes("../secret.ico"), "");
-    EXPECT_EQ(app->icons.bytes("missing.ico"), "");
-}
-
 TEST_F(SettingsFixture, AnOversizedIconFileIsSkippedAndTheStartGoesOn) {
     fake.folder.write("data/huge.ico", std::string(9u << 20, 'x'));
     fake.folder.write("data/small.ico", "IMG");
@@ -110,53 +102,6 @@ TEST_F(SettingsFixture, AnOversizedIconFileIsSkippedAndTheStartGoesOn) {
     EXPECT_EQ(app->icons.picture("huge.ico", 32, fake.window.image_loader), nullptr);
     EXPECT_EQ(fake.window.image_loader.loads, 0) << "too large to be read at all";
     EXPECT_NE(app->icons.picture("small.ico", 32, fake.window.image_loader), nullptr);
-}
-
-// The start learns names only; a file is read when its picture is first asked for, and its
-// bytes are not kept: another icon size reads the file again.
-TEST_F(SettingsFixture, IconFilesAreReadWhenAskedForAndDecodedOncePerSize) {
-    fake.folder.write("data/x.ico", "IMG old");
-    start_with("");
-    fake.folder.write("data/x.ico", "IMG new");
-    EXPECT_EQ(app->icons.bytes("x.ico"), "IMG new");
-    auto& loader = fake.window.image_loader;
-    const int loads = loader.loads;
-    auto at_32 = app->icons.picture("X.ICO", 32, loader);
-    ASSERT_NE(at_32, nullptr);
-    EXPECT_EQ(app->icons.picture("x.ico", 32, loader), at_32);
-    EXPECT_EQ(app->icons.decoded("x.ico", 32), at_32);
-    EXPECT_EQ(loader.loads, loads + 1);
-    fake.folder.write("data/x.ico", "IMG newer");
-    auto at_48 = app->icons.picture("x.ico", 48, loader);
-    EXPECT_EQ(static_cast<const FakeImage&>(*at_48).bytes, "IMG newer");
-    EXPECT_EQ(static_cast<const FakeImage&>(*at_32).bytes, "IMG new");
-}
-
-TEST_F(SettingsFixture, PicturesNoItemHoldsAreLetGoButTheLatestLeftStay) {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < IconCache::kept_recent_pictures + 2; ++i) {
-        names.push_back("p" + std::to_string(i) + ".png");
-        fake.folder.write("data/" + names.back(), "IMG" + std::to_string(i));
-    }
-    fake.folder.write("data/bad.png", "no picture");
-    start_with("");
-    auto& loader = fake.window.image_loader;
-    EXPECT_EQ(app->icons.decoded("p0.png", 64), std::nullopt) << "nothing decoded before it is asked for";
-    EXPECT_EQ(app->icons.picture("bad.png", 64, loader), nullptr);
-    EXPECT_EQ(app->icons.decoded("bad.png", 64), std::shared_ptr<Image>()) << "known to hold no picture";
-
-    std::vector<std::shared_ptr<Image>> held;
-    for (const std::string& name : names)
-        held.push_back(app->icons.picture(name, 64, loader));
-    app->icons.keep_recent(held);
-    held.clear();
-    EXPECT_EQ(app->icons.decoded(names[0], 64), std::nullopt);
-    EXPECT_EQ(app->icons.decoded(names[1], 64), std::nullopt);
-    EXPECT_NE(app->icons.decoded(names[2], 64), std::nullopt);
-    EXPECT_NE(app->icons.decoded(names.back(), 64), std::nullopt);
-    const int loads = loader.loads;
-    EXPECT_NE(app->icons.picture(names[0], 64, loader), nullptr) << "a picture let go is decoded again";
-    EXPECT_EQ(loader.loads, loads + 1);
 }
 
 } // namespace

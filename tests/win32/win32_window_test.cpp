@@ -214,26 +214,67 @@ TEST(Win32MainWindow, TheInsetPanelLiesAboveTheSurfaceAndReportsItsButton) {
     dispatch_pending_messages(); // the quit message its end posted
 }
 
-// A window whose thread does not answer must not hold the interface thread for long: the
-// call returns (the test's own time limit would catch a hang).
+// The request goes to every top-level window, and a window whose thread does not look at its
+// messages must not hold the interface thread: the call returns while that thread still ignores
+// them, and a window that answers is asked to turn the monitor off all the same.
 TEST(Win32System, TurningTheMonitorOffReturnsWithAHungWindowAround) {
-    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct HungThread {
+        HANDLE window_made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } hung_thread;
     HANDLE hung = CreateThread(
         nullptr, 0,
-        [](LPVOID event) -> DWORD {
-            CreateWindowExW(0, L"STATIC", L"hung", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr);
-            SetEvent(static_cast<HANDLE>(event));
-            Sleep(4000); // never looks at its messages
+        [](LPVOID state) -> DWORD {
+            auto& s = *static_cast<HungThread*>(state);
+            HWND window = CreateWindowExW(0, L"STATIC", L"hung", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                          nullptr, nullptr, nullptr);
+            SetEvent(s.window_made);
+            // Never looks at its messages until the test lets it go; should the call wait for
+            // this window, the thread gives up long after the call's own limit of a second.
+            WaitForSingleObject(s.release, 30000);
+            DestroyWindow(window);
             return 0;
         },
-        created, 0, nullptr);
-    WaitForSingleObject(created, 5000);
+        &hung_thread, 0, nullptr);
+    ASSERT_NE(hung, nullptr);
+    ASSERT_EQ(WaitForSingleObject(hung_thread.window_made, 5000), WAIT_OBJECT_0);
+
+    // A window of this thread that answers, and notes the request.
+    static int requests = 0;
+    static LPARAM power_state = 0;
+    requests = 0;
+    power_state = 0;
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+        if (message == WM_SYSCOMMAND && (w & 0xFFF0) == SC_MONITORPOWER) {
+            ++requests;
+            power_state = l;
+            return 0; // the screen of the test's display stays on
+        }
+        return DefWindowProcW(hwnd, message, w, l);
+    };
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"KorvaneMonitorOffWitness";
+    ASSERT_NE(RegisterClassW(&window_class), 0);
+    HWND witness = CreateWindowExW(0, window_class.lpszClassName, L"witness", WS_OVERLAPPED, 0, 0, 10, 10,
+                                   nullptr, nullptr, window_class.hInstance, nullptr);
+    ASSERT_NE(witness, nullptr);
+
     Win32System system;
     system.turn_monitor_off();
-    WaitForSingleObject(hung, 10000);
+    EXPECT_EQ(WaitForSingleObject(hung, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the call returned only after the hung window's thread let go";
+
+    SetEvent(hung_thread.release);
+    EXPECT_TRUE(pump_until([] { return requests > 0; }, 10)) << "the answering window was never asked";
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(power_state, 2) << "off, not low power";
+    EXPECT_EQ(WaitForSingleObject(hung, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DestroyWindow(witness);
+    UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
     CloseHandle(hung);
-    CloseHandle(created);
+    CloseHandle(hung_thread.window_made);
+    CloseHandle(hung_thread.release);
 }
 
 TEST(Win32Timers, PeriodicTimersTickReArmAndStop) {

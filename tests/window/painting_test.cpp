@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/image/pixels.h"
 #include "window/composite.h"
+#include "window/layout.h"
 
 #include "support/launcher_fixture.h"
 
@@ -78,6 +80,20 @@ struct PaintFixture : LauncherFixture {
             if (c.op == "text" && c.text == t) return &c;
         return nullptr;
     }
+    // Where the layout places item i (1-based) with the current scrolling; it must be painted.
+    Zone zone_of(int i) {
+        Zone z;
+        EXPECT_TRUE(item_zone(catalogue(), app->pointer, app->options.vertical(), i, z)) << "item " << i;
+        return z;
+    }
+    // The icon drawn in the cell of item i, if any.
+    std::optional<Call> icon_of(int i) {
+        Zone z;
+        if (!item_zone(catalogue(), app->pointer, app->options.vertical(), i, z)) return std::nullopt;
+        for (const Call& c : ops("image"))
+            if (c.a > z.x && c.a < z.x + z.w && c.b > z.y && c.b < z.y + z.h) return c;
+        return std::nullopt;
+    }
     std::vector<Call> frame_;
 };
 
@@ -96,7 +112,7 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     EXPECT_EQ(f[1].pen, 0xFFFFFFu);
     EXPECT_EQ(f[1].brush, 0xFFFFFFu);
     EXPECT_EQ(f[1].pen_width, 0);
-    EXPECT_TRUE(at(f[2], 0, 0, 44 + 12, H)) << "tab column";
+    EXPECT_TRUE(at(f[2], 0, 0, tab_column_right(catalogue()), H)) << "tab column, up to the items area";
     EXPECT_EQ(f[2].brush, back);
     EXPECT_EQ(f[3].op, "line");
     EXPECT_TRUE(at(f[3], W - 1, 0, W - 1, H));
@@ -105,14 +121,18 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
         EXPECT_EQ(f[i].pen, back);
         EXPECT_EQ(f[i].pen_width, 2);
     }
-    EXPECT_TRUE(at(f[5], 0, 0, W, 26)) << "top bar";
+    EXPECT_TRUE(at(f[5], 0, 0, W, top_bar_height)) << "top bar, over the tab column's top";
     EXPECT_EQ(f[5].pen, bar);
     EXPECT_EQ(f[5].brush, bar);
 
     const Call* title = text("Korvane V3.5");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->a, 9);
-    EXPECT_EQ(title->b, 2);
+    EXPECT_GT(title->a, 0);
+    EXPECT_LT(title->a + back_canvas().text_width(title->text),
+              top_bar_button(TopBarButton::category, W).left)
+        << "left of the buttons";
+    EXPECT_GE(title->b, 0);
+    EXPECT_LT(title->b, top_bar_height);
     EXPECT_EQ(title->text_color, 0xFFFFFFu);
     EXPECT_EQ(title->font_face, "微软雅黑");
     EXPECT_EQ(title->font_size, 12);
@@ -120,49 +140,57 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     EXPECT_EQ(back_canvas().w, W) << "the back canvas takes the surface's size";
 }
 
-TEST_F(PaintFixture, TheFiveGlyphsStandAtTheirPlacesInSimSunBold) {
-    paint_launcher(window_context(), -1);
+// Each button's glyph stands on its highlight, from the right: close, hide and the three menus.
+TEST_F(PaintFixture, EachButtonsGlyphStandsOnItsHighlightInSimSunBold) {
     struct Glyph {
+        TopBarButton button;
         const char* text;
-        int x;
-    } glyphs[] = {{"×", W - 18}, {"－", W - 42}, {"设置", W - 80}, {"显示", W - 108}, {"类别", W - 136}};
-    std::vector<Call> texts = ops("text");
-    ASSERT_GE(texts.size(), 6u);
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(glyphs[i].text);
-        const Call& c = texts[1 + i]; // after the title, in this order
-        EXPECT_EQ(c.text, glyphs[i].text);
-        EXPECT_EQ(c.a, glyphs[i].x);
-        EXPECT_EQ(c.b, 6);
-        EXPECT_EQ(c.font_face, "宋体");
-        EXPECT_EQ(c.font_size, 9);
-        EXPECT_TRUE(c.bold);
-        EXPECT_EQ(c.text_color, 0xFFFFFFu);
+    } glyphs[] = {{TopBarButton::close, "×"},
+                  {TopBarButton::hide, "－"},
+                  {TopBarButton::settings, "设置"},
+                  {TopBarButton::display, "显示"},
+                  {TopBarButton::category, "类别"}};
+    for (int width : {W, 500}) {
+        fake.window.surface_rect = {0, 0, width, H};
+        paint_launcher(window_context(), -1);
+        std::vector<Call> texts = ops("text");
+        ASSERT_GE(texts.size(), 6u);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(std::string(glyphs[i].text) + " at width " + std::to_string(width));
+            const Call& c = texts[static_cast<size_t>(1 + i)]; // after the title, in this order
+            EXPECT_EQ(c.text, glyphs[i].text);
+            const Corners place = top_bar_button(glyphs[i].button, width);
+            EXPECT_GE(c.a, place.left);
+            EXPECT_LE(c.a + back_canvas().text_width(c.text), place.right);
+            EXPECT_GT(c.b, place.top);
+            EXPECT_LT(c.b, place.bottom);
+            EXPECT_EQ(c.font_face, "宋体");
+            EXPECT_EQ(c.font_size, 9);
+            EXPECT_TRUE(c.bold);
+            EXPECT_EQ(c.text_color, 0xFFFFFFu);
+        }
     }
 }
 
 TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsAnything) {
-    struct Case {
-        int hover;
-        int left, right;
-        Color colour;
-    } cases[] = {{1, W - 24, W, 0x0000FF},
-                 {2, W - 48, W - 24, back},
-                 {3, W - 80, W - 54, back},
-                 {4, W - 108, W - 82, back},
-                 {5, W - 136, W - 110, back}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.hover);
-        app->painter.hover_button = static_cast<TopBarButton>(c.hover);
-        paint_launcher(window_context(), -1);
-        std::vector<Call> rects = ops("rectangle");
-        ASSERT_GE(rects.size(), 4u);
-        const Call& highlight = rects[3]; // after the white ground, tab column and top bar
-        EXPECT_TRUE(at(highlight, c.left, 0, c.right, 25));
-        EXPECT_EQ(highlight.pen, c.colour);
-        EXPECT_EQ(highlight.brush, c.colour);
-        EXPECT_EQ(rects.size(), 4u + tab_count());
+    for (int width : {W, 500}) {
+        fake.window.surface_rect = {0, 0, width, H};
+        for (TopBarButton button : top_bar_buttons) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(button)) + " at width " + std::to_string(width));
+            app->painter.hover_button = button;
+            paint_launcher(window_context(), -1);
+            std::vector<Call> rects = ops("rectangle");
+            ASSERT_GE(rects.size(), 4u);
+            const Call& highlight = rects[3]; // after the white ground, tab column and top bar
+            const Corners place = top_bar_button(button, width);
+            EXPECT_TRUE(at(highlight, place.left, place.top, place.right, place.bottom));
+            const Color colour = button == TopBarButton::close ? 0x0000FF : back; // close in red
+            EXPECT_EQ(highlight.pen, colour);
+            EXPECT_EQ(highlight.brush, colour);
+            EXPECT_EQ(rects.size(), 4u + tab_count());
+        }
     }
+    fake.window.surface_rect = {0, 0, W, H};
     for (int hover : {0, 6, -1}) {
         app->painter.hover_button = static_cast<TopBarButton>(hover);
         paint_launcher(window_context(), -1);
@@ -177,14 +205,16 @@ TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
     const Call& selected = f[f.size() - 2];
     const Call& selected_name = f.back();
     EXPECT_EQ(selected.op, "rectangle");
-    EXPECT_TRUE(at(selected, 4, 46, 56, 66));
+    const Corners place = tab_painted(catalogue().tabs[1]);
+    EXPECT_TRUE(at(selected, place.left, place.top, place.right, place.bottom));
     EXPECT_EQ(selected.brush, 0xFFFFFFu);
     EXPECT_EQ(selected.pen, 0xFFFFFFu);
     EXPECT_EQ(selected.pen_width, 0);
-    // name 4 bytes = 24 px: 2 + (44 - 24) / 2 + 6
+    // The name (4 bytes, 24 pixels) is centred on its tab, near its top.
     EXPECT_EQ(selected_name.text, "游戏");
-    EXPECT_EQ(selected_name.a, 18);
-    EXPECT_EQ(selected_name.b, 48);
+    EXPECT_EQ(selected_name.a + 24 / 2, (place.left + place.right) / 2);
+    EXPECT_GT(selected_name.b, place.top);
+    EXPECT_LT(selected_name.b, place.top + tab_height / 2);
     EXPECT_EQ(selected_name.text_color, 0xFF8800u);
     EXPECT_EQ(first_name.text, "工具");
     EXPECT_EQ(first_name.text_color, 0xFFFFFFu);
@@ -200,52 +230,91 @@ TEST_F(PaintFixture, TabNamePlaceIsComputedInRealsAndTruncated) {
     EXPECT_EQ(text("abc")->a, 21);
 }
 
-TEST_F(PaintFixture, ItemsInTheHorizontalGridWithIconsAndLabels) {
-    add_items(3);
-    paint_launcher(window_context(), -1);
-    std::vector<Call> images = ops("image");
-    ASSERT_EQ(images.size(), 3u);
-    // origin = (items_left + x + 12, y + 26)
-    EXPECT_TRUE(at(images[0], 56 + 4, 26 + 4, 64, 64));
-    EXPECT_TRUE(at(images[1], 56 + 182 + 4, 30, 64, 64));
-    EXPECT_TRUE(at(images[2], 60, 26 + 72 + 4, 64, 64));
-    EXPECT_FALSE(images[0].white_transparent);
-    const Call* first = text("item1");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->a, 56 + 64 + 6);
-    EXPECT_EQ(first->b, 26 + 32 - 2);
-    EXPECT_EQ(first->text_color, label);
-    EXPECT_FALSE(first->bold);
-    EXPECT_EQ(first->font_face, "微软雅黑");
-    EXPECT_EQ(first->font_size, 9);
-    EXPECT_TRUE(ops("ellipse").empty());
+// Each item's icon and label are drawn in its cell as the layout places it, every one at the same
+// spot of its cell: the icon at its size, the label right of it about the icon's middle.
+TEST_F(PaintFixture, EachItemIsDrawnInItsCellWithItsIconAndLabel) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        catalogue().items.clear();
+        add_items(3, vertical);
+        paint_launcher(window_context(), -1);
+        std::vector<Call> images = ops("image");
+        ASSERT_EQ(images.size(), 3u);
+        int icon_dx = 0, icon_dy = 0;
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            const Zone cell = zone_of(i);
+            const Call& icon = images[static_cast<size_t>(i - 1)];
+            EXPECT_EQ(icon.c, 64) << "stretched to the icon size";
+            EXPECT_EQ(icon.d, 64);
+            EXPECT_GT(icon.a, cell.x);
+            EXPECT_GT(icon.b, cell.y);
+            EXPECT_LE(icon.b + icon.d, cell.y + cell.h);
+            if (i == 1) icon_dx = icon.a - cell.x, icon_dy = icon.b - cell.y;
+            EXPECT_EQ(icon.a - cell.x, icon_dx);
+            EXPECT_EQ(icon.b - cell.y, icon_dy);
+            EXPECT_FALSE(icon.white_transparent);
+
+            const Call* name = text("item" + std::to_string(i));
+            ASSERT_NE(name, nullptr);
+            EXPECT_GE(name->a, icon.a + icon.c) << "right of the icon";
+            EXPECT_LT(name->a, cell.x + cell.w);
+            EXPECT_GT(name->b, icon.b);
+            EXPECT_LT(name->b, icon.b + icon.d / 2)
+                << "its top in the icon's upper half: centred on the icon";
+            EXPECT_EQ(name->text_color, label);
+            EXPECT_FALSE(name->bold);
+            EXPECT_EQ(name->font_face, "微软雅黑");
+            EXPECT_EQ(name->font_size, 9);
+        }
+        EXPECT_TRUE(ops("ellipse").empty());
+    }
 }
 
-TEST_F(PaintFixture, ScrolledVerticalGridSkipsTheFirstColumnsAndShiftsTheRestLeft) {
-    add_items(25, true);
-    fake.window.surface_rect = {0, 0, 800, 600};
-    app->pointer.scroll_offset = -2; // the magnitude counts
-    paint_launcher(window_context(), -1);
-    for (int i = 1; i <= 20; ++i)
-        EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i;
-    std::vector<Call> images = ops("image");
-    ASSERT_EQ(images.size(), 5u);
-    // item 21 sits in the third column (x = 364): two cell widths to the left of it
-    EXPECT_TRUE(at(images[0], 56 + 364 - 2 * 182 + 4, 26 + 4, 64, 64));
-    EXPECT_EQ(images[4].b, 26 + 4 * 72 + 4);
-}
+// Scrolled, the grid shows from the first line not scrolled away, every item drawn where the
+// layout places it now: the frame is exactly what an unscrolled grid of the later items shows.
+TEST_F(PaintFixture, AScrolledGridDrawsItsItemsWhereTheLayoutPlacesThem) {
+    struct Case {
+        bool vertical;
+        int count, scrolled, first_shown;
+    } cases[] = {{true, 25, 2, 21}, {false, 5, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertical ? "vertical" : "horizontal");
+        catalogue().items.clear();
+        add_items(c.count, c.vertical);
+        app->options.icon_size = 33; // odd: half an icon is a real number
+        fake.window.surface_rect = {0, 0, 800, 600};
+        app->pointer.scroll_offset = -c.scrolled;
+        paint_launcher(window_context(), -1);
+        EXPECT_EQ(ops("image").size(), static_cast<size_t>(c.count - c.first_shown + 1));
+        for (int i = 1; i < c.first_shown; ++i)
+            EXPECT_EQ(text("item" + std::to_string(i)), nullptr) << i << " is scrolled away";
+        std::vector<std::pair<int, int>> scrolled_labels;
+        for (int i = c.first_shown; i <= c.count; ++i) {
+            const Call* name = text("item" + std::to_string(i));
+            ASSERT_NE(name, nullptr) << i;
+            scrolled_labels.emplace_back(name->a, name->b);
+        }
+        const std::vector<Call> scrolled_icons = ops("image");
 
-TEST_F(PaintFixture, ScrolledHorizontalGridSkipsWholeRowsAndShiftsTheRestUp) {
-    add_items(5);
-    app->pointer.scroll_offset = 1;
-    app->options.icon_size = 33; // odd: half an icon is a real number
-    paint_launcher(window_context(), -1);
-    EXPECT_EQ(text("item1"), nullptr);
-    EXPECT_EQ(text("item2"), nullptr);
-    const Call* third = text("item3");
-    ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->b, 26 + 72 - 72 + 14) << "trunc(26 + 16.5 - 2)";
-    EXPECT_EQ(ops("image").size(), 3u);
+        // The same items as the start of an unscrolled grid land on the same spots.
+        std::vector<Item> rest(catalogue().items.begin() + (c.first_shown - 1), catalogue().items.end());
+        catalogue().items.clear();
+        add_items(static_cast<int>(rest.size()), c.vertical);
+        for (std::size_t k = 0; k < rest.size(); ++k)
+            nth_item(static_cast<int>(k)).name = rest[k].name;
+        app->pointer.scroll_offset = 0;
+        paint_launcher(window_context(), -1);
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            const Call* name = text(rest[k].name);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::make_pair(name->a, name->b), scrolled_labels[k]) << rest[k].name;
+            const Call icon = ops("image").at(k);
+            EXPECT_TRUE(
+                at(icon, scrolled_icons[k].a, scrolled_icons[k].b, scrolled_icons[k].c, scrolled_icons[k].d))
+                << rest[k].name;
+        }
+    }
 }
 
 TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTheEdgeAreDrawn) {
@@ -267,19 +336,34 @@ TEST_F(PaintFixture, ItemsWhollyPastTheRightOrBottomEdgeAreLeftOutButOnesCutByTh
     EXPECT_EQ(ops("image").size(), 5u);
 }
 
-TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrame) {
-    add_items(3);
-    paint_launcher(window_context(), 2);
-    std::vector<Call> rects = ops("rectangle");
-    auto frame_rect =
-        std::find_if(rects.begin(), rects.end(), [](const Call& c) { return c.pen == 0x0000FF; });
-    ASSERT_NE(frame_rect, rects.end());
-    EXPECT_TRUE(at(*frame_rect, 56 + 182 + 1, 26, 56 + 182 + 182, 26 + 72));
-    EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
-    EXPECT_EQ(frame_rect->pen_width, 2);
-    EXPECT_EQ(rects.size(), 3u + 1 + tab_count());
-
-    for (int none : {-1, 0, 4}) {
+// The red frame goes around the selected item's cell as the layout places it (a pixel in from
+// its left edge, so neighbouring frames never share a column), wherever scrolling took it.
+TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrameAroundItsCell) {
+    struct Case {
+        bool vertical;
+        int scrolled, selected;
+    } cases[] = {{false, 0, 2}, {false, 1, 4}, {true, 0, 12}, {true, 1, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertical ? "vertical" : "horizontal") + " scrolled " +
+                     std::to_string(c.scrolled));
+        catalogue().items.clear();
+        add_items(20, c.vertical);
+        fake.window.surface_rect = {0, 0, 800, 600};
+        app->pointer.scroll_offset = -c.scrolled;
+        paint_launcher(window_context(), c.selected);
+        std::vector<Call> rects = ops("rectangle");
+        auto frame_rect =
+            std::find_if(rects.begin(), rects.end(), [](const Call& r) { return r.pen == 0x0000FF; });
+        ASSERT_NE(frame_rect, rects.end());
+        const Zone cell = zone_of(c.selected);
+        EXPECT_TRUE(at(*frame_rect, cell.x + 1, cell.y, cell.x + cell.w, cell.y + cell.h));
+        EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
+        EXPECT_EQ(frame_rect->pen_width, 2);
+        EXPECT_EQ(rects.size(), 3u + 1 + tab_count());
+    }
+    fake.window.surface_rect = {0, 0, W, H};
+    app->pointer.scroll_offset = 0;
+    for (int none : {-1, 0, 21}) {
         paint_launcher(window_context(), none);
         EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << none;
     }
@@ -292,8 +376,10 @@ TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
     paint_launcher(window_context(), -1);
     std::vector<Call> marks = ops("ellipse");
     ASSERT_EQ(marks.size(), 1u);
-    const int ox = 56 + 182, oy = 26;
-    EXPECT_TRUE(at(marks[0], ox + 4 + 16, oy + 4 + 16, ox + 4 + 33, oy + 4 + 33));
+    // On the lower right quarter of the icon of item 2, the item whose file is gone.
+    const std::optional<Call> icon = icon_of(2);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(at(marks[0], icon->a + 33 / 2, icon->b + 33 / 2, icon->a + 33, icon->b + 33));
     EXPECT_EQ(marks[0].pen, 0x1414FFu);
     EXPECT_EQ(marks[0].brush, 0x9696FFu);
     EXPECT_EQ(marks[0].pen_width, 2);

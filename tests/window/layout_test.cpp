@@ -1,0 +1,390 @@
+#include "window/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/launcher_fixture.h"
+#include "window/pointer.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+// The tab column of these tests: names 36 pixels wide and the tab padding of 8. Items begin
+// items_area_margin right of it.
+constexpr int column_width = 44;
+constexpr int items_x = column_width + items_area_margin; // 56
+
+// Whether the surface point falls in a zone, by the pointer's own rule (a point is a 1x1
+// rectangle, and touching counts).
+bool hits(const Zone& z, int x, int y) {
+    return point_in_rect(x, y, 1, 1, z.x, z.y, z.w, z.h) == 1;
+}
+
+Item named(const std::string& name, const Rect& cell) {
+    Item item;
+    item.name = name;
+    item.cell = cell;
+    return item;
+}
+
+// The first tab whose zone holds the point, 1-based; 0 none. The pointer tries the tabs in order.
+int first_tab(const std::vector<Tab>& tabs, Zone (*zone_of)(const Tab&), int x, int y) {
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (hits(zone_of(tabs[i]), x, y)) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// --- the top bar ---------------------------------------------------------------------------------
+
+// The buttons hang from the right edge: close and hide 24 pixels wide side by side, then, 6
+// pixels further left, the three menus 26 pixels wide with 2 between them; every highlight is
+// 25 high, inside the top bar.
+struct ButtonPlace {
+    TopBarButton button;
+    int left_from_right, right_from_right;
+};
+constexpr ButtonPlace button_places[] = {{TopBarButton::close, 24, 0},
+                                         {TopBarButton::hide, 48, 24},
+                                         {TopBarButton::settings, 80, 54},
+                                         {TopBarButton::display, 108, 82},
+                                         {TopBarButton::category, 136, 110}};
+constexpr int button_height = 25;
+
+TEST(TopBarLayout, ButtonsHangFromTheRightEdgeRightToLeftWithoutOverlapping) {
+    for (int w : {318, 640}) {
+        SCOPED_TRACE("surface width " + std::to_string(w));
+        int left_of_previous = w;
+        for (const ButtonPlace& place : button_places) {
+            SCOPED_TRACE(static_cast<int>(place.button));
+            const Corners c = top_bar_button(place.button, w);
+            EXPECT_EQ(c.left, w - place.left_from_right);
+            EXPECT_EQ(c.right, w - place.right_from_right);
+            EXPECT_EQ(c.top, 0);
+            EXPECT_EQ(c.bottom, button_height);
+            EXPECT_LT(c.bottom, top_bar_height) << "within the top bar";
+            EXPECT_LE(c.right, left_of_previous) << "left of the button before it in the order";
+            left_of_previous = c.left;
+
+            // The hit test looks where the highlight is painted.
+            const Zone z = top_bar_zone(place.button, w);
+            EXPECT_EQ(z.x, c.left);
+            EXPECT_EQ(z.y, c.top);
+            EXPECT_EQ(z.w, c.right) << "the right edge, passed as the width";
+            EXPECT_EQ(z.h, c.bottom);
+            EXPECT_EQ(top_bar_button_at((c.left + c.right) / 2, button_height / 2, w), place.button);
+        }
+        // Clicks in the 2-pixel gaps and the 6 pixels right of "设置" go to the button on their
+        // left; past the last button and below the bar there is none.
+        EXPECT_EQ(top_bar_button_at(w - 52, 10, w), TopBarButton::settings);
+        EXPECT_EQ(top_bar_button_at(w - 83, 10, w), TopBarButton::display);
+        EXPECT_EQ(top_bar_button_at(w - 137, 10, w), TopBarButton::category);
+        EXPECT_EQ(top_bar_button_at(w - 138, 10, w), TopBarButton::none);
+        EXPECT_EQ(top_bar_button_at(w - 12, top_bar_height, w), TopBarButton::none);
+    }
+}
+
+TEST(TopBarLayout, ANumberThatNamesNoButtonHasNoPlace) {
+    for (int number : {-1, 0, 6}) {
+        const Corners c = top_bar_button(static_cast<TopBarButton>(number), 318);
+        EXPECT_EQ(c.right - c.left, 0) << number;
+        EXPECT_EQ(c.bottom - c.top, 0) << number;
+    }
+}
+
+// --- the tab column ------------------------------------------------------------------------------
+
+// Three tabs as the category list lays them out: 2 pixels in, tab_height apart, as wide as the
+// column.
+std::vector<Tab> three_tabs() {
+    std::vector<Tab> tabs;
+    for (int n = 0; n < 3; ++n)
+        tabs.push_back({"tab" + std::to_string(n + 1), {2, n * tab_height, column_width, tab_height}});
+    return tabs;
+}
+
+TEST(TabLayout, TabsStackBelowTheTopBarAndReachTheItemsArea) {
+    Catalogue catalogue;
+    catalogue.items_left = column_width;
+    catalogue.tabs = three_tabs();
+    EXPECT_EQ(tab_column_right(catalogue), items_x);
+    int top = top_bar_height;
+    for (const Tab& tab : catalogue.tabs) {
+        SCOPED_TRACE(tab.name);
+        const Corners painted = tab_painted(tab);
+        EXPECT_EQ(painted.top, top) << "right below the tab before, the first right below the top bar";
+        EXPECT_EQ(painted.bottom - painted.top, tab_height);
+        EXPECT_EQ(painted.left, 4);
+        EXPECT_EQ(painted.right, tab_column_right(catalogue)) << "the selected tab joins the items area";
+        top = painted.bottom;
+
+        // A left click selects the tab only on it.
+        const Zone click = tab_click_zone(tab);
+        EXPECT_GE(click.x, painted.left);
+        EXPECT_LE(click.x + click.w, painted.right);
+        EXPECT_EQ(click.y, painted.top);
+        EXPECT_EQ(click.y + click.h, painted.bottom);
+    }
+}
+
+TEST(TabLayout, ClicksOnATabFindItAndARightClickAnywhereInTheColumnFindsATab) {
+    const std::vector<Tab> tabs = three_tabs();
+    const int column_right = items_x;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const Corners painted = tab_painted(tabs[static_cast<size_t>(n - 1)]);
+        const int middle_y = (painted.top + painted.bottom) / 2;
+        EXPECT_EQ(first_tab(tabs, tab_click_zone, (painted.left + painted.right) / 2, middle_y), n);
+        for (int x : {3, (painted.left + painted.right) / 2, column_right - 1})
+            EXPECT_EQ(first_tab(tabs, tab_menu_zone, x, middle_y), n) << "at x " << x;
+    }
+    // The category menu opens from the column up in the top bar too, but no tab is clicked there.
+    EXPECT_EQ(first_tab(tabs, tab_menu_zone, 10, 5), 1);
+    EXPECT_EQ(first_tab(tabs, tab_click_zone, 10, 5), 0);
+    // Below the last tab and right of the column there is no tab.
+    const int below = tab_painted(tabs.back()).bottom + 5;
+    EXPECT_EQ(first_tab(tabs, tab_menu_zone, 10, below), 0);
+    EXPECT_EQ(first_tab(tabs, tab_click_zone, 10, below), 0);
+    EXPECT_EQ(first_tab(tabs, tab_menu_zone, column_right + 5, top_bar_height + 5), 0);
+}
+
+TEST(ItemsAreaLayout, TheRightClickZoneIsEverythingRightOfTheColumnAndBelowTheTopBar) {
+    Catalogue catalogue;
+    catalogue.items_left = column_width;
+    for (auto [w, h] : {std::pair{318, 294}, std::pair{640, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const Zone area = items_area_zone(catalogue, w, h);
+        EXPECT_TRUE(hits(area, items_x, top_bar_height));
+        EXPECT_TRUE(hits(area, w / 2, h / 2));
+        EXPECT_TRUE(hits(area, w - 1, h - 1));
+        EXPECT_FALSE(hits(area, items_x - 3, h / 2)) << "the tab column";
+        EXPECT_FALSE(hits(area, w / 2, top_bar_height - 3)) << "the top bar";
+    }
+}
+
+// --- the items -----------------------------------------------------------------------------------
+
+// A grid on a surface: the cell size follows from the icon size and label length (the icon, 7
+// pixels per label character and 6 more across; the icon and 8 down), `lines` is the number of
+// columns (horizontal) or rows (vertical), and the probe is an item whose place on the surface
+// is worked out by hand.
+struct GridCase {
+    const char* what;
+    int width, height;
+    bool vertical;
+    int icon_size, label_length;
+    int lines;
+    int count;
+    int scrolled; // whole lines scrolled toward the end
+    int probe, probe_x, probe_y;
+};
+
+const GridCase grid_cases[] = {
+    // cells 182 x 72; (318 - 56) / 182: one column fits, two are chosen. Item 5 is at column 0,
+    // row 2.
+    {"small, horizontal", 318, 294, false, 64, 16, 2, 5, 0, 5, items_x, 26 + 2 * 72},
+    // one row scrolled: item 4 (column 1, row 1) is in the first row on view
+    {"small, horizontal, scrolled", 318, 294, false, 64, 16, 2, 5, 1, 4, items_x + 182, 26},
+    // cells 108 x 40; (294 - 26) / 40: 6 rows. Item 8 is at column 1, row 1.
+    {"small, vertical", 318, 294, true, 32, 10, 6, 8, 0, 8, items_x + 108, 26 + 40},
+    {"small, vertical, scrolled", 318, 294, true, 32, 10, 6, 8, 1, 7, items_x, 26},
+    // two full columns: item 12 is at column 1, row 5
+    {"small, vertical, full columns", 318, 294, true, 32, 10, 6, 12, 0, 12, items_x + 108, 26 + 5 * 40},
+    // three columns chosen where one fits: the third column (x 420) and the fifth row (item 13
+    // at y 314) lie past the edges
+    {"small, horizontal, past the edges", 318, 294, false, 64, 16, 3, 13, 0, 13, items_x, 26 + 4 * 72},
+    // cells 110 x 56; (640 - 56) / 110: 5 columns. Item 12 is at column 1, row 2, two rows
+    // scrolled.
+    {"large, horizontal, scrolled", 640, 480, false, 48, 8, 5, 12, 2, 12, items_x + 110, 26},
+    // cells 138 x 28; (480 - 26) / 28: 16 rows. Item 40 is at column 2, row 7.
+    {"large, vertical", 640, 480, true, 20, 16, 16, 40, 0, 40, items_x + 2 * 138, 26 + 7 * 28},
+    {"large, vertical, scrolled", 640, 480, true, 20, 16, 16, 40, 2, 33, items_x, 26},
+};
+
+struct ItemLayout : LauncherFixture {
+    void SetUp() override { make(); }
+
+    void arrange(const GridCase& c) {
+        fake.window.surface_rect = {0, 0, c.width, c.height};
+        app->options.arrangement = c.vertical ? Arrangement::auto_vertical : Arrangement::auto_horizontal;
+        app->options.icon_size = c.icon_size;
+        app->options.label_length = c.label_length;
+        Catalogue& grid = catalogue();
+        grid.items_left = column_width;
+        (c.vertical ? grid.row_count : grid.column_count) = c.lines;
+        (c.vertical ? grid.column_count : grid.row_count) = 2; // not read in this arrangement
+        const int w = cell_width(c), h = c.icon_size + 8;
+        grid.items.clear();
+        for (int p = 0; p < c.count; ++p) {
+            const int along = p % c.lines, across = p / c.lines;
+            const int column = c.vertical ? across : along, row = c.vertical ? along : across;
+            grid.items.push_back(named("item" + std::to_string(p + 1), {column * w, row * h, w, h}));
+        }
+        scroll(c.scrolled);
+    }
+    static int cell_width(const GridCase& c) { return c.icon_size + c.label_length * 7 + 6; }
+    void scroll(int lines) { app->pointer.scroll_offset = -lines; }
+
+    bool zone(const GridCase& c, int i, Zone& z) {
+        return item_zone(catalogue(), app->pointer, c.vertical, i, z);
+    }
+    bool in_sight(const GridCase& c, int i) {
+        return item_in_sight(catalogue(), app->pointer, c.vertical, c.icon_size, i, c.width, c.height);
+    }
+};
+
+TEST_F(ItemLayout, ItemsScrolledAwayAreGoneAndTheRestFillTheItemsAreaFromItsCorner) {
+    for (const GridCase& c : grid_cases) {
+        SCOPED_TRACE(c.what);
+        arrange(c);
+        const int first_shown = c.scrolled * c.lines + 1;
+        std::vector<Zone> shown;
+        for (int i = 1; i <= c.count; ++i) {
+            Zone z;
+            const bool drawn = zone(c, i, z);
+            EXPECT_EQ(drawn, i >= first_shown) << "item " << i;
+            if (!drawn) continue;
+            EXPECT_EQ(z.w, cell_width(c));
+            EXPECT_EQ(z.h, c.icon_size + 8);
+            EXPECT_GE(z.x, items_x) << "item " << i << " stays right of the tab column";
+            EXPECT_GE(z.y, top_bar_height) << "item " << i << " stays below the top bar";
+            if (i == first_shown) {
+                EXPECT_EQ(z.x, items_x);
+                EXPECT_EQ(z.y, top_bar_height);
+            }
+            if (i == c.probe) {
+                EXPECT_EQ(z.x, c.probe_x);
+                EXPECT_EQ(z.y, c.probe_y);
+            }
+            int ox = 0, oy = 0;
+            ASSERT_TRUE(item_origin(catalogue(), app->pointer, c.vertical, i, ox, oy));
+            EXPECT_EQ(ox, z.x) << "painted where it is hit";
+            EXPECT_EQ(oy, z.y);
+            shown.push_back(z);
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                const Zone &p = shown[a], &q = shown[b];
+                const bool apart =
+                    p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+                EXPECT_TRUE(apart) << "items " << first_shown + a << " and " << first_shown + b << " overlap";
+            }
+    }
+}
+
+TEST_F(ItemLayout, TheHitTestFindsEachItemAtTheCentreOfItsCellAndNothingElsewhere) {
+    for (const GridCase& c : grid_cases) {
+        SCOPED_TRACE(c.what);
+        arrange(c);
+        for (int i = 1; i <= c.count; ++i) {
+            Zone z;
+            if (zone(c, i, z)) {
+                EXPECT_EQ(item_at(window_context(), z.x + z.w / 2, z.y + z.h / 2), i);
+            }
+        }
+        EXPECT_EQ(item_at(window_context(), items_x - 5, top_bar_height + 10), -1) << "the tab column";
+        EXPECT_EQ(item_at(window_context(), items_x + 10, top_bar_height - 5), -1) << "the top bar";
+    }
+}
+
+TEST_F(ItemLayout, ScrollingOneMoreLineMovesEveryItemByOneCell) {
+    for (const GridCase& c : grid_cases) {
+        SCOPED_TRACE(c.what);
+        arrange(c);
+        std::vector<Zone> before(static_cast<size_t>(c.count) + 1);
+        std::vector<bool> shown_before(before.size());
+        for (int i = 1; i <= c.count; ++i)
+            shown_before[static_cast<size_t>(i)] = zone(c, i, before[static_cast<size_t>(i)]);
+        scroll(c.scrolled + 1);
+        for (int i = 1; i <= c.count; ++i) {
+            Zone z;
+            if (!zone(c, i, z)) continue;
+            ASSERT_TRUE(shown_before[static_cast<size_t>(i)]) << "item " << i << " came back";
+            const Zone& was = before[static_cast<size_t>(i)];
+            EXPECT_EQ(was.x - z.x, c.vertical ? cell_width(c) : 0) << "item " << i;
+            EXPECT_EQ(was.y - z.y, c.vertical ? 0 : c.icon_size + 8) << "item " << i;
+        }
+    }
+}
+
+TEST_F(ItemLayout, AnItemIsInSightWhenAnyOfItLiesOnTheSurface) {
+    for (const GridCase& c : grid_cases) {
+        SCOPED_TRACE(c.what);
+        arrange(c);
+        for (int i = 1; i <= c.count; ++i) {
+            Zone z;
+            if (!zone(c, i, z)) {
+                EXPECT_FALSE(in_sight(c, i)) << "item " << i << " is scrolled away";
+                continue;
+            }
+            // The selection frame starts a pixel right of the cell's left edge.
+            const bool on_surface = z.x + 1 < c.width && z.y < c.height;
+            EXPECT_EQ(in_sight(c, i), on_surface) << "item " << i << " at " << z.x << "," << z.y;
+        }
+    }
+    // At the edges: the last column and row of pixels still show an item.
+    const int icon = 32;
+    EXPECT_TRUE(item_on_surface(icon, 318 - 2, 100, 318, 294));
+    EXPECT_FALSE(item_on_surface(icon, 318 - 1, 100, 318, 294));
+    EXPECT_TRUE(item_on_surface(icon, 100, 294 - 1, 318, 294));
+    EXPECT_FALSE(item_on_surface(icon, 100, 294, 318, 294));
+}
+
+// The wheel goes as far as the last line and, when that line is full, one line past it.
+TEST_F(ItemLayout, TheDeepestScrollShowsOnlyTheLastLineWhenItIsNotFull) {
+    for (const GridCase& c : grid_cases) {
+        SCOPED_TRACE(c.what);
+        arrange(c);
+        const int deepest = scroll_limit(catalogue(), c.vertical) - 1;
+        EXPECT_EQ(deepest, c.count / c.lines);
+        scroll(deepest);
+        int shown = 0;
+        for (int i = 1; i <= c.count; ++i) {
+            Zone z;
+            if (!zone(c, i, z)) continue;
+            ++shown;
+            EXPECT_EQ(c.vertical ? z.x : z.y, c.vertical ? items_x : top_bar_height) << "in the first line";
+        }
+        EXPECT_EQ(shown, c.count % c.lines);
+    }
+    Catalogue none;
+    EXPECT_EQ(scroll_limit(none, false), 1) << "before the first layout: no scrolling";
+    EXPECT_EQ(scroll_limit(none, true), 1);
+}
+
+// Arrow keys: along a line the selection goes to the next item in order, across the lines to
+// the item in the next line's same place; at the grid's ends it stays.
+TEST(GridSteps, ArrowsMoveAlongAndAcrossTheLinesAndStopAtTheEnds) {
+    // Seven items in three columns (1 2 3 / 4 5 6 / 7), or in three rows (1 4 7 / 2 5 / 3 6).
+    Catalogue grid;
+    grid.column_count = 3;
+    grid.row_count = 3;
+    for (int i = 0; i < 7; ++i)
+        grid.items.push_back(named("i" + std::to_string(i + 1), {}));
+    struct Case {
+        bool vertical;
+        int from;
+        GridStep step;
+        int to;
+    } cases[] = {
+        {false, 1, GridStep::right, 2}, {false, 3, GridStep::right, 4}, {false, 7, GridStep::right, 7},
+        {false, 1, GridStep::left, 1},  {false, 4, GridStep::left, 3},  {false, 2, GridStep::down, 5},
+        {false, 4, GridStep::down, 7},  {false, 5, GridStep::down, 5},  {false, 5, GridStep::up, 2},
+        {false, 2, GridStep::up, 2},    {true, 1, GridStep::down, 2},   {true, 3, GridStep::down, 4},
+        {true, 7, GridStep::down, 7},   {true, 1, GridStep::up, 1},     {true, 4, GridStep::up, 3},
+        {true, 1, GridStep::right, 4},  {true, 4, GridStep::right, 7},  {true, 5, GridStep::right, 5},
+        {true, 5, GridStep::left, 2},   {true, 2, GridStep::left, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(step_in_grid(grid, c.from, c.step, c.vertical), c.to)
+            << (c.vertical ? "vertical" : "horizontal") << " from " << c.from << " step "
+            << static_cast<int>(c.step);
+    for (int none : {-1, 0, 8})
+        EXPECT_EQ(step_in_grid(grid, none, GridStep::down, false), 1) << "no selection: the first item";
+    EXPECT_EQ(step_in_grid(Catalogue{}, 1, GridStep::down, false), -1) << "an empty grid";
+}
+
+} // namespace
