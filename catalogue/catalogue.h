@@ -116,6 +116,36 @@ class TabTextMeasure {
     virtual int widest_tab_text(const std::vector<std::string>& names) = 0;
 };
 
+// The pictures of a grid's items (the open category's, or the items a search found), made as
+// they near sight and given back as they leave it. Indices are 0-based.
+class GridPictures {
+  public:
+    virtual ~GridPictures() = default;
+    // Gives the item its picture and looks for its target, when that is still to come; true
+    // when it was.
+    virtual bool complete_look(std::size_t index) = 0;
+    // The item gives its picture back; the look comes again when the item nears sight.
+    virtual void let_go_picture(std::size_t index) = 0;
+};
+
+// The catalogue's operations as the rooms above it ask for them: the window's pointer and keys
+// choose tabs and items, swap them and lay them out again; a drop reloads what it added.
+// CatalogueRoom (catalogue_room.h) carries them out.
+class CatalogueOperations : public GridPictures {
+  public:
+    virtual void select_tab(int tab) = 0;
+    virtual void select_item(int index) = 0;
+    virtual void set_swap_partner(const std::string& name) = 0;
+    virtual void swap_items() = 0;
+    virtual void reload_items() = 0;
+    virtual void reload_items_quietly() = 0;
+    virtual void relayout_items() = 0;
+    // The resolved target of the open category's item of that name; "" when it has none.
+    virtual std::string item_target(const std::string& name) = 0;
+    // Whether the cell at a 0-based grid place shows in the window when it is not scrolled.
+    virtual bool grid_place_in_sight(int place) = 0;
+};
+
 struct CatalogueContext {
     Catalogue& catalogue;
     FrameGate& gate;

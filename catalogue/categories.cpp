@@ -125,7 +125,7 @@ void open_category_file(CatalogueContext& c, const std::string& file_name, const
 
 // Nothing to work on without an open category.
 bool require_open_category(CatalogueContext& c) {
-    if (!c.catalogue.category_path.empty() && !selected_category_name(c).empty()) return true;
+    if (!c.catalogue.category_path.empty() && !selected_category_name(c.catalogue).empty()) return true;
     c.boxes.message_box(say::select_first);
     return false;
 }
@@ -199,8 +199,7 @@ void open_category_by_name(CatalogueContext& c, const std::string& name) {
     open_category_file(c, name + category_file_extension, name);
 }
 
-std::string selected_category_name(const CatalogueContext& c) {
-    const auto& s = c.catalogue;
+std::string selected_category_name(const Catalogue& s) {
     for (size_t i = 0; i < s.tabs.size() && i < s.tab_colors.size(); ++i)
         if (s.tab_colors[i].back == selected_tab_back_color) return s.tabs[i].name;
     return {};
@@ -237,7 +236,7 @@ void new_category(CatalogueContext& c) {
 
 void rename_category(CatalogueContext& c) {
     if (!require_open_category(c)) return;
-    const std::string old_name = selected_category_name(c);
+    const std::string old_name = selected_category_name(c.catalogue);
     auto typed = c.boxes.input_box(say::rename_prompt, say::input_title, old_name);
     if (!typed || typed->empty()) return;
     const std::string& new_name = *typed;
@@ -266,7 +265,7 @@ void rename_category(CatalogueContext& c) {
 
 void delete_category(CatalogueContext& c) {
     if (!require_open_category(c)) return;
-    std::string question = say::delete_question_prefix + selected_category_name(c);
+    std::string question = say::delete_question_prefix + selected_category_name(c.catalogue);
     if (c.boxes.message_box(question, Buttons::yes_no) != Answer::yes) return;
 
     auto& s = c.catalogue;

@@ -53,7 +53,7 @@ void open_category_by_name(CatalogueContext& c, const std::string& name);
 // Selects the tab at a 1-based position: it is painted selected, the others unselected, and
 // its category opens.
 void select_tab(CatalogueContext& c, int tab);
-std::string selected_category_name(const CatalogueContext& c);
+std::string selected_category_name(const Catalogue& catalogue);
 void refresh_categories(CatalogueContext& c);
 
 void new_category(CatalogueContext& c);

@@ -331,4 +331,18 @@ bool delete_item(CatalogueContext& c, const std::string& name) {
     return c.files.write_all(s.category_path, text);
 }
 
+void let_go_item_picture(Item& item) {
+    if (!item.picture) return;
+    item.picture.reset();
+    item.look_pending = true;
+}
+
+bool grid_place_in_sight(const CatalogueContext& c, int place) {
+    const Catalogue& s = c.catalogue;
+    const Rect cell = item_cell(item_cell_size(c.options.icon_size, c.options.label_length), place,
+                                c.options.vertical(), s.column_count, s.row_count);
+    const Rect surface = c.surface.surface_bounds();
+    return cell.x < surface.width - s.items_left && cell.y < surface.height - top_bar_height;
+}
+
 } // namespace korvane

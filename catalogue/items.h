@@ -29,6 +29,12 @@ void reload_items_quietly(CatalogueContext& c);
 bool complete_item_look(CatalogueContext& c, std::size_t index);
 // The same for an item held elsewhere (an item of another category that a search shows).
 bool complete_look(CatalogueContext& c, Item& item);
+// The item gives its picture back; its look is to come again.
+void let_go_item_picture(Item& item);
+// Whether the cell at a 0-based grid place shows in the window when it is not scrolled: while
+// a drop's new items land there, reloading shows them; past it, the count in the top bar shows
+// the work.
+bool grid_place_in_sight(const CatalogueContext& c, int place);
 
 // The items of several category files as a load would show them: by name in the order of
 // their sections, with their icon files and resolved targets, their looks still to come and

@@ -223,16 +223,6 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
 
 // --- drops ------------------------------------------------------------------------------------
 
-// Whether the cell at a 0-based grid place shows in the window when it is not scrolled: while
-// new items land there, reloading shows them; past it, the count in the top bar shows the work.
-bool grid_place_in_sight(const CatalogueContext& c, int place) {
-    const Catalogue& s = c.catalogue;
-    const Rect cell = item_cell(item_cell_size(c.options.icon_size, c.options.label_length), place,
-                                c.options.vertical(), s.column_count, s.row_count);
-    const Rect surface = c.surface.surface_bounds();
-    return cell.x < surface.width - s.items_left && cell.y < surface.height - top_bar_height;
-}
-
 // The icon file an item's keys name, in the data folder; "" when they name none of its files.
 std::string icon_file_named(const IntakeContext& c, const Keys& keys) {
     for (const auto& [key, value] : keys)
@@ -284,11 +274,11 @@ void write_batch(IntakeContext& c, DropBatch& batch, bool last) {
     // A reload reads the whole file and looks at every item's files: not at every batch.
     const std::uint32_t now = c.clock.uptime_ms();
     if (result.written && now - s.reloaded_ms >= drop_reload_ms &&
-        batch.path() == c.catalogue.catalogue.category_path && grid_place_in_sight(c.catalogue, first_new)) {
+        batch.path() == c.catalogue.category_path && c.catalogue_ops.grid_place_in_sight(first_new)) {
         s.reloaded_ms = now;
-        reload_items_quietly(c.catalogue); // it paints
+        c.catalogue_ops.reload_items_quietly(); // it paints
     } else {
-        c.catalogue.repaint.repaint(-1);
+        c.repaint.repaint(-1);
     }
 }
 
@@ -296,7 +286,7 @@ void begin_drop(IntakeContext& c, int count) {
     Intake& s = c.intake;
     RunningDrop drop;
     drop.count = count;
-    const std::string& path = c.catalogue.catalogue.category_path;
+    const std::string& path = c.catalogue.category_path;
     if (path.empty()) {
         // With no category open there is no file to add to: said once per drop.
         c.boxes.message_box(intake_text::no_category);
@@ -312,7 +302,7 @@ void begin_drop(IntakeContext& c, int count) {
         s.reloaded_ms = s.dispatched_ms - drop_reload_ms; // the first batch in sight shows at once
     }
     s.drops.push_back(std::move(drop));
-    if (count > 1 && s.drops.back().batch) c.catalogue.repaint.repaint(-1); // the count, at once
+    if (count > 1 && s.drops.back().batch) c.repaint.repaint(-1); // the count, at once
 }
 
 // Between two files: a batch full or old enough is written, and the window answers when it has
@@ -354,7 +344,7 @@ void end_drop(IntakeContext& c) {
     }
     // The last drop under way: every icon file of it has been waited for with its batch.
     if (s.drops.empty()) s.icon_writer.reset();
-    reload_items(c.catalogue);
+    c.catalogue_ops.reload_items();
     // Counted until told: a drop that arrives while a box of another is up is told with it.
     if (const int unsaved = std::exchange(s.unsaved_in_drop, 0))
         c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
@@ -536,13 +526,12 @@ ItemKeys make_item_from_path(IntakeContext& c, const std::string& path, const st
 
 std::string add_item_from_path(IntakeContext& c, const std::string& path, const std::string& file_name) {
     ItemKeys item = make_item_from_path(c, path, file_name);
-    return write_item_keys(c.files, c.catalogue.catalogue.category_path, item.section, item.keys)
-               ? item.section
-               : std::string();
+    return write_item_keys(c.files, c.catalogue.category_path, item.section, item.keys) ? item.section
+                                                                                        : std::string();
 }
 
 bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how) {
-    if (name.empty() || c.catalogue.catalogue.category_path.empty()) return false;
+    if (name.empty() || c.catalogue.category_path.empty()) return false;
     // The shortcut is named after the item, so that the item keeps its name and hash text;
     // a name that is no plain file name never becomes part of a path.
     std::string link_name = is_plain_file_name(name + ".lnk") ? name + ".lnk" : "ZUBTB.lnk";
@@ -564,7 +553,7 @@ bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemak
         }
         item.keys = std::move(keys);
     }
-    return write_item_keys(c.files, c.catalogue.catalogue.category_path, name, item.keys);
+    return write_item_keys(c.files, c.catalogue.category_path, name, item.keys);
 }
 
 } // namespace korvane

@@ -44,7 +44,9 @@ struct Intake {
 
 struct IntakeContext {
     Intake& intake;
-    CatalogueContext& catalogue; // the open category, its items and their reload
+    const Catalogue& catalogue;         // the open category and its items
+    CatalogueOperations& catalogue_ops; // the items reloaded after a drop
+    Repaint& repaint;                   // the top bar's count of a drop
     const DataFolder& folder;
     Files& files;
     Shell& shell;

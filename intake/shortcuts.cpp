@@ -25,7 +25,7 @@ ItemLink item_link(const IntakeContext& c, const ini::IniDocument& file, const s
 }
 
 ini::IniDocument read_open_category(const IntakeContext& c) {
-    const std::string& path = c.catalogue.catalogue.category_path;
+    const std::string& path = c.catalogue.category_path;
     auto text = path.empty() ? std::nullopt : c.files.read_all(path, max_ini_file_bytes);
     return ini::IniDocument(text.value_or(""));
 }
@@ -72,7 +72,7 @@ bool write_shortcut(Files& files, Shell& shell, std::string file, const std::str
 }
 
 void make_item_shortcut(IntakeContext& c) {
-    const Catalogue& s = c.catalogue.catalogue;
+    const Catalogue& s = c.catalogue;
     if (!item_at_index(s, s.selected_item)) return;
     std::string folder = without_trailing_separator(c.boxes.choose_folder(shortcut_text::choose_folder));
     if (folder.empty()) return;

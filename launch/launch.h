@@ -33,4 +33,14 @@ struct LaunchContext {
     AsideDialogs& boxes; // shown with the window out of the way
 };
 
+// Launching as the window asks for it (LaunchRoom in launching.h).
+class LaunchOperations {
+  public:
+    virtual ~LaunchOperations() = default;
+    virtual void open_item(int index) = 0;
+    virtual void open_item_in(const std::string& category_path, const std::string& name) = 0;
+    virtual void offer_folder_preview(const std::string& folder) = 0;
+    virtual void close_preview() = 0;
+};
+
 } // namespace korvane

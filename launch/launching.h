@@ -36,4 +36,21 @@ void close_preview(LaunchContext& c);
 // The width of the preview list for the longest name (in bytes).
 int preview_list_width(int longest_name_bytes);
 
+// LaunchOperations on the launch room's context.
+class LaunchRoom final : public LaunchOperations {
+  public:
+    explicit LaunchRoom(LaunchContext& c) : c_(c) {}
+    void open_item(int index) override { korvane::open_item(c_, index); }
+    void open_item_in(const std::string& category_path, const std::string& name) override {
+        korvane::open_item_in(c_, category_path, name);
+    }
+    void offer_folder_preview(const std::string& folder) override {
+        korvane::offer_folder_preview(c_, folder);
+    }
+    void close_preview() override { korvane::close_preview(c_); }
+
+  private:
+    LaunchContext& c_;
+};
+
 } // namespace korvane

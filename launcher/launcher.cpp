@@ -47,11 +47,12 @@ MenuName menu_name_of(PopupMenu menu) {
 Launcher::Launcher(Host h)
     : host(h), files(host.files), sound(host.sound), folder(host.system.run_directory()),
       settings(files, folder.settings_path()), icons(files, folder.dir()), boxes(window_context),
-      forms(window_context, host.forms), window_docking(window_context), catalogue_context(catalogue_room()),
-      intake_context(intake_room()), launch_context(launch_room()), window_context(window_room()),
-      hotkey_context(hotkey_room()), autostart_context(autostart_room()), tray_context(tray_room()),
-      donation_context(donation_room()), background_context(background_room()),
-      reminder_context(reminder_room()) {
+      forms(window_context, host.forms), catalogue_operations(catalogue_context),
+      search_operations(search, catalogue_context), launch_operations(launch_context),
+      window_docking(window_context), catalogue_context(catalogue_room()), intake_context(intake_room()),
+      launch_context(launch_room()), window_context(window_room()), hotkey_context(hotkey_room()),
+      autostart_context(autostart_room()), tray_context(tray_room()), donation_context(donation_room()),
+      background_context(background_room()), reminder_context(reminder_room()) {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
@@ -86,7 +87,9 @@ CatalogueContext Launcher::catalogue_room() {
 IntakeContext Launcher::intake_room() {
     return IntakeContext{
         intake,
-        catalogue_context,
+        catalogue,
+        catalogue_operations,
+        *this,                  // repaint
         folder,
         files,
         host.shell,
@@ -119,8 +122,9 @@ WindowContext Launcher::window_room() {
         docking,
         painter,
         pointer,
-        catalogue_context,
-        launch_context,
+        catalogue,
+        catalogue_operations,
+        launch_operations,      // launch
         options,
         colors,
         background,
@@ -138,6 +142,7 @@ WindowContext Launcher::window_room() {
         *this,             // commands
         intake,
         search,
+        search_operations,
     };
 }
 

@@ -10,10 +10,12 @@
 #include "appearance/color_scheme.h"
 #include "appearance/display_settings.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_room.h"
 #include "core/frame_gate.h"
 #include "icons/icon_cache.h"
 #include "intake/intake.h"
 #include "launch/launch.h"
+#include "launch/launching.h"
 #include "launcher/held_sound.h"
 #include "launcher/host.h"
 #include "launcher/menus.h"
@@ -71,8 +73,11 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // Every box and secondary window shows with the window out of the way.
     ModalDialogs boxes;
     ModalForms forms;
-    // The window's docking as the hotkey and the thank-you panel move the window.
-    WindowRoomDocking window_docking;
+    // The rooms' operations as the rooms above them ask for them.
+    CatalogueRoom catalogue_operations; // the window's and a drop's
+    SearchRoom search_operations;       // the window's
+    LaunchRoom launch_operations;       // the window's
+    WindowRoomDocking window_docking;   // the hotkey's and the thank-you panel's
     // What each room's operations take, built once.
     CatalogueContext catalogue_context;
     IntakeContext intake_context;

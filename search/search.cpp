@@ -219,4 +219,12 @@ std::string search_title(const Search& s, std::size_t shown_characters) {
     return title;
 }
 
+bool SearchRoom::complete_look(std::size_t index) {
+    return index < s_.grid.items.size() && korvane::complete_look(c_, s_.grid.items[index]);
+}
+
+void SearchRoom::let_go_picture(std::size_t index) {
+    if (index < s_.grid.items.size()) let_go_item_picture(s_.grid.items[index]);
+}
+
 } // namespace korvane

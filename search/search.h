@@ -78,4 +78,32 @@ std::vector<bool> tabs_with_matches(const Search& s, const Catalogue& catalogue)
 // text (a cut text starts with "...").
 std::string search_title(const Search& s, std::size_t characters = max_search_bytes);
 
+// The search's operations as the window asks for them; SearchRoom carries them out on the
+// search and the catalogue it reads.
+class SearchOperations : public GridPictures {
+  public:
+    virtual void type(const std::string& typed) = 0; // type_search_text
+    virtual void erase_character() = 0;              // erase_search_character
+    virtual void refresh() = 0;                      // refresh_search
+    virtual void end() = 0;                          // end_search
+    // Selects the found item at a 1-based position of the grid, -1 none.
+    virtual void select(int position) = 0;
+};
+
+class SearchRoom final : public SearchOperations {
+  public:
+    SearchRoom(Search& search, CatalogueContext& catalogue) : s_(search), c_(catalogue) {}
+    bool complete_look(std::size_t index) override;
+    void let_go_picture(std::size_t index) override;
+    void type(const std::string& typed) override { type_search_text(s_, c_, typed); }
+    void erase_character() override { erase_search_character(s_, c_); }
+    void refresh() override { refresh_search(s_, c_); }
+    void end() override { end_search(s_); }
+    void select(int position) override { s_.selected = position; }
+
+  private:
+    Search& s_;
+    CatalogueContext& c_;
+};
+
 } // namespace korvane

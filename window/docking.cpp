@@ -135,7 +135,7 @@ void close_preview_when_pointer_left(WindowContext& c, Point pointer) {
     Rect w = c.window.bounds();
     Rect list = c.preview_list.preview_list_bounds();
     if (!pointer_inside(pointer, w.x + list.x, w.y + list.y, list.width, list.height))
-        close_preview(c.launch);
+        c.launch.close_preview();
 }
 
 } // namespace
@@ -213,8 +213,8 @@ void on_main_window_size_changed(WindowContext& c) {
             Docking& st = c.docking;
             if (st.size_change_count != n) return;
             st.size_change_count = 0;
-            relayout_items(c.catalogue);
-            paint_launcher(c, c.catalogue.catalogue.selected_item);
+            c.catalogue_ops.relayout_items();
+            paint_launcher(c, c.catalogue.selected_item);
         });
     }
     schedule_geometry_save(c);
@@ -227,8 +227,8 @@ void set_window_size_exactly(WindowContext& c, Size size) {
     c.docking.exact_size = true;
     c.window.set_bounds(r);
     c.docking.exact_size = false;
-    relayout_items(c.catalogue);
-    paint_launcher(c, c.catalogue.catalogue.selected_item);
+    c.catalogue_ops.relayout_items();
+    paint_launcher(c, c.catalogue.selected_item);
 }
 
 void on_main_window_position_changed(WindowContext& c) {

@@ -65,11 +65,11 @@ bool any_pending(const Catalogue& grid, Span span) {
 
 // Decodes up to `budget` pictures of items in sight; returns how many it decoded.
 std::size_t decode_in_sight(WindowContext& w, const Rect& surface, Span sight, std::size_t budget) {
-    std::vector<Item>& items = shown_grid(w).items;
+    const std::vector<Item>& items = shown_grid(w).items;
     std::size_t decoded = 0;
     for (std::size_t i = sight.begin; i < sight.end && decoded < budget; ++i) {
         if (!items[i].look_pending || !in_sight(w, surface, i)) continue;
-        complete_look(w.catalogue, items[i]);
+        shown_pictures(w).complete_look(i);
         ++decoded;
     }
     return decoded;
@@ -77,12 +77,9 @@ std::size_t decode_in_sight(WindowContext& w, const Rect& surface, Span sight, s
 
 // Items beyond the pictures kept give theirs back; their look comes again when they near sight.
 void let_go_distant_pictures(WindowContext& w, Span kept) {
-    for (std::size_t i = 0; i < shown_grid(w).items.size(); ++i) {
-        Item& item = shown_grid(w).items[i];
-        if (kept.holds(i) || !item.picture) continue;
-        item.picture.reset();
-        item.look_pending = true;
-    }
+    const std::vector<Item>& items = shown_grid(w).items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!kept.holds(i) && items[i].picture) shown_pictures(w).let_go_picture(i);
 }
 
 void arrange_round(WindowContext& w, Span made) {
@@ -114,13 +111,12 @@ void decode_picture_round(WindowContext& w) {
     }
     const std::size_t in_sight_decoded = decode_in_sight(w, surface, sight, pictures_per_round);
     std::size_t budget = pictures_per_round - in_sight_decoded;
-    std::vector<Item>& items = shown_grid(w).items;
     // Scrolling on is likelier than back: the items after sight come before those above it.
     for (std::size_t i = sight.begin; i < made.end && budget > 0; ++i)
-        if (complete_look(w.catalogue, items[i])) --budget;
+        if (shown_pictures(w).complete_look(i)) --budget;
     for (std::size_t i = sight.begin; i > made.begin && budget > 0; --i)
-        if (complete_look(w.catalogue, items[i - 1])) --budget;
-    if (in_sight_decoded > 0) paint_launcher(w, w.catalogue.catalogue.selected_item);
+        if (shown_pictures(w).complete_look(i - 1)) --budget;
+    if (in_sight_decoded > 0) paint_launcher(w, w.catalogue.selected_item);
     arrange_round(w, made);
 }
 

@@ -77,7 +77,7 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground
     back.resize(w, h);
     back.set_pen_width(0);
     fill_rectangle(back, ground, {0, 0, w, h});
-    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue.catalogue), h});
+    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue), h});
     back.set_pen_width(2);
     back.line(w - 1, 0, w - 1, h);
     back.set_pen_width(2);
@@ -212,7 +212,7 @@ Point tab_name_origin(const Catalogue& s, const Tab& tab, int name_width) {
 // found.
 void paint_search_marks(const WindowContext& wc, Canvas& back) {
     if (!searching(wc.search)) return;
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     const std::vector<bool> marked = tabs_with_matches(wc.search, s);
     back.set_pen_width(0);
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
@@ -223,7 +223,7 @@ void paint_search_marks(const WindowContext& wc, Canvas& back) {
 }
 
 void paint_tabs(const WindowContext& wc, Canvas& back) {
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         const Tab& tab = s.tabs[i];
         // The colours are never emptied, so there are at least as many after a build; a
@@ -258,7 +258,7 @@ void outlined_text(Canvas& back, int x, int y, const std::string& text, Color co
 
 // A tab's colour in the frame beneath the picture: the white of the selected tab is grey there.
 Color tab_back_under_picture(const WindowContext& wc, std::size_t i) {
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     const Color back = i < s.tab_colors.size() ? s.tab_colors[i].back : wc.colors.back_color;
     return back == white ? grey : back;
 }
@@ -267,7 +267,7 @@ Color tab_back_under_picture(const WindowContext& wc, std::size_t i) {
 // and the tabs without their names.
 void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size) {
     paint_frame(wc, back, size, grey);
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         back.set_pen_width(0);
         fill_rectangle(back, tab_back_under_picture(wc, i), tab_painted(s.tabs[i]));
@@ -277,7 +277,7 @@ void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size
 // Everything the frame beneath the picture is drawn from: while it stays the same, so does
 // the composite.
 std::vector<long long> frame_key(const WindowContext& wc, Size2 size) {
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     std::vector<long long> key = {size.width, size.height, wc.colors.back_color, wc.colors.top_bar_color,
                                   tab_column_right(s)};
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
@@ -401,7 +401,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
 }
 
 void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
-    const Catalogue& s = wc.catalogue.catalogue;
+    const Catalogue& s = wc.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         const Tab& tab = s.tabs[i];
         const Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : tab_text_color;
@@ -425,7 +425,7 @@ void paint_launcher(WindowContext& w, int selected) {
     // While a search is typed, the grid of the items found shows with its own selection; it
     // follows what the last load changed.
     if (searching(w.search)) {
-        if (!w.gate.loading) refresh_search(w.search, w.catalogue);
+        if (!w.gate.loading) w.search_ops.refresh();
         selected = w.search.selected;
     }
     // The pictures a frame shows are made before it; a load under way paints when it is done.

@@ -39,7 +39,7 @@ Rect surface_rect(const WindowContext& c) {
 }
 
 int tab_at(const WindowContext& c, int x, int y, Zone (*zone_of)(const Tab&)) {
-    const auto& tabs = c.catalogue.catalogue.tabs;
+    const auto& tabs = c.catalogue.tabs;
     for (size_t i = 0; i < tabs.size(); ++i)
         if (point_in_zone(x, y, zone_of(tabs[i]))) return static_cast<int>(i) + 1;
     return 0;
@@ -50,12 +50,12 @@ void play_click_sound(WindowContext& c) {
 }
 
 std::string item_name(const WindowContext& c, int i) {
-    const Item* item = item_at_index(c.catalogue.catalogue, i);
+    const Item* item = item_at_index(c.catalogue, i);
     return item ? item->name : std::string();
 }
 
 void repaint(WindowContext& c) {
-    paint_launcher(c, c.catalogue.catalogue.selected_item);
+    paint_launcher(c, c.catalogue.selected_item);
 }
 
 // --- hover and the swap hint ------------------------------------------------------------------
@@ -81,16 +81,16 @@ bool update_hover(WindowContext& c, int x, int y) {
 }
 
 std::string swap_hint_text(WindowContext& c) {
-    Catalogue& s = c.catalogue.catalogue;
+    const Catalogue& s = c.catalogue;
     const int hover_item = c.pointer.hover_item;
     if (s.selected_item < 1) return pointer_text::select_item_first;
     // Over empty space the last named partner stays: a Ctrl click there still swaps with it.
     if (hover_item == -1) return {};
     if (hover_item == s.selected_item) {
-        set_swap_partner(s, "");
+        c.catalogue_ops.set_swap_partner("");
         return item_name(c, hover_item);
     }
-    set_swap_partner(s, item_name(c, hover_item));
+    c.catalogue_ops.set_swap_partner(item_name(c, hover_item));
     return std::string(pointer_text::swap_with) + s.drag_item_name;
 }
 
@@ -120,12 +120,12 @@ void close_or_hide(WindowContext& c) {
 
 void select_tab_at(WindowContext& c, int tab) {
     c.pointer.scroll_offset = 0;
-    select_tab(c.catalogue, tab);
+    c.catalogue_ops.select_tab(tab);
 }
 
 // What a press at (x, y) on the surface means once the button is up again.
 void act_on_left_press(WindowContext& c, int x, int y) {
-    Catalogue& s = c.catalogue.catalogue;
+    const Catalogue& s = c.catalogue;
     switch (top_bar_button_at(x, y, surface_rect(c).width)) {
     case TopBarButton::close:
         close_or_hide(c);
@@ -154,13 +154,13 @@ void act_on_left_press(WindowContext& c, int x, int y) {
         return;
     }
     if (int item = item_at(c, x, y); item != -1) {
-        select_item(s, item);
+        c.catalogue_ops.select_item(item);
         paint_launcher(c, item);
         play_click_sound(c);
         return;
     }
     if (s.selected_item != -1) {
-        select_item(s, -1);
+        c.catalogue_ops.select_item(-1);
         paint_launcher(c, -1);
     }
 }
@@ -173,22 +173,21 @@ void select_found_in_its_category(WindowContext& c, int found) {
     // Opening the category finds again: the search's records are read afresh meanwhile.
     const std::string category_name = category->name;
     const std::string name = name_of_found(c.search, found);
-    Catalogue& s = c.catalogue.catalogue;
+    const Catalogue& s = c.catalogue;
     if (category_name != s.current_category_name) {
         for (std::size_t t = 0; t < s.tabs.size(); ++t)
-            if (s.tabs[t].name == category_name) select_tab(c.catalogue, static_cast<int>(t) + 1);
+            if (s.tabs[t].name == category_name) c.catalogue_ops.select_tab(static_cast<int>(t) + 1);
     }
     if (category_name != s.current_category_name) return; // it could not be opened
     for (std::size_t i = 0; i < s.items.size(); ++i)
-        if (s.items[i].name == name) select_item(s, static_cast<int>(i) + 1);
+        if (s.items[i].name == name) c.catalogue_ops.select_item(static_cast<int>(i) + 1);
 }
 
 // A right click on a folder item offers to list the folder's contents.
 void offer_folder_preview(WindowContext& c, int item) {
-    std::string target =
-        c.catalogue.folder.resolve(category_read(c.catalogue, item_name(c, item), item_keys::target));
+    const std::string target = c.catalogue_ops.item_target(item_name(c, item));
     if (target.empty() || !c.files.is_directory(target)) return;
-    offer_folder_preview(c.launch, target);
+    c.launch.offer_folder_preview(target);
 }
 
 } // namespace
@@ -293,7 +292,7 @@ void start_move_or_resize(WindowContext& c, int x, int y) {
 void hide_swap_hint(WindowContext& c) {
     c.hint.hide_hint();
     c.pointer.swap_hint_on = false;
-    set_swap_partner(c.catalogue.catalogue, "");
+    c.catalogue_ops.set_swap_partner("");
 }
 
 void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
@@ -310,7 +309,7 @@ void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
 void on_surface_left_down(WindowContext& c, int x, int y, int keys) {
     if (keys == key_ctrl && !searching(c.search)) {
         c.pointer.swap_hint_on = true;
-        swap_items(c.catalogue);
+        c.catalogue_ops.swap_items();
         hide_swap_hint(c);
     } else {
         c.pointer.swap_hint_on = false;
@@ -333,12 +332,12 @@ void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
         return;
     }
     Rect surface = surface_rect(c);
-    if (!point_in_zone(x, y, items_area_zone(c.catalogue.catalogue, surface.width, surface.height))) return;
+    if (!point_in_zone(x, y, items_area_zone(c.catalogue, surface.width, surface.height))) return;
     on_surface_left_down(c, x, y, keys);
     int item = item_at(c, x, y);
     if (searching(c.search) && item != -1) {
         select_found_in_its_category(c, item);
-        item = c.catalogue.catalogue.selected_item;
+        item = c.catalogue.selected_item;
     }
     if (item != -1) offer_folder_preview(c, item);
     play_click_sound(c);
@@ -354,7 +353,7 @@ void on_surface_wheel(WindowContext& c, int notches) {
     // A turn clamped to the offset already shown does nothing at all.
     if (s.scroll_offset == s.last_scroll_offset) return;
     s.last_scroll_offset = s.scroll_offset;
-    relayout_items(c.catalogue);
+    c.catalogue_ops.relayout_items();
     repaint(c);
 }
 
@@ -363,7 +362,7 @@ void on_surface_double_click(WindowContext& c) {
     if (searching(c.search))
         open_found_item(c);
     else
-        open_item(c.launch, c.catalogue.catalogue.selected_item);
+        c.launch.open_item(c.catalogue.selected_item);
 }
 
 void on_surface_focus_lost(WindowContext& c) {

@@ -44,15 +44,15 @@ void move_selection(WindowContext& c, GridStep step) {
     const int to = step_in_grid(shown_grid(c), shown_selection(c), step, c.options.vertical());
     if (to == shown_selection(c)) return;
     if (searching(c.search))
-        c.search.selected = to;
+        c.search_ops.select(to);
     else
-        select_item(c.catalogue.catalogue, to);
+        c.catalogue_ops.select_item(to);
     scroll_to_selection(c);
     repaint(c);
 }
 
 void end_search_and_show_category(WindowContext& c) {
-    end_search(c.search);
+    c.search_ops.end();
     scroll_to_start(c);
     repaint(c);
 }
@@ -67,7 +67,7 @@ bool mostly_off_screen(const Rect& r, Size screen) {
 
 void on_surface_text(WindowContext& c, const std::string& text) {
     const std::string before = c.search.text;
-    type_search_text(c.search, c.catalogue, text);
+    c.search_ops.type(text);
     if (c.search.text == before) return;
     hide_swap_hint(c);
     scroll_to_start(c);
@@ -92,11 +92,11 @@ void on_surface_key(WindowContext& c, SurfaceKey key) {
         if (searching(c.search))
             open_found_item(c);
         else
-            open_item(c.launch, c.catalogue.catalogue.selected_item);
+            c.launch.open_item(c.catalogue.selected_item);
         return;
     case SurfaceKey::backspace:
         if (!searching(c.search)) return;
-        erase_search_character(c.search, c.catalogue);
+        c.search_ops.erase_character();
         scroll_to_start(c);
         repaint(c);
         return;
@@ -111,18 +111,18 @@ void on_surface_key(WindowContext& c, SurfaceKey key) {
 
 void select_found(WindowContext& c, int found) {
     if (found != -1) {
-        c.search.selected = found;
+        c.search_ops.select(found);
         paint_launcher(c, found);
         if (!c.options.sound_off) c.sound.play_wave(click_sound_wave());
     } else if (c.search.selected != -1) {
-        c.search.selected = -1;
+        c.search_ops.select(-1);
         paint_launcher(c, -1);
     }
 }
 
 void open_found_item(WindowContext& c) {
     const SearchCategory* category = category_of_found(c.search, c.search.selected);
-    if (category) open_item_in(c.launch, category->path, name_of_found(c.search, c.search.selected));
+    if (category) c.launch.open_item_in(category->path, name_of_found(c.search, c.search.selected));
 }
 
 void end_search_when_hidden(WindowContext& c) {

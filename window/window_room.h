@@ -95,8 +95,9 @@ struct WindowContext {
     Docking& docking;
     Painter& painter;
     PointerState& pointer;
-    CatalogueContext& catalogue;
-    LaunchContext& launch;
+    const Catalogue& catalogue;         // the open category: tabs, items, selection
+    CatalogueOperations& catalogue_ops; // choosing, swapping and laying out its items
+    LaunchOperations& launch;           // starting items, the folder preview
     const Options& options;
     const ColorScheme& colors;
     const Background& background;
@@ -113,20 +114,22 @@ struct WindowContext {
     Sound& sound;
     WindowCommands& commands;
     const Intake& intake; // a drop under way shows its count in the top bar
-    Search& search;       // typed on the window: the items found show in place of the category's
+    const Search& search; // typed on the window: the items found show in place of the category's
+    SearchOperations& search_ops;
 };
 
 // The grid the window shows: the items found while a search is typed, otherwise the open
 // category's items. Painting, the hit tests and the pictures all go by it.
 inline const Catalogue& shown_grid(const WindowContext& w) {
-    return searching(w.search) ? w.search.grid : w.catalogue.catalogue;
+    return searching(w.search) ? w.search.grid : w.catalogue;
 }
-inline Catalogue& shown_grid(WindowContext& w) {
-    return searching(w.search) ? w.search.grid : w.catalogue.catalogue;
+// The pictures of that grid's items.
+inline GridPictures& shown_pictures(WindowContext& w) {
+    return searching(w.search) ? static_cast<GridPictures&>(w.search_ops) : w.catalogue_ops;
 }
 // The selection in that grid (1-based, -1 none).
 inline int shown_selection(const WindowContext& w) {
-    return searching(w.search) ? w.search.selected : w.catalogue.catalogue.selected_item;
+    return searching(w.search) ? w.search.selected : w.catalogue.selected_item;
 }
 
 } // namespace korvane
