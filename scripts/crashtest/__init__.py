@@ -1,0 +1,1 @@
+"""The kill-while-writing check of scripts/crash-test, in parts: see that script."""
