@@ -19,7 +19,6 @@ GridFollowUp choose_icon_size(Options& options, SettingsFile& settings, int size
 }
 
 GridFollowUp choose_columns(Options& options, SettingsFile& settings, int item, const std::string& text) {
-    options.stored_column_count = to_int(text);
     options.ticked_columns = item;
     options.arrangement = Arrangement::fixed_columns;
     settings.write(keys::column_count, text);

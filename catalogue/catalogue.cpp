@@ -21,6 +21,10 @@ const Item* item_at_index(const Catalogue& catalogue, int index) {
     return &catalogue.items[static_cast<size_t>(index - 1)];
 }
 
+void choose_column_count(Catalogue& catalogue, int columns) {
+    catalogue.column_count = columns;
+}
+
 void select_item(Catalogue& catalogue, int index) {
     catalogue.selected_item = index;
 }

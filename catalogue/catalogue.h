@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
-#include "core/frame_gate.h"
+#include "catalogue/frame_gate.h"
 #include "core/values.h"
 #include "icons/icon_cache.h"
 #include "platform/dialogs.h"
@@ -180,6 +180,9 @@ const Item* item_at_index(const Catalogue& catalogue, int index);
 // The selection (1-based, -1 none) and the partner of a Ctrl-click swap ("" none).
 void select_item(Catalogue& catalogue, int index);
 void set_swap_partner(Catalogue& catalogue, const std::string& name);
+
+// The grid's columns as the user chose them; below 1: the grid's default at the next load.
+void choose_column_count(Catalogue& catalogue, int columns);
 
 // Unselected tab positions take the background colour with white names.
 void recolor_tabs(Catalogue& catalogue, Color back_color);

@@ -95,7 +95,7 @@ void Launcher::ask_icon_size() {
 
 void Launcher::choose_column_item(int item) {
     const GridFollowUp then = choose_columns(options, settings, item, std::to_string(item));
-    catalogue.column_count = options.stored_column_count;
+    choose_column_count(catalogue, item);
     follow_up(then);
 }
 
@@ -105,7 +105,7 @@ void Launcher::ask_column_count() {
                                               display_text::columns_initial);
     if (!typed) return;
     const GridFollowUp then = choose_columns(options, settings, custom_columns_ticked, *typed);
-    catalogue.column_count = options.stored_column_count;
+    choose_column_count(catalogue, to_int(*typed)); // as the stored text reads back
     follow_up(then);
 }
 

@@ -286,7 +286,7 @@ void Launcher::load_settings() {
     if (!title.empty()) host.window.set_caption(title);
     load_color_scheme(settings, colors);
     recolor_tabs(catalogue, colors.back_color);
-    catalogue.column_count = options.stored_column_count; // below 1: the grid's default
+    choose_column_count(catalogue, stored_column_count(settings));
     refresh_categories(catalogue_context);
     check_autostart(autostart_context);
     sync_menus();

@@ -11,7 +11,7 @@
 #include "appearance/display_settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_room.h"
-#include "core/frame_gate.h"
+#include "catalogue/frame_gate.h"
 #include "icons/icon_cache.h"
 #include "intake/intake.h"
 #include "launch/launch.h"

@@ -62,8 +62,7 @@ void load_options(const SettingsFile& settings, Options& options) {
         options.icon_size = held_icon_size(to_int(size));
         options.ticked_icon_size = is_menu_icon_size(options.icon_size) ? options.icon_size : 0;
     }
-    options.stored_column_count = to_int(settings.read(keys::column_count));
-    const int columns = options.stored_column_count;
+    const int columns = stored_column_count(settings);
     if (columns >= 1) options.ticked_columns = columns > 4 ? custom_columns_ticked : columns;
     options.arrangement = stored_arrangement(settings);
     if (options.arrangement != Arrangement::fixed_columns) options.ticked_columns = 0;
@@ -75,6 +74,10 @@ void load_options(const SettingsFile& settings, Options& options) {
     apply_flag(options.hide_on_close, settings.read(keys::hide_on_close));
     apply_flag(options.auto_hide, settings.read(keys::background_hide));
     apply_flag(options.hotkey_at_pointer, settings.read(keys::hotkey_at_pointer));
+}
+
+int stored_column_count(const SettingsFile& settings) {
+    return to_int(settings.read(settings_keys::column_count));
 }
 
 } // namespace korvane

@@ -27,7 +27,6 @@ struct Options {
     Arrangement arrangement = Arrangement::fixed_columns;
     int icon_size = default_icon_size;
     int label_length = default_label_length;
-    int stored_column_count = 0; // "横向图标列数" as stored; below 1: none stored
     // The "显示" menu's ticks as the commands and the start left them: the size item (64, 48,
     // 32, 28 or 20; 0: none, a custom size) and the column item (1..4, custom_columns_ticked;
     // 0: none, as after an automatic arrangement).
@@ -48,5 +47,9 @@ void toggle_option(Options& options, SettingsFile& settings, Toggle toggle);
 // Reads every option from the settings file. A flag stored as neither "T" nor "F" keeps its
 // value; an icon size that is not stored keeps the default.
 void load_options(const SettingsFile& settings, Options& options);
+
+// "横向图标列数" as stored; below 1: none stored. The grid keeps its columns itself
+// (Catalogue::column_count), which an automatic arrangement changes.
+int stored_column_count(const SettingsFile& settings);
 
 } // namespace korvane

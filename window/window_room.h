@@ -10,7 +10,7 @@
 #include "appearance/background.h"
 #include "appearance/color_scheme.h"
 #include "catalogue/catalogue.h"
-#include "core/frame_gate.h"
+#include "catalogue/frame_gate.h"
 #include "intake/intake.h"
 #include "launch/launch.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Loading the items and painting the window take turns: a load gives way to a paint in
-// progress, and a paint started while a load is under way shows nothing (the load's own paint
-// shows its result). Messages dispatched in the middle of either can start the other.
+// Loading the open category's items and painting the window take turns: a load gives way to a
+// paint in progress, and a paint started while a load is under way shows nothing (the load's
+// own paint shows its result). A box shown in the middle of either runs a message loop of its
+// own, which can start the other. The catalogue owns the loads; the window marks its paints.
 namespace korvane {
 
 struct FrameGate {
