@@ -10,7 +10,7 @@
 
 #include "bench/paint_bench_host.h"
 #include "bench/quiet_canvas.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "launcher/launcher.h"
 #include "platform/posix/posix_files.h"
 

@@ -3,7 +3,7 @@
 #include "catalogue/item_editing.h"
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "intake/shortcuts.h"
 #include "launch/launching.h"
 #include "launcher/launcher.h"

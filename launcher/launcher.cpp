@@ -10,7 +10,7 @@
 #include "catalogue/items.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "launch/launching.h"
 #include "reminders/reminder_window.h"
 #include "settings/leftover_files.h"

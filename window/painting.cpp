@@ -6,7 +6,7 @@
 #include "core/image/blend.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "window/item_pictures.h"
 #include "window/layout.h"
 

@@ -1,4 +1,4 @@
-#include "intake/adding.h"
+#include "intake/drops.h"
 
 #include <functional>
 

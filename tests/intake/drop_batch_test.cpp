@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/ini.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
 #include "intake/recording_files.h"

@@ -9,7 +9,7 @@
 #include "catalogue/category_order_form.h"
 #include "catalogue/item_editing.h"
 #include "catalogue/item_order.h"
-#include "intake/adding.h"
+#include "intake/drops.h"
 #include "reminders/reminder_window.h"
 #include "settings/save_failure.h"
 #include "support/launcher_fixture.h"
