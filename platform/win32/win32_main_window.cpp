@@ -56,6 +56,9 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
                           [this] {
                               if (events_) events_->on_preview_focus_lost();
                           }}),
+      drops_([this](int count, int index, const DroppedFile& file) {
+          if (events_) events_->on_file_dropped(count, index, file);
+      }),
       signal_(class_name,
               [this] {
                   if (events_) events_->on_called_again();
@@ -65,9 +68,6 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
       }) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
-    drop_callback_ = [this](int count, int index, const DroppedFile& file) {
-        if (events_) events_->on_file_dropped(count, index, file);
-    };
 }
 
 Win32MainWindow::~Win32MainWindow() {
@@ -258,7 +258,12 @@ LRESULT CALLBACK Win32MainWindow::surface_proc(HWND hwnd, UINT msg, WPARAM wp, L
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        // The surface takes its drop reception with it: none stays on a handle that a later
+        // window may get.
+        if (self && self->drops_.window() == hwnd) self->drops_.remove();
+    }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return guarded([&] { return self->handle_surface(hwnd, msg, wp, lp); }, 0);
 }
@@ -310,6 +315,10 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             return 0;
         }
         return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_DROPFILES:
+        // The drop ends here, in every case: the reception gives its memory back.
+        drops_.receive(hwnd, reinterpret_cast<HDROP>(wp));
+        return 0;
     case WM_CHAR:
         // Typed characters and, through the default handling of an input method's messages,
         // the text it commits, one UTF-16 unit at a time.
@@ -550,10 +559,7 @@ void Win32MainWindow::destroy() {
 }
 
 bool Win32MainWindow::install_drop_target() {
-    if (!surface_) return false;
-    // Taking the old reception off first: the repair must never leave two on the surface.
-    DropReception::remove(surface_);
-    return DropReception::install(surface_, &drop_callback_);
+    return surface_ && drops_.install(surface_);
 }
 
 } // namespace korvane::win32

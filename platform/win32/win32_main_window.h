@@ -1,8 +1,9 @@
 #pragma once
 // The launcher's main window: borderless, rounded, covered entirely by its drawing surface
-// "画板2", which shows the last frame copied onto it. Its other parts are objects of their own
-// that the window hands its messages to: the hint label, the folder preview list, the inset
-// panel, the tray icon and the call of a second start.
+// "画板2", which shows the last frame copied onto it and takes dropped files. Its other parts
+// are objects of their own that the window hands its messages to: the hint label, the folder
+// preview list, the inset panel, the tray icon, the drop reception and the call of a second
+// start.
 #include <windows.h>
 
 #include <string>
@@ -107,9 +108,9 @@ class Win32MainWindow : public MainWindow {
     GdiCanvas surface_canvas_;
     std::vector<int> hotkey_ids_;
     bool cursor_set_in_move_ = false;
-    Win32HintLabel hint_;        // the swap hint "标签1"
-    Win32PreviewList preview_;   // the folder preview list "列表框1"
-    DropCallback drop_callback_; // the surface's drops, to the launcher
+    Win32HintLabel hint_;      // the swap hint "标签1"
+    Win32PreviewList preview_; // the folder preview list "列表框1"
+    DropReception drops_;      // the files dropped on the surface
     Win32Tray tray_;
     Win32InstanceSignal signal_; // a second start's call
     Win32InsetPanel panel_;
