@@ -1,29 +1,10 @@
 #include "platform/win32/win32_drop_reception.h"
 
-#include <map>
-
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
 
 namespace {
-
-// What a window was before its reception: put back when the reception comes off.
-struct Subclass {
-    LONG_PTR ex_style;
-    LONG_PTR procedure;
-};
-
-// Window handle -> the window before its reception. Lives for the whole run, so that every
-// installation and removal sees every earlier one.
-std::map<HWND, Subclass>& subclass_registry() {
-    static std::map<HWND, Subclass> registry;
-    return registry;
-}
-
-// The procedure to forward to and the callback, kept on the window itself.
-constexpr wchar_t previous_procedure_property[] = L"NewWindowsProc";
-constexpr wchar_t callback_property[] = L"Subaddress";
 
 constexpr char unconvertible_replacement = '_'; // valid in file names and no wildcard
 
@@ -71,29 +52,24 @@ std::wstring short_path_of(const std::wstring& long_path) {
     return short_path;
 }
 
-void deliver(const DropCallback* callback, const std::vector<DroppedFile>& files) noexcept {
-    if (!callback || !*callback) return;
+void deliver(const DropCallback& callback, const std::vector<DroppedFile>& files) noexcept {
+    if (!callback) return;
     const int count = static_cast<int>(files.size());
     for (int index = 1; index <= count; ++index) {
         try {
-            (*callback)(count, index, files[static_cast<size_t>(index) - 1]);
+            callback(count, index, files[static_cast<size_t>(index) - 1]);
         } catch (...) {
             // One file that failed must not cost the others (the last one also ends the drop).
         }
     }
 }
 
-void receive_drop(HDROP drop, const DropCallback* callback) noexcept {
-    std::vector<DroppedFile> files;
-    try {
-        files = dropped_files(drop);
-    } catch (...) {
-        files.clear();
-    }
-    // The names are copied: the drop's memory goes back before the launcher starts adding
-    // items, which may take long and show message boxes.
-    DragFinish(drop);
-    deliver(callback, files);
+// What DragAcceptFiles does, on the window's extended style: the reception is installed while
+// the launcher starts, and shell32 is loaded only once a drop or an icon needs it.
+void accept_files(HWND window, bool accept) {
+    const LONG_PTR ex_style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      accept ? ex_style | WS_EX_ACCEPTFILES : ex_style & ~WS_EX_ACCEPTFILES);
 }
 
 } // namespace
@@ -125,53 +101,34 @@ std::vector<DroppedFile> dropped_files(HDROP drop) {
     return files;
 }
 
-bool DropReception::install(HWND window, const DropCallback* callback) {
-    auto& registry = subclass_registry();
-    if (!IsWindow(window) || registry.count(window)) return false;
-    const LONG_PTR ex_style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    const LONG_PTR procedure = GetWindowLongPtrW(window, GWLP_WNDPROC);
-    if (!procedure) return false;
-    registry.emplace(window, Subclass{ex_style, procedure});
-    // The properties come first: the new procedure may see a message as soon as it is set.
-    SetPropW(window, previous_procedure_property, reinterpret_cast<HANDLE>(procedure));
-    SetPropW(window, callback_property, const_cast<DropCallback*>(callback));
-    SetWindowLongPtrW(window, GWL_EXSTYLE, ex_style | WS_EX_ACCEPTFILES);
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DropReception::drop_window_proc));
+bool DropReception::install(HWND window) {
+    if (!IsWindow(window)) return false;
+    if (window_ && window_ != window) remove();
+    window_ = window;
+    accept_files(window, true);
     return true;
 }
 
-bool DropReception::remove(HWND window) {
-    auto& registry = subclass_registry();
-    auto found = registry.find(window);
-    if (found == registry.end()) return false;
-    const Subclass before = found->second;
-    registry.erase(found);
-    if (IsWindow(window)) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, before.procedure);
-        SetWindowLongPtrW(window, GWL_EXSTYLE, before.ex_style);
-        RemovePropW(window, previous_procedure_property);
-        RemovePropW(window, callback_property);
-    }
+bool DropReception::remove() {
+    if (!window_) return false;
+    if (IsWindow(window_)) accept_files(window_, false);
+    window_ = nullptr;
     return true;
 }
 
-bool DropReception::installed(HWND window) {
-    return subclass_registry().count(window) != 0;
-}
-
-LRESULT CALLBACK DropReception::drop_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-    auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, previous_procedure_property));
-    if (msg == WM_DROPFILES) {
-        // The drop ends here: the window's own procedure never sees it.
-        receive_drop(reinterpret_cast<HDROP>(wp),
-                     static_cast<const DropCallback*>(GetPropW(window, callback_property)));
-        return 0;
+void DropReception::receive(HWND window, HDROP drop) noexcept {
+    std::vector<DroppedFile> files;
+    if (window == window_ && window_) {
+        try {
+            files = dropped_files(drop);
+        } catch (...) {
+            files.clear();
+        }
     }
-    // A window going away takes its reception with it: no properties left on a dead window,
-    // and no registry entry that would refuse a later window given the same handle.
-    if (msg == WM_NCDESTROY) remove(window);
-    if (!previous) return DefWindowProcW(window, msg, wp, lp);
-    return CallWindowProcW(previous, window, msg, wp, lp);
+    // The names are copied: the drop's memory goes back before the launcher starts adding
+    // items, which may take long and show message boxes.
+    DragFinish(drop);
+    deliver(callback_, files);
 }
 
 } // namespace korvane::win32

@@ -1,9 +1,7 @@
 #pragma once
-// Files dropped from the shell onto a window. The window is subclassed: its procedure is
-// replaced by one that turns WM_DROPFILES into one callback per file and hands every other
-// message to the procedure it had before. A registry in the process remembers, per window, the
-// extended style and the procedure from before, so that a window is never subclassed twice and
-// taking the reception off gives the window back exactly as it was.
+// Files dropped from the shell onto one window of ours. The reception makes the window accept
+// files; the window's own procedure hands each WM_DROPFILES to the reception, which turns it
+// into one callback per file.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -11,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/drop_target.h"
@@ -22,16 +21,28 @@ using DropCallback = std::function<void(int count, int index, const DroppedFile&
 
 class DropReception {
   public:
-    // Accepts files on `window` (WS_EX_ACCEPTFILES) and routes its drops to `callback`, which
-    // must outlive the reception. False when the window already has a reception from here, or
-    // is no window.
-    static bool install(HWND window, const DropCallback* callback);
-    // Restores the extended style and the procedure from before install and forgets the
-    // window. False when the window has no reception from here.
-    static bool remove(HWND window);
-    static bool installed(HWND window);
-    // The procedure a window with a reception has.
-    static LRESULT CALLBACK drop_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+    explicit DropReception(DropCallback callback) : callback_(std::move(callback)) {}
+    DropReception(const DropReception&) = delete;
+    DropReception& operator=(const DropReception&) = delete;
+
+    // Makes `window` accept files (WS_EX_ACCEPTFILES); its drops count from now on. Installing
+    // again is the repair: the window accepts files once more, and a window that had the
+    // reception before gives it up first, so it is only ever on one window. False when
+    // `window` is no window.
+    bool install(HWND window);
+    // The window no longer accepts files, and drops that still reach it are let go unread.
+    // False when the reception was on no window.
+    bool remove();
+    HWND window() const { return window_; }
+
+    // For the procedure of the window, on WM_DROPFILES: the drop's memory is given back, then
+    // every file the launcher can name reaches the callback, in the order of the drop, when
+    // the reception is on that window.
+    void receive(HWND window, HDROP drop) noexcept;
+
+  private:
+    DropCallback callback_;
+    HWND window_ = nullptr;
 };
 
 // How the launcher names a dropped file, whose path it keeps as GBK text: the long path when

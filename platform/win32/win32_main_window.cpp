@@ -15,10 +15,7 @@ namespace {
 
 constexpr int first_hotkey_id = 33001;
 constexpr int probe_hotkey_id = 0xBFFF; // the last id an application may use
-constexpr LRESULT came_out = 0x4B6F72;  // what a call answered by a launcher returns
-constexpr UINT call_timeout_ms = 3000;
 constexpr int tray_menu_offset = 5;
-constexpr int preview_list_id = 1001;
 constexpr DWORD main_style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD main_ex_style = WS_EX_APPWINDOW;
 
@@ -52,15 +49,25 @@ template <typename Work> LRESULT guarded(Work work, LRESULT on_failure) noexcept
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
-    : instance_(instance), images_(images), come_out_message_(RegisterWindowMessageW(L"Korvane.ComeOut")),
+    : instance_(instance), images_(images), hint_(instance),
+      preview_(instance, {[this](const std::string& entry) {
+                              if (events_) events_->on_preview_entry_opened(entry);
+                          },
+                          [this] {
+                              if (events_) events_->on_preview_focus_lost();
+                          }}),
+      drops_([this](int count, int index, const DroppedFile& file) {
+          if (events_) events_->on_file_dropped(count, index, file);
+      }),
+      signal_(class_name,
+              [this] {
+                  if (events_) events_->on_called_again();
+              }),
       panel_(instance, [this] {
           if (events_) events_->on_panel_button();
       }) {
     surface_canvas_.resize(designed_width, designed_height);
     surface_canvas_.set_on_changed([this] { paint_surface(); });
-    drop_callback_ = [this](int count, int index, const DroppedFile& file) {
-        if (events_) events_->on_file_dropped(count, index, file);
-    };
 }
 
 Win32MainWindow::~Win32MainWindow() {
@@ -114,6 +121,7 @@ LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LP
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* self = static_cast<Win32MainWindow*>(create->lpCreateParams);
         self->hwnd_ = hwnd;
+        self->signal_.set_window(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -122,6 +130,7 @@ LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LP
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         self->surface_ = nullptr;
+        self->signal_.set_window(nullptr);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return guarded([&] { return self->handle(msg, wp, lp); }, 0);
@@ -137,11 +146,7 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         events_->on_tray_event(TrayEvent::taskbar_created);
         return 0;
     }
-    if (msg == come_out_message_ && msg != 0) {
-        if (!answered_key_ || wp != *answered_key_) return 0; // a launcher of another data folder
-        events_->on_called_again();
-        return came_out;
-    }
+    if (auto reply = signal_.receive(msg, wp)) return *reply;
     switch (msg) {
     case WM_CREATE:
         on_create();
@@ -184,10 +189,7 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (LOWORD(lp) == HTCLIENT) return TRUE; // the pointer handlers choose the cursor
         return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_COMMAND:
-        if (preview_ && reinterpret_cast<HWND>(lp) == preview_) {
-            on_preview_list_notice(HIWORD(wp));
-            return 0;
-        }
+        if (preview_.notice(wp, lp)) return 0;
         return DefWindowProcW(hwnd_, msg, wp, lp);
     default:
         return DefWindowProcW(hwnd_, msg, wp, lp);
@@ -201,14 +203,10 @@ void Win32MainWindow::on_create() {
     // keeps those frames off the hint and the preview list lying above it.
     surface_ = CreateWindowExW(0, surface_class_name, L"画板2", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
                                rc.right, rc.bottom, hwnd_, nullptr, instance_, this);
-    // The swap hint "标签1" floats above the surface, hidden until Ctrl is held over an item.
-    hint_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 120,
-                            hint_height, hwnd_, nullptr, instance_, nullptr);
-    if (hint_) {
-        SendMessageW(hint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-        SetWindowPos(hint_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    create_preview_list();
+    // The swap hint floats above the surface, hidden until Ctrl is held over an item; the
+    // preview list waits hidden above it until a folder's files are shown.
+    hint_.create(hwnd_);
+    preview_.create(hwnd_);
     events_->on_created();
 }
 
@@ -260,7 +258,12 @@ LRESULT CALLBACK Win32MainWindow::surface_proc(HWND hwnd, UINT msg, WPARAM wp, L
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        // The surface takes its drop reception with it: none stays on a handle that a later
+        // window may get.
+        if (self && self->drops_.window() == hwnd) self->drops_.remove();
+    }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return guarded([&] { return self->handle_surface(hwnd, msg, wp, lp); }, 0);
 }
@@ -312,6 +315,10 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             return 0;
         }
         return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_DROPFILES:
+        // The drop ends here, in every case: the reception gives its memory back.
+        drops_.receive(hwnd, reinterpret_cast<HDROP>(wp));
+        return 0;
     case WM_CHAR:
         // Typed characters and, through the default handling of an input method's messages,
         // the text it commits, one UTF-16 unit at a time.
@@ -472,25 +479,6 @@ int Win32MainWindow::popup_menu(const Menu& menu) {
     return chosen;
 }
 
-// The hint follows every pointer move while Ctrl is held: its text is set only when it changes,
-// so that it does not flicker.
-void Win32MainWindow::show_hint(const std::string& text, const Rect& r) {
-    if (!hint_) return;
-    if (!hint_text_ || *hint_text_ != text) {
-        SetWindowTextW(hint_, to_wide(text).c_str());
-        hint_text_ = text;
-    }
-    SetWindowPos(hint_, HWND_TOP, r.x, r.y, r.width, r.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-void Win32MainWindow::hide_hint() {
-    if (hint_ && IsWindowVisible(hint_)) ShowWindow(hint_, SW_HIDE);
-}
-
-bool Win32MainWindow::hint_visible() const {
-    return hint_ && IsWindowVisible(hint_);
-}
-
 void Win32MainWindow::round_corners(int corner_width, int corner_height) {
     RECT rc{};
     GetClientRect(hwnd_, &rc);
@@ -540,28 +528,6 @@ bool Win32MainWindow::show_balloon(const std::string& title, const std::string& 
     return tray_.show_balloon(title, text);
 }
 
-void Win32MainWindow::answer_calls(std::uint32_t key) {
-    answered_key_ = key;
-}
-
-// Every launcher window but ours is asked; the one that answers `key` says so. It may take
-// the foreground: this process has it now, and hands it on.
-bool Win32MainWindow::call_running_instance(std::uint32_t key) {
-    HWND other = nullptr;
-    while ((other = FindWindowExW(nullptr, other, class_name, nullptr)) != nullptr) {
-        if (other == hwnd_) continue;
-        DWORD process = 0;
-        GetWindowThreadProcessId(other, &process);
-        AllowSetForegroundWindow(process);
-        DWORD_PTR answer = 0;
-        if (SendMessageTimeoutW(other, come_out_message_, key, 0, SMTO_ABORTIFHUNG, call_timeout_ms,
-                                &answer) &&
-            answer == static_cast<DWORD_PTR>(came_out))
-            return true;
-    }
-    return false;
-}
-
 void Win32MainWindow::show_panel(const InsetPanelLayout& layout, const std::string& caption,
                                  const std::string& button_text, const Canvas& picture) {
     panel_.show(hwnd_, layout, caption, button_text, picture);
@@ -593,78 +559,7 @@ void Win32MainWindow::destroy() {
 }
 
 bool Win32MainWindow::install_drop_target() {
-    if (!surface_) return false;
-    // Taking the old reception off first: the repair must never leave two on the surface.
-    DropReception::remove(surface_);
-    return DropReception::install(surface_, &drop_callback_);
-}
-
-// The preview list "列表框1" waits hidden above the surface until a folder's files are shown.
-void Win32MainWindow::create_preview_list() {
-    constexpr DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-    preview_ =
-        CreateWindowExW(0, L"LISTBOX", L"", style, 0, 0, 120, 100, hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(preview_list_id)), instance_, nullptr);
-    if (!preview_) return;
-    SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SetWindowPos(preview_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void Win32MainWindow::show_preview_list(const std::vector<std::string>& entries, const Rect& r) {
-    if (!preview_) return;
-    SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(preview_, LB_RESETCONTENT, 0, 0);
-    for (const std::string& entry : entries)
-        SendMessageW(preview_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(entry).c_str()));
-    SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
-    SetWindowPos(preview_, HWND_TOP, r.x, r.y, r.width, r.height, SWP_SHOWWINDOW);
-    InvalidateRect(preview_, nullptr, TRUE);
-    SetFocus(preview_);
-}
-
-void Win32MainWindow::hide_preview_list() {
-    if (!preview_ || !preview_list_visible()) return;
-    // Hiding the focused list moves the focus away; that loss is the launcher's own doing and
-    // is not reported back to it.
-    hiding_preview_ = true;
-    ShowWindow(preview_, SW_HIDE);
-    hiding_preview_ = false;
-}
-
-// The list's own visibility, as the launcher set it, also while the main window is hidden.
-bool Win32MainWindow::preview_list_visible() const {
-    return preview_ && (GetWindowLongPtrW(preview_, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-Rect Win32MainWindow::preview_list_bounds() const {
-    if (!preview_) return {};
-    RECT r{};
-    GetWindowRect(preview_, &r);
-    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-void Win32MainWindow::on_preview_list_notice(int code) {
-    switch (code) {
-    case LBN_DBLCLK: {
-        const LRESULT selected = SendMessageW(preview_, LB_GETCURSEL, 0, 0);
-        if (selected == LB_ERR) return;
-        const LRESULT length = SendMessageW(preview_, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
-        if (length == LB_ERR) return;
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        const LRESULT copied = SendMessageW(preview_, LB_GETTEXT, static_cast<WPARAM>(selected),
-                                            reinterpret_cast<LPARAM>(text.data()));
-        if (copied == LB_ERR) return;
-        text.resize(static_cast<size_t>(copied));
-        events_->on_preview_entry_opened(to_gbk(text));
-        return;
-    }
-    case LBN_KILLFOCUS:
-        if (!hiding_preview_) events_->on_preview_focus_lost();
-        return;
-    default:
-        return;
-    }
+    return surface_ && drops_.install(surface_);
 }
 
 } // namespace korvane::win32

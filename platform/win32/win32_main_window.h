@@ -1,16 +1,21 @@
 #pragma once
 // The launcher's main window: borderless, rounded, covered entirely by its drawing surface
-// "画板2", which shows the last frame copied onto it.
+// "画板2", which shows the last frame copied onto it and takes dropped files. Its other parts
+// are objects of their own that the window hands its messages to: the hint label, the folder
+// preview list, the inset panel, the tray icon, the drop reception and the call of a second
+// start.
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/main_window.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_drop_reception.h"
+#include "platform/win32/win32_hint_label.h"
 #include "platform/win32/win32_inset_panel.h"
+#include "platform/win32/win32_instance_signal.h"
+#include "platform/win32/win32_preview_list.h"
 #include "platform/win32/win32_tray.h"
 
 namespace korvane::win32 {
@@ -32,7 +37,8 @@ class Win32MainWindow : public MainWindow {
     void show();
     HWND hwnd() const { return hwnd_; }
     HWND surface_hwnd() const { return surface_; }
-    HWND preview_list_hwnd() const { return preview_; }
+    HWND hint_hwnd() const { return hint_.hwnd(); }
+    HWND preview_list_hwnd() const { return preview_.hwnd(); }
 
     void set_caption(const std::string& text) override;
     std::string caption() const override;
@@ -60,24 +66,24 @@ class Win32MainWindow : public MainWindow {
     bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
     bool remove_tray_icon() override;
     bool show_balloon(const std::string& title, const std::string& text) override;
-    void answer_calls(std::uint32_t key) override;
-    bool call_running_instance(std::uint32_t key) override;
+    void answer_calls(std::uint32_t key) override { signal_.answer_calls(key); }
+    bool call_running_instance(std::uint32_t key) override { return signal_.call_running_instance(key); }
     void show_panel(const InsetPanelLayout& layout, const std::string& caption,
                     const std::string& button_text, const Canvas& picture) override;
     void hide_panel() override;
     bool panel_visible() const override;
-    void show_hint(const std::string& text, const Rect& r) override;
-    void hide_hint() override;
-    bool hint_visible() const override;
-    int hint_design_height() const override { return hint_height; }
+    void show_hint(const std::string& text, const Rect& r) override { hint_.show_hint(text, r); }
+    void hide_hint() override { hint_.hide_hint(); }
+    bool hint_visible() const override { return hint_.hint_visible(); }
+    int hint_design_height() const override { return hint_.hint_design_height(); }
     void destroy() override;
     bool install_drop_target() override;
-    void show_preview_list(const std::vector<std::string>& entries, const Rect& r) override;
-    void hide_preview_list() override;
-    bool preview_list_visible() const override;
-    Rect preview_list_bounds() const override;
-
-    static constexpr int hint_height = 13;
+    void show_preview_list(const std::vector<std::string>& entries, const Rect& r) override {
+        preview_.show_preview_list(entries, r);
+    }
+    void hide_preview_list() override { preview_.hide_preview_list(); }
+    bool preview_list_visible() const override { return preview_.preview_list_visible(); }
+    Rect preview_list_bounds() const override { return preview_.preview_list_bounds(); }
 
   private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
@@ -90,28 +96,23 @@ class Win32MainWindow : public MainWindow {
     void begin_pointer_move();
     void end_pointer_move();
     bool register_classes();
-    void create_preview_list();
-    void on_preview_list_notice(int code);
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     HWND surface_ = nullptr;
     bool first_shown_ = false;
     bool focus_when_shown_ = false; // the surface was to take the focus before the window first showed
-    HWND hint_ = nullptr;
-    HWND preview_ = nullptr; // the folder preview list "列表框1"
-    bool hiding_preview_ = false;
     ImageLoader& images_;
     MainWindowEvents* events_ = nullptr;
     bool created_ = false; // move and size events count only once start-up is done
     GdiCanvas surface_canvas_;
     std::vector<int> hotkey_ids_;
     bool cursor_set_in_move_ = false;
-    std::optional<std::string> hint_text_; // the text the hint shows, once it has one
-    DropCallback drop_callback_;           // the surface's drops, to the launcher
+    Win32HintLabel hint_;      // the swap hint "标签1"
+    Win32PreviewList preview_; // the folder preview list "列表框1"
+    DropReception drops_;      // the files dropped on the surface
     Win32Tray tray_;
-    UINT come_out_message_ = 0;                 // a second start's call
-    std::optional<std::uint32_t> answered_key_; // the calls this window answers
+    Win32InstanceSignal signal_; // a second start's call
     Win32InsetPanel panel_;
 };
 

@@ -156,11 +156,8 @@ TEST_F(FileDrops, RepairingLeavesOneReceptionAndTheSurfaceKeepsItsOwnMessages) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(window_.install_drop_target());
 
-    EXPECT_EQ(GetWindowLongPtrW(surface_, GWLP_WNDPROC),
-              reinterpret_cast<LONG_PTR>(&DropReception::drop_window_proc));
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(surface_, L"NewWindowsProc")), own_procedure_)
-        << "the reception forwards to the surface's own procedure, not to an earlier reception";
-    EXPECT_NE(GetPropW(surface_, L"Subaddress"), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(surface_, GWLP_WNDPROC), own_procedure_)
+        << "the surface receives its drops in its own procedure";
     EXPECT_TRUE(GetWindowLongPtrW(surface_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 
     SendMessageW(surface_, WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
@@ -169,28 +166,55 @@ TEST_F(FileDrops, RepairingLeavesOneReceptionAndTheSurfaceKeepsItsOwnMessages) {
     EXPECT_EQ(events_.left_downs, 1);
     drop_on(surface_, {L"C:\\a.txt"});
     EXPECT_EQ(events_.drops.size(), 1u) << "one drop, one call";
-
-    ASSERT_TRUE(DropReception::remove(surface_));
-    EXPECT_EQ(GetWindowLongPtrW(surface_, GWLP_WNDPROC), own_procedure_)
-        << "one removal restores the surface";
-    EXPECT_FALSE(GetWindowLongPtrW(surface_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-    EXPECT_EQ(GetPropW(surface_, L"NewWindowsProc"), nullptr);
-    EXPECT_EQ(GetPropW(surface_, L"Subaddress"), nullptr);
-    EXPECT_FALSE(DropReception::remove(surface_)) << "nothing left to remove";
 }
 
-TEST(DropReceptionRegistry, RefusesASecondInstallAndForgetsWindowsThatAreGone) {
-    DropCallback callback = [](int, int, const DroppedFile&) {};
-    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(DropReception::remove(window)) << "never installed";
-    ASSERT_TRUE(DropReception::install(window, &callback));
-    EXPECT_FALSE(DropReception::install(window, &callback)) << "a window is subclassed once";
+// A window of its own class that hands its drops to a reception, as the surface does.
+struct ReceivingWindow {
+    static inline DropReception* reception = nullptr;
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_DROPFILES && reception) {
+            reception->receive(hwnd, reinterpret_cast<HDROP>(wp));
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    static HWND make() {
+        WNDCLASSW window_class{};
+        window_class.lpfnWndProc = &procedure;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.lpszClassName = L"KorvaneDropWitness";
+        RegisterClassW(&window_class);
+        return CreateWindowExW(0, window_class.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               window_class.hInstance, nullptr);
+    }
+};
 
-    DestroyWindow(window);
-    EXPECT_FALSE(DropReception::installed(window))
-        << "a later window given the same handle must not be refused";
+// The reception is on one window at a time: moved to another, the first one gives up taking
+// files and its drops are let go; a window that is gone takes none.
+TEST(DropReceptionOnItsOwn, IsOnOneWindowAtATime) {
+    std::vector<std::string> received;
+    DropReception reception([&](int, int, const DroppedFile& file) { received.push_back(file.path); });
+    ReceivingWindow::reception = &reception;
+    HWND first = ReceivingWindow::make(), second = ReceivingWindow::make();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    ASSERT_TRUE(reception.install(first));
+    drop_on(first, {L"C:\\1.txt"});
+    ASSERT_TRUE(reception.install(second));
+    EXPECT_FALSE(GetWindowLongPtrW(first, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_TRUE(GetWindowLongPtrW(second, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    drop_on(first, {L"C:\\lost.txt"});
+    drop_on(second, {L"C:\\2.txt"});
+    EXPECT_EQ(received, (std::vector<std::string>{"C:\\1.txt", "C:\\2.txt"}));
+
+    EXPECT_TRUE(reception.remove());
+    EXPECT_FALSE(GetWindowLongPtrW(second, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(reception.remove()) << "nothing left to remove";
+    DestroyWindow(first);
+    EXPECT_FALSE(reception.install(first)) << "a window that is gone";
+    DestroyWindow(second);
+    ReceivingWindow::reception = nullptr;
 }
 
 using PreviewList = LauncherWindow;

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_hint_label.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_system.h"
@@ -174,6 +175,7 @@ TEST(Win32MainWindow, ACallReachesOnlyTheLauncherOfTheSameKey) {
     first.answer_calls(77);
     EXPECT_FALSE(second.call_running_instance(78)) << "another data folder's launcher";
     EXPECT_TRUE(second.call_running_instance(77));
+    EXPECT_FALSE(first.call_running_instance(77)) << "a launcher never calls itself";
     EXPECT_EQ(first_events.calls, 1);
     EXPECT_EQ(second_events.calls, 0);
     first.destroy();
@@ -212,6 +214,58 @@ TEST(Win32MainWindow, TheInsetPanelLiesAboveTheSurfaceAndReportsItsButton) {
     EXPECT_FALSE(window.panel_visible());
     window.destroy();
     dispatch_pending_messages(); // the quit message its end posted
+}
+
+// The hint label on a window of its own with a sibling that stands for the drawing surface:
+// the hint shows its text where it is told, above the surface, also when a sibling was raised
+// above it since.
+TEST(Win32HintLabel, ShowsItsTextAboveTheSurfaceWhereItIsTold) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND surface = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, parent, nullptr,
+                                   instance, nullptr);
+    ASSERT_NE(surface, nullptr);
+    Win32HintLabel hint(instance);
+    HintLabel& label = hint;
+    label.show_hint("x", {0, 0, 50, 13}); // not made yet: nothing to show
+    EXPECT_FALSE(label.hint_visible());
+
+    ASSERT_TRUE(hint.create(parent));
+    EXPECT_FALSE(label.hint_visible()) << "hidden until the launcher shows a hint";
+    EXPECT_EQ(label.hint_design_height(), 13);
+    auto place = [&] {
+        RECT r{};
+        GetWindowRect(hint.hwnd(), &r);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    auto text = [&] {
+        wchar_t buffer[64] = {};
+        GetWindowTextW(hint.hwnd(), buffer, 64);
+        return to_gbk(buffer);
+    };
+
+    label.show_hint("与 记事本 交换", {40, 60, 90, 13});
+    EXPECT_TRUE(label.hint_visible());
+    EXPECT_EQ(text(), "与 记事本 交换");
+    EXPECT_EQ(place(), (Rect{40, 60, 90, 13}));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), hint.hwnd()) << "above the surface";
+
+    SetWindowPos(surface, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    label.show_hint("与 记事本 交换", {70, 80, 90, 13}); // the pointer moved on the same item
+    EXPECT_EQ(place(), (Rect{70, 80, 90, 13}));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), hint.hwnd()) << "back above a sibling raised since";
+    label.show_hint("与 画图 交换", {70, 80, 90, 13});
+    EXPECT_EQ(text(), "与 画图 交换");
+
+    label.hide_hint();
+    EXPECT_FALSE(label.hint_visible());
+    label.show_hint("与 画图 交换", {70, 80, 90, 13});
+    EXPECT_TRUE(label.hint_visible()) << "shown again with the text it kept";
+    EXPECT_EQ(text(), "与 画图 交换");
+    DestroyWindow(parent);
 }
 
 // The request goes to every top-level window, and a window whose thread does not look at its
