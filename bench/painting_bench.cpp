@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/paint_bench_host.h"
+#include "window/frame.h"
 #include "window/painting.h"
 
 namespace korvane {

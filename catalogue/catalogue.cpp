@@ -11,7 +11,7 @@ std::string category_read(const CatalogueContext& c, const std::string& section,
     return path.empty() ? std::string() : profile_read(c.files, path, section, key);
 }
 
-bool write_item_key(CatalogueContext& c, const std::string& section, const std::string& key,
+bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
                     const std::string& value) {
     return write_item_keys(c.files, c.catalogue.category_path, section, {{key, value}});
 }

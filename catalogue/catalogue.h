@@ -85,7 +85,10 @@ struct Catalogue {
     unsigned long long loads = 0;
 };
 
-// Paints the launcher again; `selected` (1-based) gets the selection frame, -1 none.
+// An item index (1-based) that names no item: no selection, no selection frame.
+inline constexpr int no_selection = -1;
+
+// Paints the launcher again; `selected` (1-based) gets the selection frame, no_selection none.
 class Repaint {
   public:
     virtual ~Repaint() = default;
@@ -171,7 +174,7 @@ std::string category_read(const CatalogueContext& c, const std::string& section,
 // Writes it (through write_item_keys, before "图标hash"), the value as it is to read back;
 // false when no category is open or the file could not be written (it then stays as it
 // was). Nothing is told here.
-[[nodiscard]] bool write_item_key(CatalogueContext& c, const std::string& section, const std::string& key,
+[[nodiscard]] bool category_write(CatalogueContext& c, const std::string& section, const std::string& key,
                                   const std::string& value);
 
 // The item at a 1-based index; nothing when the index names no item.

@@ -288,7 +288,7 @@ void delete_category(CatalogueContext& c) {
     s.current_category_name.clear();
     s.category_path.clear();
     refresh_categories(c);
-    c.repaint.repaint(-1);
+    c.repaint.repaint(no_selection);
 }
 
 void order_categories(CatalogueContext& c) {

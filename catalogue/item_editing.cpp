@@ -119,7 +119,7 @@ void edit_item_command_line(CatalogueContext& c) {
     const auto typed = c.boxes.input_box(*name + item_editing_text::command_line_prompt_suffix,
                                          item_editing_text::command_line_title, command_line);
     // Read again when the item starts: nothing to reload.
-    if (typed && !write_item_key(c, *name, item_keys::arguments, *typed))
+    if (typed && !category_write(c, *name, item_keys::arguments, *typed))
         c.boxes.message_box(save_failure_message(item_editing_text::command_line_unsaved,
                                                  item_editing_text::command_line_unsaved_then));
 }

@@ -207,7 +207,7 @@ void load_items(CatalogueContext& c, bool with_sound) {
     s.items = std::move(items);
     ++s.loads;
     c.gate.loading = false;
-    c.repaint.repaint(-1);
+    c.repaint.repaint(no_selection);
     // One more pass shows the items made again. Only one: an icon that could not be written
     // must not make the reload run forever.
     if (repaired && s.repair_reloads == 0) {

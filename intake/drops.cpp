@@ -73,7 +73,7 @@ void write_batch(IntakeContext& c, DropBatch& batch, bool last) {
         s.reloaded_ms = now;
         c.catalogue_ops.reload_items_quietly(); // it paints
     } else {
-        c.repaint.repaint(-1);
+        c.repaint.repaint(no_selection);
     }
 }
 
@@ -97,7 +97,7 @@ void begin_drop(IntakeContext& c, int count) {
         s.reloaded_ms = s.dispatched_ms - drop_reload_ms; // the first batch in sight shows at once
     }
     s.drops.push_back(std::move(drop));
-    if (count > 1 && s.drops.back().batch) c.repaint.repaint(-1); // the count, at once
+    if (count > 1 && s.drops.back().batch) c.repaint.repaint(no_selection); // the count, at once
 }
 
 // Between two files: a batch full or old enough is written, and the window answers when it has

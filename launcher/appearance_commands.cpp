@@ -5,6 +5,7 @@
 #include "catalogue/items.h"
 #include "core/numbers.h"
 #include "launcher/launcher.h"
+#include "window/frame.h"
 #include "window/painting.h"
 
 namespace korvane {
@@ -52,14 +53,14 @@ void Launcher::run_appearance_command(Command command) {
         break;
     case Command::load_background_image:
         load_background_image(background_context);
-        paint_launcher(window_context, -1); // the picture shows at once, not at the next hover
+        paint_launcher(window_context, no_selection); // the picture shows at once, not at the next hover
         break;
     case Command::set_background_image:
         set_background_image();
         break;
     case Command::close_background_image:
         close_background_image(background);
-        paint_launcher(window_context, -1);
+        paint_launcher(window_context, no_selection);
         break;
     default:
         break; // commands of features still to come do nothing yet
@@ -121,7 +122,7 @@ void Launcher::ask_label_length() {
 void Launcher::change_back_color(Color back_color) {
     store_back_color(colors, settings, back_color);
     recolor_tabs(catalogue, colors.back_color);
-    paint_launcher(window_context, -1);
+    paint_launcher(window_context, no_selection);
 }
 
 void Launcher::choose_custom_color() {
@@ -135,7 +136,7 @@ void Launcher::ask_title() {
     const auto typed = host.dialogs.input_box(title_prompt, title_box_title, host.window.caption());
     host.window.set_caption(typed ? *typed : default_window_title);
     settings.write(settings_keys::title, typed ? *typed : "");
-    paint_launcher(window_context, -1);
+    paint_launcher(window_context, no_selection);
 }
 
 // The old picture goes from the window before the new one is made; when the new one cannot
@@ -149,7 +150,7 @@ void Launcher::set_background_image() {
             // The frame without the old picture is on the screen while the new one is made
             // (painting copies to the window at once).
             close_background_image(background);
-            paint_launcher(window_context, -1);
+            paint_launcher(window_context, no_selection);
             if (!make_background_file(background_context, chosen))
                 host.dialogs.message_box(background_failed_text);
             load_background_image(background_context);

@@ -14,6 +14,7 @@
 #include "launch/launching.h"
 #include "reminders/reminder_window.h"
 #include "settings/leftover_files.h"
+#include "window/frame.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 #include "window/typing.h"
@@ -315,7 +316,7 @@ void Launcher::on_created() {
     load_settings();
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
-    if (catalogue.current_category_name.empty()) paint_launcher(window_context, -1);
+    if (catalogue.current_category_name.empty()) paint_launcher(window_context, no_selection);
     // From here on the disk answers, changes by other programs included (and before any drop
     // can set the icon writers to work).
     files.release_listing();
@@ -332,7 +333,7 @@ void Launcher::on_created() {
     load_reminders(reminder_context); // the minute running now counts as examined
     host.timers.run_after(startup_relayout_delay_ms, [this] {
         relayout_items(catalogue_context);
-        paint_launcher(window_context, -1);
+        paint_launcher(window_context, no_selection);
     });
     if (first_start)
         host.timers.run_after(first_start_panel_delay_ms, [this] { show_donation_panel(donation_context); });

@@ -8,6 +8,7 @@
 #include "catalogue/items.h"
 #include "core/numbers.h"
 #include "launch/launching.h"
+#include "window/frame.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "catalogue/items.h"
+#include "window/frame.h"
 #include "window/layout.h"
 #include "window/painting.h"
 

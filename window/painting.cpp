@@ -7,7 +7,6 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "intake/drops.h"
-#include "window/item_pictures.h"
 #include "window/layout.h"
 
 namespace korvane {
@@ -54,11 +53,7 @@ int truncated(double value) {
     return static_cast<int>(value);
 }
 
-struct Size2 {
-    int width, height;
-};
-
-Size2 surface_size(const WindowContext& w) {
+Size surface_size(const WindowContext& w) {
     Rect r = w.surface.surface_bounds();
     return {r.width, r.height};
 }
@@ -71,7 +66,7 @@ void fill_rectangle(Canvas& c, Color color, const Corners& r) {
 
 // The ground (white, or grey beneath a picture), the tab column, the right and bottom borders
 // and the top bar.
-void paint_frame(const WindowContext& wc, Canvas& back, Size2 size, Color ground = white) {
+void paint_frame(const WindowContext& wc, Canvas& back, Size size, Color ground = white) {
     const int w = size.width, h = size.height;
     back.clear();
     back.resize(w, h);
@@ -189,7 +184,7 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
     }
 }
 
-void paint_items(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
+void paint_items(const WindowContext& wc, Canvas& back, int selected, Size surface) {
     const Catalogue& catalogue = shown_grid(wc);
     back.set_font_bold(false);
     back.set_font_face(label_face);
@@ -265,7 +260,7 @@ Color tab_back_under_picture(const WindowContext& wc, std::size_t i) {
 
 // The frame the picture is mixed into: grey ground, the tab column, the borders, the top bar
 // and the tabs without their names.
-void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size) {
+void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size size) {
     paint_frame(wc, back, size, grey);
     const Catalogue& s = wc.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
@@ -276,7 +271,7 @@ void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size2 size
 
 // Everything the frame beneath the picture is drawn from: while it stays the same, so does
 // the composite.
-std::vector<long long> frame_key(const WindowContext& wc, Size2 size) {
+std::vector<long long> frame_key(const WindowContext& wc, Size size) {
     const Catalogue& s = wc.catalogue;
     std::vector<long long> key = {size.width, size.height, wc.colors.back_color, wc.colors.top_bar_color,
                                   tab_column_right(s)};
@@ -288,7 +283,7 @@ std::vector<long long> frame_key(const WindowContext& wc, Size2 size) {
 }
 
 // The picture's crop, stretched over the scratch surface, as pixels.
-void scale_picture(WindowContext& wc, Size2 size) {
+void scale_picture(WindowContext& wc, Size size) {
     Composite& composite = wc.painter.composite;
     Canvas& scratch = *wc.painter.scratch_canvas;
     const Image& picture = *wc.background.picture;
@@ -313,7 +308,7 @@ void mix_picture_into_frame(Composite& composite) {
 // The composite on the back canvas: the frame mixed with the picture. It is made again only
 // when the frame beneath or the picture changed; otherwise the frame is not even drawn (a hover
 // highlight or an item is drawn over the kept composite).
-void compose_background(WindowContext& wc, Canvas& back, Size2 size) {
+void compose_background(WindowContext& wc, Canvas& back, Size size) {
     Composite& composite = wc.painter.composite;
     back.resize(size.width, size.height);
     size = {back.width(), back.height()}; // a canvas is never smaller than 1 x 1
@@ -365,7 +360,7 @@ void paint_selection_over_picture(Canvas& back, int left, int top, int right, in
     if (visible) back.rectangle(left, top, right, bottom);
 }
 
-void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size2 surface) {
+void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size surface) {
     const Catalogue& catalogue = shown_grid(wc);
     const int icon_size = wc.options.icon_size;
     back.set_pen_color(white);
@@ -421,15 +416,8 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
 
 } // namespace
 
-void paint_launcher(WindowContext& w, int selected) {
-    // While a search is typed, the grid of the items found shows with its own selection; it
-    // follows what the last load changed.
-    if (searching(w.search)) {
-        if (!w.gate.loading) w.search_ops.refresh();
-        selected = w.search.selected;
-    }
-    // The pictures a frame shows are made before it; a load under way paints when it is done.
-    if (!w.gate.loading && w.painter.back_canvas) decode_pictures_in_sight(w);
+void draw_launcher(WindowContext& w, int selected) {
+    if (searching(w.search)) selected = w.search.selected; // the found items have a selection of their own
     if (w.background.on && w.background.picture && w.painter.scratch_canvas) {
         paint_over_background(w, selected);
         return;
@@ -445,7 +433,7 @@ void paint_over_background(WindowContext& w, int selected) {
     PaintingScope painting(w.gate);
     Canvas& back = *w.painter.back_canvas;
     compose_background(w, back, surface_size(w));
-    const Size2 size{back.width(), back.height()};
+    const Size size{back.width(), back.height()};
     paint_top_bar_over_picture(w, back, size.width);
     paint_items_over_picture(w, back, selected, size);
     paint_tab_names_over_picture(w, back);
@@ -459,7 +447,7 @@ void paint_plain(WindowContext& w, int selected) {
     if (!w.painter.back_canvas) return;
     PaintingScope painting(w.gate);
     Canvas& back = *w.painter.back_canvas;
-    const Size2 size = surface_size(w);
+    const Size size = surface_size(w);
     paint_frame(w, back, size);
     paint_top_bar(w, back, size.width);
     paint_items(w, back, selected, size);

@@ -17,6 +17,7 @@
 #include "launch/launching.h"
 #include "platform/main_window.h"
 #include "window/docking.h"
+#include "window/frame.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/typing.h"
@@ -161,7 +162,7 @@ void act_on_left_press(WindowContext& c, int x, int y) {
     }
     if (s.selected_item != -1) {
         c.catalogue_ops.select_item(-1);
-        paint_launcher(c, -1);
+        paint_launcher(c, no_selection);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "core/sounds.h"
 #include "launch/launching.h"
+#include "window/frame.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"
@@ -116,7 +117,7 @@ void select_found(WindowContext& c, int found) {
         if (!c.options.sound_off) c.sound.play_wave(click_sound_wave());
     } else if (c.search.selected != -1) {
         c.search_ops.select(-1);
-        paint_launcher(c, -1);
+        paint_launcher(c, no_selection);
     }
 }
 

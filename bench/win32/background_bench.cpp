@@ -26,6 +26,7 @@
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_images.h"
+#include "window/frame.h"
 #include "window/painting.h"
 
 #include "clock.h"

@@ -23,6 +23,7 @@
 #include "core/image/png.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_images.h"
+#include "window/frame.h"
 #include "window/painting.h"
 
 #include "clock.h"

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "support/launcher_fixture.h"
+#include "window/frame.h"
 #include "window/painting.h"
 
 using namespace korvane;

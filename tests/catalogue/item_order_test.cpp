@@ -124,7 +124,7 @@ TEST_F(ItemOrderTest, AKeyWrittenToAnItemLaterTravelsWithItAtEveryMove) {
     const std::string a = unit("a"), b = unit("b");
     start_category(a + b);
     // A key the item did not have lands before "图标hash", inside the part a move cuts out.
-    ASSERT_TRUE(write_item_key(catalogue_context(), "b", "新的键", "1"));
+    ASSERT_TRUE(category_write(catalogue_context(), "b", "新的键", "1"));
     const std::string b_with_key = with_item_keys(b, "b", {{"新的键", "1"}});
     ASSERT_EQ(category_text(), a + b_with_key);
     ASSERT_NE(b_with_key.find("新的键=1\r\n图标hash="), std::string::npos);

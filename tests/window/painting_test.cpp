@@ -1,3 +1,4 @@
+#include "window/frame.h"
 #include "window/painting.h"
 
 #include <gtest/gtest.h>
