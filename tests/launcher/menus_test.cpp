@@ -214,8 +214,8 @@ struct EveryCommand : testing::LauncherFixture {
         fake.folder.write(fake.data("d.ini"), "");
         start("上次打开=c\r\n");
         ASSERT_TRUE(select("b"));
-        app->launching.preview_directory = run_dir() + "\\targets\\folder\\";
-        app->launching.preview_offered = true;
+        app->folder_preview.preview_directory = run_dir() + "\\targets\\folder\\";
+        app->folder_preview.preview_offered = true;
         fake.window.rect = {-300, 100, 318, 294}; // docked at the left edge
     }
 
