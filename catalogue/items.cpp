@@ -165,8 +165,12 @@ void reload_items_quietly(CatalogueContext& c) {
 namespace {
 
 void load_items(CatalogueContext& c, bool with_sound) {
+    // A load begun while a question of another load is up (a drop ended meanwhile) runs inside
+    // it: it asks nothing, the load around it asks about each vanished item once.
+    const bool inside_load = c.gate.loading;
     if (!begin_loading(c)) return;
     auto& s = c.catalogue;
+    const unsigned long long loads_before = s.loads;
     const ini::IniDocument file = read_category_file(c);
     const std::vector<std::string> sections = file.section_names();
     apply_grid_defaults(s);
@@ -198,15 +202,18 @@ void load_items(CatalogueContext& c, bool with_sound) {
             items.push_back(std::move(item));
         } else if (target_exists(c, target)) {
             repaired = repair_missing_icon(c, file, name, target) || repaired;
-        } else {
+        } else if (!inside_load) {
             ask_to_delete_vanished_item(c, name); // its grid place stays empty either way
         }
     }
 
-    keep_pictures_left(c, items);
-    s.items = std::move(items);
-    ++s.loads;
-    c.gate.loading = false;
+    // A load that ran while a question was up read the file after this one: its items stand.
+    if (s.loads == loads_before) {
+        keep_pictures_left(c, items);
+        s.items = std::move(items);
+        ++s.loads;
+    }
+    c.gate.loading = inside_load;
     c.repaint.repaint(no_selection);
     // One more pass shows the items made again. Only one: an icon that could not be written
     // must not make the reload run forever.

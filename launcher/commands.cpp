@@ -151,7 +151,7 @@ void Launcher::carry_out(Command command) {
         show_donation_panel(donation_context);
         break;
     case Command::show_window:
-        show_from_edge(window_context);
+        if (!docking.dialog_active) show_from_edge(window_context); // never from under a box
         break;
     case Command::show_window_centred:
         show_window_centred(tray_context);

@@ -406,6 +406,7 @@ void Launcher::on_destroying() {
     save_window_geometry(window_context);
 }
 void Launcher::on_hotkey(int id) {
+    if (docking.dialog_active) return; // a box is up: the window stays out of its way until it closes
     korvane::on_hotkey(hotkey_context, id);
 }
 void Launcher::on_tray_event(TrayEvent event) {

@@ -253,13 +253,14 @@ void schedule_geometry_save(WindowContext& c) {
     });
 }
 
-ModalScope::ModalScope(WindowContext& c) : c_(c), exceptions_at_start_(std::uncaught_exceptions()) {
+ModalScope::ModalScope(WindowContext& c)
+    : c_(c), exceptions_at_start_(std::uncaught_exceptions()), outermost_(!c.docking.dialog_active) {
     c_.docking.dialog_active = true;
     hide_to_edge(c_);
 }
 
 ModalScope::~ModalScope() {
-    if (std::uncaught_exceptions() > exceptions_at_start_) return;
+    if (!outermost_ || std::uncaught_exceptions() > exceptions_at_start_) return;
     c_.docking.dialog_active = false;
     show_from_edge(c_);
 }

@@ -59,8 +59,9 @@ class WindowRoomDocking final : public WindowDocking {
 };
 
 // Keeps the window out of the way for as long as it lives: hidden at its edge, auto-hiding
-// held off (dialog_active), and shown again at the end. A scope left by an exception (the
-// process ending while the box was up) leaves the window as it is.
+// held off (dialog_active), and shown again at the end. A scope begun while another is (a box
+// shown inside a box's loop) leaves the window to the outer one, still up; a scope left by an
+// exception (the process ending while the box was up) leaves the window as it is.
 class ModalScope {
   public:
     explicit ModalScope(WindowContext& c);
@@ -71,6 +72,7 @@ class ModalScope {
   private:
     WindowContext& c_;
     int exceptions_at_start_;
+    bool outermost_;
 };
 
 // The boxes and choosers shown with the window out of the way.

@@ -96,6 +96,7 @@ Answer FakeDialogs::message_box(const std::string& text, Buttons buttons, const 
 std::optional<std::string> FakeDialogs::input_box(const std::string& prompt, const std::string& title,
                                                   const std::string& initial_text) {
     asked.push_back({prompt, title, initial_text});
+    if (auto meanwhile = std::exchange(while_next_box_is_up, nullptr)) meanwhile();
     if (inputs.empty()) return std::nullopt;
     auto answer = inputs.front();
     inputs.erase(inputs.begin());

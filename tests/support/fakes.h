@@ -85,7 +85,8 @@ class FakeDialogs : public Dialogs {
     std::vector<Shown> shown;
     Answer answer = Answer::ok;
     std::function<bool()> window_visible = [] { return true; };
-    // Runs once while the next message box is up, as messages its loop delivers would.
+    // Runs once while the next message box or input box is up, as messages its loop delivers
+    // would.
     std::function<void()> while_next_box_is_up;
 };
 
