@@ -1,6 +1,9 @@
 #include "window/composite.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "core/image/blend.h"
 
 namespace korvane {
 namespace {
@@ -55,6 +58,24 @@ Placement background_placement(int surface_width, int surface_height, int pictur
     return {truncated(-crop.x * static_cast<double>(sx)), truncated(-crop.y * static_cast<double>(sy)),
             truncated(picture_width * static_cast<double>(sx)),
             truncated(picture_height * static_cast<double>(sy))};
+}
+
+bool holds_picture(const Composite& composite, int picture_generation, Size size) {
+    return composite.picture_generation == picture_generation && composite.picture.width == size.width &&
+           composite.picture.height == size.height;
+}
+
+bool holds_frame(const Composite& composite, const std::vector<long long>& frame_key) {
+    return !composite.blended.argb.empty() && composite.frame_key == frame_key;
+}
+
+void mix_picture_into_frame(Composite& composite, std::vector<long long> frame_key) {
+    image::Pixels& frame = composite.frame;
+    const std::size_t count = frame.argb.size();
+    if (composite.picture.argb.size() == count)
+        image::blend_pixels(composite.picture.argb.data(), frame.argb.data(), frame.argb.data(), count);
+    std::swap(composite.frame, composite.blended); // the old pixels are the next snapshot's storage
+    composite.frame_key = std::move(frame_key);
 }
 
 } // namespace korvane

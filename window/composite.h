@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/image/pixels.h"
+#include "core/values.h"
 
 namespace korvane {
 
@@ -32,5 +33,13 @@ struct Composite {
     image::Pixels frame;              // the frame beneath, as drawn
     image::Pixels blended;            // what is painted: the picture over the frame
 };
+
+// Whether the composite holds the picture of that generation scaled to that size.
+bool holds_picture(const Composite& composite, int picture_generation, Size size);
+// Whether the composite was mixed over a frame drawn from that key (and is there to draw).
+bool holds_frame(const Composite& composite, const std::vector<long long>& frame_key);
+// The frame just drawn (in `frame`) with the picture mixed into it becomes what is drawn
+// (`blended`), remembered as made over a frame of that key.
+void mix_picture_into_frame(Composite& composite, std::vector<long long> frame_key);
 
 } // namespace korvane

@@ -8,6 +8,16 @@
 
 namespace korvane {
 
+namespace {
+
+// Places are worked out in reals (half an icon, half a tab's spare width) and cut toward zero
+// at the end, as the hit tests expect them.
+int truncated(double value) {
+    return static_cast<int>(value);
+}
+
+} // namespace
+
 Corners top_bar_button(TopBarButton button, int surface_width) {
     const int w = surface_width;
     switch (button) {
@@ -26,6 +36,29 @@ Corners top_bar_button(TopBarButton button, int surface_width) {
     }
 }
 
+Point top_bar_glyph_origin(TopBarButton button, int surface_width) {
+    constexpr int glyph_y = 6;
+    switch (button) {
+    case TopBarButton::close:
+        return {surface_width - 18, glyph_y};
+    case TopBarButton::hide:
+        return {surface_width - 42, glyph_y};
+    case TopBarButton::settings:
+        return {surface_width - 80, glyph_y};
+    case TopBarButton::display:
+        return {surface_width - 108, glyph_y};
+    case TopBarButton::category:
+        return {surface_width - 136, glyph_y};
+    default:
+        return {};
+    }
+}
+
+int top_bar_title_room(int surface_width) {
+    constexpr int gap = 6; // between the title and the leftmost button
+    return top_bar_button(TopBarButton::category, surface_width).left - top_bar_title_origin.x - gap;
+}
+
 Zone top_bar_zone(TopBarButton button, int surface_width) {
     const Corners c = top_bar_button(button, surface_width);
     return {c.left, c.top, c.right, c.bottom};
@@ -38,6 +71,10 @@ int tab_column_right(const Catalogue& catalogue) {
 Corners tab_painted(const Tab& tab) {
     const Rect& t = tab.cell;
     return {t.x + 2, t.y + top_bar_height, t.x + t.width + 10, t.y + t.height + top_bar_height};
+}
+
+Point tab_name_origin(const Catalogue& catalogue, const Tab& tab, int name_width) {
+    return {truncated(tab.cell.x + (catalogue.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
 }
 
 Zone tab_click_zone(const Tab& tab) {
@@ -70,6 +107,33 @@ bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool v
     ox = clamp_to_int(x);
     oy = clamp_to_int(y);
     return true;
+}
+
+Point item_icon_origin(int ox, int oy) {
+    return {ox + 4, oy + 4};
+}
+
+Point item_label_origin(int ox, int oy, int icon_size) {
+    return {ox + icon_size + 6, truncated(oy + icon_size / 2.0 - 2)};
+}
+
+// A cell is as wide as the label length asks, which may reach the int limit.
+Corners selection_frame_corners(int ox, int oy, const ItemCell& cell) {
+    return {ox + 1, oy, clamp_to_int(static_cast<long long>(ox) + cell.width),
+            clamp_to_int(static_cast<long long>(oy) + cell.height)};
+}
+
+Corners picture_placeholder_corners(int ox, int oy, int icon_size) {
+    const int inset = icon_size / 8;
+    const Point icon = item_icon_origin(ox, oy);
+    return {icon.x + inset, icon.y + inset, icon.x + icon_size - inset, icon.y + icon_size - inset};
+}
+
+Corners missing_marker_corners(int ox, int oy, int icon_size) {
+    const Point icon = item_icon_origin(ox, oy);
+    const double half_icon = icon_size / 2.0;
+    return {truncated(icon.x + half_icon), truncated(icon.y + half_icon), icon.x + icon_size,
+            icon.y + icon_size};
 }
 
 bool item_on_surface(int icon_size, int ox, int oy, int surface_width, int surface_height) {

@@ -27,10 +27,19 @@ Corners top_bar_button(TopBarButton button, int surface_width);
 // zone of the button right of it begins.
 Zone top_bar_zone(TopBarButton button, int surface_width);
 
+// Where a top-bar button's glyph ("×", "－", "设置", "显示", "类别") is drawn.
+Point top_bar_glyph_origin(TopBarButton button, int surface_width);
+// Where the title (or a search text, or a drop's count) starts, and how wide it may be before
+// the buttons.
+inline constexpr Point top_bar_title_origin{9, 2};
+int top_bar_title_room(int surface_width);
+
 // The right edge of the tab column's coloured strip.
 int tab_column_right(const Catalogue& catalogue);
 // Where a tab is painted.
 Corners tab_painted(const Tab& tab);
+// Where a tab's name is drawn: centred in the tab column's width, below the tab's top.
+Point tab_name_origin(const Catalogue& catalogue, const Tab& tab, int name_width);
 // Where a left click selects the tab.
 Zone tab_click_zone(const Tab& tab);
 // Where a right click opens the category menu: the whole tab column beside the tab, and up
@@ -43,6 +52,14 @@ Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_
 // otherwise the origin (ox, oy) from which its frame, icon and label are placed.
 bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
                  int& oy);
+// The parts of an item drawn from its origin: the icon, the label right of it, the selection
+// frame around the cell, the square standing in for a picture still to come, and the marker of
+// a missing target on the icon's lower right quarter.
+Point item_icon_origin(int ox, int oy);
+Point item_label_origin(int ox, int oy, int icon_size);
+Corners selection_frame_corners(int ox, int oy, const ItemCell& cell);
+Corners picture_placeholder_corners(int ox, int oy, int icon_size);
+Corners missing_marker_corners(int ox, int oy, int icon_size);
 // Whether anything of an item at (ox, oy) can fall on a surface of the given size. Items
 // scrolled out at the start are skipped before this; the rest start right of the tab column
 // and below the top bar, so only items past the right or bottom edge are out of sight.

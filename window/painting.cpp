@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/image/blend.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "intake/drops.h"
@@ -23,9 +22,6 @@ constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
 constexpr Color placeholder_fill = 0xEEEEEE;
 constexpr Color placeholder_outline = 0xD4D4D4;
 constexpr int search_mark_width = 4; // the strip on a tab whose category holds items found
-constexpr int glyph_y = 6;
-constexpr int title_x = 9, title_y = 2;
-constexpr int title_gap = 6; // between a search text and the buttons
 constexpr const char* title_face = "微软雅黑";
 constexpr const char* glyph_face = "宋体";
 constexpr const char* label_face = "微软雅黑";
@@ -37,20 +33,19 @@ constexpr const char* plain_face = "宋体";
 struct TopBarGlyph {
     TopBarButton button;
     const char* text;
-    int x_from_right; // the glyph's x is W minus this
 };
 
 // Drawn in this order: close, hide, then the three menus.
 constexpr TopBarGlyph top_bar_glyphs[] = {
-    {TopBarButton::close, "×", 18},        {TopBarButton::hide, "－", 42},
-    {TopBarButton::settings, "设置", 80},  {TopBarButton::display, "显示", 108},
-    {TopBarButton::category, "类别", 136},
+    {TopBarButton::close, "×"},      {TopBarButton::hide, "－"},       {TopBarButton::settings, "设置"},
+    {TopBarButton::display, "显示"}, {TopBarButton::category, "类别"},
 };
 
-// Coordinates are worked out in reals (half an icon, half a tab's spare width) and cut toward
-// zero at the end, so items scrolled above the top land where the hit-testing expects them.
-int truncated(double value) {
-    return static_cast<int>(value);
+void draw_glyphs(Canvas& back, int surface_width) {
+    for (const TopBarGlyph& glyph : top_bar_glyphs) {
+        const Point at = top_bar_glyph_origin(glyph.button, surface_width);
+        back.text_out(at.x, at.y, glyph.text);
+    }
 }
 
 Size surface_size(const WindowContext& w) {
@@ -84,7 +79,7 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size size, Color ground 
 // The search text as far as it fits left of the top bar's buttons in the title's face: a long
 // one shows its end.
 std::string fitted_search_title(const WindowContext& wc, Canvas& back, int surface_width) {
-    const int room = top_bar_button(TopBarButton::category, surface_width).left - title_x - title_gap;
+    const int room = top_bar_title_room(surface_width);
     std::size_t characters = text::split_characters(wc.search.text).size();
     std::string title = search_title(wc.search, characters);
     while (characters > 0 && back.text_width(title) > room)
@@ -106,7 +101,7 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, top_bar_title(wc, back, w));
+    back.text_out(top_bar_title_origin.x, top_bar_title_origin.y, top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
     if (hover == TopBarButton::close) fill_rectangle(back, pure_red, top_bar_button(TopBarButton::close, w));
@@ -116,39 +111,33 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
         Corners r = top_bar_button(hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
-    for (const TopBarGlyph& glyph : top_bar_glyphs)
-        back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
+    draw_glyphs(back, w);
 }
 
 // The marker on the lower right quarter of the icon of an item whose file is gone. Its
 // drawing state is set even when the item is out of sight.
 void paint_missing_marker(Canvas& back, int ox, int oy, int icon_size, bool visible) {
-    const double half_icon = icon_size / 2.0;
     back.set_draw_mode(DrawMode::copy_pen);
     back.set_pen_width(2);
     back.set_brush_color(marker_fill);
     back.set_pen_color(marker_outline);
-    if (visible)
-        back.ellipse(truncated(ox + 4 + half_icon), truncated(oy + 4 + half_icon), ox + 4 + icon_size,
-                     oy + 4 + icon_size);
+    if (visible) {
+        const Corners r = missing_marker_corners(ox, oy, icon_size);
+        back.ellipse(r.left, r.top, r.right, r.bottom);
+    }
 }
 
 // A plain square where the icon of an item goes while its picture is still to come. Its
 // drawing state is set even when the item is out of sight.
 void paint_picture_placeholder(Canvas& back, int ox, int oy, int icon_size, bool visible) {
-    const int inset = icon_size / 8;
     back.set_draw_mode(DrawMode::copy_pen);
     back.set_pen_width(1);
     back.set_pen_color(placeholder_outline);
     back.set_brush_color(placeholder_fill);
-    if (visible)
-        back.rectangle(ox + 4 + inset, oy + 4 + inset, ox + 4 + icon_size - inset,
-                       oy + 4 + icon_size - inset);
-}
-
-// Where an item's label starts: right of its icon, about its middle.
-Point label_origin(int ox, int oy, int icon_size) {
-    return {ox + icon_size + 6, truncated(oy + icon_size / 2.0 - 2)};
+    if (visible) {
+        const Corners r = picture_placeholder_corners(ox, oy, icon_size);
+        back.rectangle(r.left, r.top, r.right, r.bottom);
+    }
 }
 
 // An item's drawing state is set whether or not it is in sight, so the state a later step
@@ -166,20 +155,24 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         back.set_pen_color(pure_red);
         back.set_brush_color(white);
         // A cell is as wide as the label length asks, which may reach the int limit.
-        if (visible)
-            back.rectangle(ox + 1, oy, clamp_to_int(static_cast<long long>(ox) + c.width),
-                           clamp_to_int(static_cast<long long>(oy) + c.height));
+        if (visible) {
+            const Corners r = selection_frame_corners(ox, oy, c);
+            back.rectangle(r.left, r.top, r.right, r.bottom);
+        }
     }
     if (item.loaded) {
         // An icon file that held no picture left an empty handle: no icon, but its marker.
         const auto& image = item.picture;
-        if (image && visible) back.draw_image(*image, ox + 4, oy + 4, icon_size, icon_size);
+        if (image && visible) {
+            const Point at = item_icon_origin(ox, oy);
+            back.draw_image(*image, at.x, at.y, icon_size, icon_size);
+        }
         if (item.look_pending && !image) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
     if (visible) {
         std::string label = fit_label(item.name, wc.options.label_length);
-        const Point at = label_origin(ox, oy, icon_size);
+        const Point at = item_label_origin(ox, oy, icon_size);
         if (!label.empty()) back.text_out(at.x, at.y, label);
     }
 }
@@ -196,11 +189,6 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size surfa
         paint_item(wc, back, index, x, y, selected,
                    item_on_surface(wc.options.icon_size, x, y, surface.width, surface.height));
     }
-}
-
-// A tab's name is centred in the tab column's width, below the tab's top.
-Point tab_name_origin(const Catalogue& s, const Tab& tab, int name_width) {
-    return {truncated(tab.cell.x + (s.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
 }
 
 // While a search is typed, a red strip down the left of every tab whose category holds items
@@ -296,15 +284,6 @@ void scale_picture(WindowContext& wc, Size size) {
     composite.picture_generation = wc.background.generation;
 }
 
-// The frame's pixels become the picture over them, and the blended pixels of the composite.
-void mix_picture_into_frame(Composite& composite) {
-    image::Pixels& frame = composite.frame;
-    const std::size_t count = frame.argb.size();
-    if (composite.picture.argb.size() == count)
-        image::blend_pixels(composite.picture.argb.data(), frame.argb.data(), frame.argb.data(), count);
-    std::swap(composite.frame, composite.blended); // the old pixels are the next snapshot's storage
-}
-
 // The composite on the back canvas: the frame mixed with the picture. It is made again only
 // when the frame beneath or the picture changed; otherwise the frame is not even drawn (a hover
 // highlight or an item is drawn over the kept composite).
@@ -313,15 +292,12 @@ void compose_background(WindowContext& wc, Canvas& back, Size size) {
     back.resize(size.width, size.height);
     size = {back.width(), back.height()}; // a canvas is never smaller than 1 x 1
     std::vector<long long> key = frame_key(wc, size);
-    const bool same_picture = composite.picture_generation == wc.background.generation &&
-                              composite.picture.width == size.width &&
-                              composite.picture.height == size.height;
-    if (!same_picture || key != composite.frame_key || composite.blended.argb.empty()) {
+    const bool same_picture = holds_picture(composite, wc.background.generation, size);
+    if (!same_picture || !holds_frame(composite, key)) {
         paint_frame_under_picture(wc, back, size);
         if (!same_picture) scale_picture(wc, size);
         back.snapshot(composite.frame);
-        mix_picture_into_frame(composite);
-        composite.frame_key = std::move(key);
+        mix_picture_into_frame(composite, std::move(key));
     }
     back.put_pixels(composite.blended);
 }
@@ -340,24 +316,23 @@ void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(title_x, title_y, top_bar_title(wc, back, w));
+    back.text_out(top_bar_title_origin.x, top_bar_title_origin.y, top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    for (const TopBarGlyph& glyph : top_bar_glyphs)
-        back.text_out(w - glyph.x_from_right, glyph_y, glyph.text);
+    draw_glyphs(back, w);
 }
 
 // The selection frame in pure red over an untouched interior: the frame masked down to its
 // red channel, then the red channel set.
-void paint_selection_over_picture(Canvas& back, int left, int top, int right, int bottom, bool visible) {
+void paint_selection_over_picture(Canvas& back, const Corners& r, bool visible) {
     back.set_pen_width(2);
     back.set_pen_color(pure_red);
     back.set_draw_mode(DrawMode::mask_pen);
     back.set_brush_color(white);
-    if (visible) back.rectangle(left, top, right, bottom);
+    if (visible) back.rectangle(r.left, r.top, r.right, r.bottom);
     back.set_draw_mode(DrawMode::merge_pen);
     back.set_brush_color(black);
-    if (visible) back.rectangle(left, top, right, bottom);
+    if (visible) back.rectangle(r.left, r.top, r.right, r.bottom);
 }
 
 void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selected, Size surface) {
@@ -375,11 +350,12 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         const bool visible = item_on_surface(icon_size, ox, oy, surface.width, surface.height);
         const Item& item = catalogue.items[index];
         if (i == selected)
-            paint_selection_over_picture(back, ox + 1, oy, ox + item.cell.width, oy + item.cell.height,
-                                         visible);
+            paint_selection_over_picture(back, selection_frame_corners(ox, oy, item.cell), visible);
         if (!item.loaded) continue;
-        if (item.picture && visible)
-            back.draw_image(*item.picture, ox + 4, oy + 4, icon_size, icon_size, true);
+        if (item.picture && visible) {
+            const Point at = item_icon_origin(ox, oy);
+            back.draw_image(*item.picture, at.x, at.y, icon_size, icon_size, true);
+        }
         if (item.look_pending && !item.picture) paint_picture_placeholder(back, ox, oy, icon_size, visible);
         if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
     }
@@ -390,7 +366,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
             continue;
         if (!item_on_surface(icon_size, ox, oy, surface.width, surface.height)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
-        const Point at = label_origin(ox, oy, icon_size);
+        const Point at = item_label_origin(ox, oy, icon_size);
         if (!label.empty()) outlined_text(back, at.x, at.y, label, picture_label);
     }
 }
