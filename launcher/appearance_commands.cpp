@@ -63,7 +63,7 @@ void Launcher::run_appearance_command(Command command) {
         paint_launcher(window_context, no_selection);
         break;
     default:
-        break; // commands of features still to come do nothing yet
+        break; // the other commands are carried out in carry_out (commands.cpp)
     }
 }
 

@@ -13,10 +13,12 @@ struct Corners {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A zone for the hit tests: its left and top, and two more measures that the tests add to
-// them (a width and height, or for the top-bar buttons the painted right and bottom edges).
+// A zone for the hit tests: its left and top, and how far it reaches right and down from
+// them. For most zones the reach is a width and a height; a top-bar button's zone reaches as
+// far as its painted right and bottom edges measure from the surface's corner, so that it
+// runs on to the right, and the buttons are tested from the right.
 struct Zone {
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, reach_x = 0, reach_y = 0;
 };
 
 // A top-bar button's painted highlight on a surface surface_width pixels wide; empty for a

@@ -32,7 +32,7 @@ constexpr int border_corner_gap = 10; // the side zones keep this far from the c
 constexpr int hint_char_width = 6;    // the swap hint is sized by bytes, not by measuring
 
 bool point_in_zone(int x, int y, const Zone& z) {
-    return point_in_rect(x, y, 1, 1, z.x, z.y, z.w, z.h) == 1;
+    return point_in_rect(x, y, 1, 1, z.x, z.y, z.reach_x, z.reach_y) == 1;
 }
 
 Rect surface_rect(const WindowContext& c) {

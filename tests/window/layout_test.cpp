@@ -21,7 +21,7 @@ constexpr int items_x = column_width + items_area_margin; // 56
 // Whether the surface point falls in a zone, by the pointer's own rule (a point is a 1x1
 // rectangle, and touching counts).
 bool hits(const Zone& z, int x, int y) {
-    return point_in_rect(x, y, 1, 1, z.x, z.y, z.w, z.h) == 1;
+    return point_in_rect(x, y, 1, 1, z.x, z.y, z.reach_x, z.reach_y) == 1;
 }
 
 Item named(const std::string& name, const Rect& cell) {
@@ -73,8 +73,8 @@ TEST(TopBarLayout, ButtonsHangFromTheRightEdgeRightToLeftWithoutOverlapping) {
             const Zone z = top_bar_zone(place.button, w);
             EXPECT_EQ(z.x, c.left);
             EXPECT_EQ(z.y, c.top);
-            EXPECT_EQ(z.w, c.right) << "the right edge, passed as the width";
-            EXPECT_EQ(z.h, c.bottom);
+            EXPECT_EQ(z.reach_x, c.right) << "the right edge, passed as the width";
+            EXPECT_EQ(z.reach_y, c.bottom);
             EXPECT_EQ(top_bar_button_at((c.left + c.right) / 2, button_height / 2, w), place.button);
         }
         // Clicks in the 2-pixel gaps and the 6 pixels right of "设置" go to the button on their
@@ -124,9 +124,9 @@ TEST(TabLayout, TabsStackBelowTheTopBarAndReachTheItemsArea) {
         // A left click selects the tab only on it.
         const Zone click = tab_click_zone(tab);
         EXPECT_GE(click.x, painted.left);
-        EXPECT_LE(click.x + click.w, painted.right);
+        EXPECT_LE(click.x + click.reach_x, painted.right);
         EXPECT_EQ(click.y, painted.top);
-        EXPECT_EQ(click.y + click.h, painted.bottom);
+        EXPECT_EQ(click.y + click.reach_y, painted.bottom);
     }
 }
 
@@ -247,8 +247,8 @@ TEST_F(ItemLayout, ItemsScrolledAwayAreGoneAndTheRestFillTheItemsAreaFromItsCorn
             const bool drawn = zone(c, i, z);
             EXPECT_EQ(drawn, i >= first_shown) << "item " << i;
             if (!drawn) continue;
-            EXPECT_EQ(z.w, cell_width(c));
-            EXPECT_EQ(z.h, c.icon_size + 8);
+            EXPECT_EQ(z.reach_x, cell_width(c));
+            EXPECT_EQ(z.reach_y, c.icon_size + 8);
             EXPECT_GE(z.x, items_x) << "item " << i << " stays right of the tab column";
             EXPECT_GE(z.y, top_bar_height) << "item " << i << " stays below the top bar";
             if (i == first_shown) {
@@ -268,8 +268,8 @@ TEST_F(ItemLayout, ItemsScrolledAwayAreGoneAndTheRestFillTheItemsAreaFromItsCorn
         for (std::size_t a = 0; a < shown.size(); ++a)
             for (std::size_t b = a + 1; b < shown.size(); ++b) {
                 const Zone &p = shown[a], &q = shown[b];
-                const bool apart =
-                    p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+                const bool apart = p.x + p.reach_x <= q.x || q.x + q.reach_x <= p.x ||
+                                   p.y + p.reach_y <= q.y || q.y + q.reach_y <= p.y;
                 EXPECT_TRUE(apart) << "items " << first_shown + a << " and " << first_shown + b << " overlap";
             }
     }
@@ -282,7 +282,7 @@ TEST_F(ItemLayout, TheHitTestFindsEachItemAtTheCentreOfItsCellAndNothingElsewher
         for (int i = 1; i <= c.count; ++i) {
             Zone z;
             if (zone(c, i, z)) {
-                EXPECT_EQ(item_at(window_context(), z.x + z.w / 2, z.y + z.h / 2), i);
+                EXPECT_EQ(item_at(window_context(), z.x + z.reach_x / 2, z.y + z.reach_y / 2), i);
             }
         }
         EXPECT_EQ(item_at(window_context(), items_x - 5, top_bar_height + 10), -1) << "the tab column";

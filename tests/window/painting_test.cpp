@@ -92,7 +92,7 @@ struct PaintFixture : LauncherFixture {
         Zone z;
         if (!item_zone(catalogue(), app->pointer, app->options.vertical(), i, z)) return std::nullopt;
         for (const Call& c : ops("image"))
-            if (c.a > z.x && c.a < z.x + z.w && c.b > z.y && c.b < z.y + z.h) return c;
+            if (c.a > z.x && c.a < z.x + z.reach_x && c.b > z.y && c.b < z.y + z.reach_y) return c;
         return std::nullopt;
     }
     std::vector<Call> frame_;
@@ -250,7 +250,7 @@ TEST_F(PaintFixture, EachItemIsDrawnInItsCellWithItsIconAndLabel) {
             EXPECT_EQ(icon.d, 64);
             EXPECT_GT(icon.a, cell.x);
             EXPECT_GT(icon.b, cell.y);
-            EXPECT_LE(icon.b + icon.d, cell.y + cell.h);
+            EXPECT_LE(icon.b + icon.d, cell.y + cell.reach_y);
             if (i == 1) icon_dx = icon.a - cell.x, icon_dy = icon.b - cell.y;
             EXPECT_EQ(icon.a - cell.x, icon_dx);
             EXPECT_EQ(icon.b - cell.y, icon_dy);
@@ -259,7 +259,7 @@ TEST_F(PaintFixture, EachItemIsDrawnInItsCellWithItsIconAndLabel) {
             const Call* name = text("item" + std::to_string(i));
             ASSERT_NE(name, nullptr);
             EXPECT_GE(name->a, icon.a + icon.c) << "right of the icon";
-            EXPECT_LT(name->a, cell.x + cell.w);
+            EXPECT_LT(name->a, cell.x + cell.reach_x);
             EXPECT_GT(name->b, icon.b);
             EXPECT_LT(name->b, icon.b + icon.d / 2)
                 << "its top in the icon's upper half: centred on the icon";
@@ -357,7 +357,7 @@ TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrameAroundItsCell) {
             std::find_if(rects.begin(), rects.end(), [](const Call& r) { return r.pen == 0x0000FF; });
         ASSERT_NE(frame_rect, rects.end());
         const Zone cell = zone_of(c.selected);
-        EXPECT_TRUE(at(*frame_rect, cell.x + 1, cell.y, cell.x + cell.w, cell.y + cell.h));
+        EXPECT_TRUE(at(*frame_rect, cell.x + 1, cell.y, cell.x + cell.reach_x, cell.y + cell.reach_y));
         EXPECT_EQ(frame_rect->brush, 0xFFFFFFu);
         EXPECT_EQ(frame_rect->pen_width, 2);
         EXPECT_EQ(rects.size(), 3u + 1 + tab_count());
