@@ -12,6 +12,7 @@
 #include "bench/quiet_shell.h"
 #include "catalogue/items.h"
 #include "launcher/launcher.h"
+#include "launcher/probe.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -115,23 +116,23 @@ struct LargeCategory {
 
 void reload_large_category(benchmark::State& state) {
     LargeCategory category(static_cast<int>(state.range(0)));
-    if (category.app->catalogue.items.size() != static_cast<size_t>(state.range(0))) {
+    if (LauncherProbe(*category.app).catalogue.items.size() != static_cast<size_t>(state.range(0))) {
         state.SkipWithError("the category did not load");
         return;
     }
     for (auto _ : state) {
-        reload_items(category.app->catalogue_context);
-        benchmark::DoNotOptimize(category.app->catalogue.items.data());
+        reload_items(LauncherProbe(*category.app).catalogue_context);
+        benchmark::DoNotOptimize(LauncherProbe(*category.app).catalogue.items.data());
     }
-    state.counters["items"] = static_cast<double>(category.app->catalogue.items.size());
+    state.counters["items"] = static_cast<double>(LauncherProbe(*category.app).catalogue.items.size());
 }
 BENCHMARK(reload_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void layout_large_category(benchmark::State& state) {
     LargeCategory category(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        layout_items(category.app->catalogue_context);
-        benchmark::DoNotOptimize(category.app->catalogue.items.data());
+        layout_items(LauncherProbe(*category.app).catalogue_context);
+        benchmark::DoNotOptimize(LauncherProbe(*category.app).catalogue.items.data());
     }
 }
 BENCHMARK(layout_large_category)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

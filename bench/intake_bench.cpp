@@ -12,6 +12,7 @@
 #include "bench/quiet_canvas.h"
 #include "intake/drops.h"
 #include "launcher/launcher.h"
+#include "launcher/probe.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -94,7 +95,7 @@ void drop_programs(benchmark::State& state) {
         state.ResumeTiming();
         site.drop();
     }
-    if (site.app->catalogue.items.size() != static_cast<size_t>(count)) {
+    if (LauncherProbe(*site.app).catalogue.items.size() != static_cast<size_t>(count)) {
         state.SkipWithError("the drop did not add every program");
         return;
     }

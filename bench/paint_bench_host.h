@@ -7,6 +7,7 @@
 
 #include "bench/quiet_shell.h"
 #include "launcher/launcher.h"
+#include "launcher/probe.h"
 
 namespace korvane::bench {
 
@@ -164,21 +165,23 @@ struct BenchHost {
 // Ten tabs and `count` items in two columns with long labels, every twentieth target
 // missing; the items count as loaded, their pictures are left to the caller.
 inline void fill_category(Launcher& app, int count) {
-    app.colors.back_color = default_back_color;
-    app.colors.top_bar_color = 0x7D3016;
-    app.colors.label_color = 0;
-    app.options.icon_size = default_icon_size;
-    app.options.label_length = default_label_length;
-    Catalogue& c = app.catalogue;
+    LauncherProbe(app).colors.back_color = default_back_color;
+    LauncherProbe(app).colors.top_bar_color = 0x7D3016;
+    LauncherProbe(app).colors.label_color = 0;
+    LauncherProbe(app).options.icon_size = default_icon_size;
+    LauncherProbe(app).options.label_length = default_label_length;
+    Catalogue& c = LauncherProbe(app).catalogue;
     c.column_count = 2;
     c.row_count = 10;
     c.items_left = 56;
-    app.painter.hover_button = TopBarButton::settings;
+    LauncherProbe(app).painter.hover_button = TopBarButton::settings;
     for (int t = 0; t < 10; ++t) {
         c.tabs.push_back({"类别" + std::to_string(t + 1), {2, t * 20, 56, 20}});
-        c.tab_colors.push_back({t == 1 ? 0xFFFFFFu : app.colors.back_color, t == 1 ? 0xFF8800u : 0xFFFFFFu});
+        c.tab_colors.push_back(
+            {t == 1 ? 0xFFFFFFu : LauncherProbe(app).colors.back_color, t == 1 ? 0xFF8800u : 0xFFFFFFu});
     }
-    const int w = app.options.icon_size + app.options.label_length * 7 + 6, h = app.options.icon_size + 8;
+    const int w = LauncherProbe(app).options.icon_size + LauncherProbe(app).options.label_length * 7 + 6,
+              h = LauncherProbe(app).options.icon_size + 8;
     for (int p = 0; p < count; ++p) {
         Item item;
         item.name = "常用程序 Program " + std::to_string(p + 1);

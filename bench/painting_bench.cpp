@@ -93,11 +93,11 @@ void BM_PaintThousandItems(benchmark::State& st) {
     Launcher app(host.host());
     bench::fill_category(app, 1000);
     auto icon = std::make_shared<Icon>();
-    for (Item& item : app.catalogue.items)
+    for (Item& item : LauncherProbe(app).catalogue.items)
         item.picture = icon;
-    app.painter.back_canvas = std::make_unique<RecordingCanvas>();
+    LauncherProbe(app).painter.back_canvas = std::make_unique<RecordingCanvas>();
     for (auto _ : st) {
-        paint_launcher(app.window_context, 5);
+        paint_launcher(LauncherProbe(app).window_context, 5);
         benchmark::DoNotOptimize(surface.calls.data());
     }
     st.counters["calls"] = static_cast<double>(surface.calls.size());

@@ -43,6 +43,51 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
+    void on_created() override;
+    void on_moved() override;
+    void on_sized() override;
+    void on_close_request() override;
+    void on_destroying() override;
+    void on_hotkey(int id) override;
+    void on_tray_event(TrayEvent event) override;
+    void on_called_again() override;
+    void on_panel_button() override;
+    void on_surface_pointer_moved(int x, int y, int keys) override;
+    void on_surface_left_down(int x, int y, int keys) override;
+    void on_surface_left_up(int x, int y, int keys) override;
+    void on_surface_right_down(int x, int y, int keys) override;
+    void on_surface_wheel(int notches, int keys) override;
+    void on_surface_double_click(int x, int y, int keys) override;
+    void on_surface_focus_lost() override;
+    void on_surface_text(const std::string& text) override;
+    void on_surface_key(SurfaceKey key) override;
+    void on_window_pointer_moved(int x, int y) override;
+    void on_window_left_down(int x, int y) override;
+    void on_window_left_up(int x, int y) override;
+    void on_file_dropped(int count, int index, const DroppedFile& file) override;
+    void on_preview_entry_opened(const std::string& entry) override;
+    void on_preview_focus_lost() override;
+
+    // Carries out a menu command chosen in one of the launcher's popup menus.
+    void run_command(Command command);
+    // Pops one of the launcher's menus up, its check marks brought in line with the options
+    // first, and carries out the command chosen.
+    void pop_up_menu(MenuName menu);
+    // The menus' check marks and the preview item as the options and the rooms stand.
+    void sync_menus();
+    // Reads the stored settings into the options, the colours, the caption and the menus, and
+    // builds the tabs.
+    void load_settings();
+    // false: another instance holds the lock. True with no lock held when none can be made.
+    bool take_single_instance_lock();
+    // Launchers for the same data folder know each other by this key.
+    std::uint32_t instance_key() const;
+    [[noreturn]] void exit_program() override;
+
+  private:
+    // Tests and benchmarks look inside through LauncherProbe (launcher/probe.h).
+    friend struct LauncherProbe;
+
     Host host;
     // The host's files; during the start they answer about the data folder from one listing.
     ListedFolderFiles files;
@@ -90,48 +135,6 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     BackgroundContext background_context;
     ReminderContext reminder_context;
 
-    void on_created() override;
-    void on_moved() override;
-    void on_sized() override;
-    void on_close_request() override;
-    void on_destroying() override;
-    void on_hotkey(int id) override;
-    void on_tray_event(TrayEvent event) override;
-    void on_called_again() override;
-    void on_panel_button() override;
-    void on_surface_pointer_moved(int x, int y, int keys) override;
-    void on_surface_left_down(int x, int y, int keys) override;
-    void on_surface_left_up(int x, int y, int keys) override;
-    void on_surface_right_down(int x, int y, int keys) override;
-    void on_surface_wheel(int notches, int keys) override;
-    void on_surface_double_click(int x, int y, int keys) override;
-    void on_surface_focus_lost() override;
-    void on_surface_text(const std::string& text) override;
-    void on_surface_key(SurfaceKey key) override;
-    void on_window_pointer_moved(int x, int y) override;
-    void on_window_left_down(int x, int y) override;
-    void on_window_left_up(int x, int y) override;
-    void on_file_dropped(int count, int index, const DroppedFile& file) override;
-    void on_preview_entry_opened(const std::string& entry) override;
-    void on_preview_focus_lost() override;
-
-    // Carries out a menu command chosen in one of the launcher's popup menus.
-    void run_command(Command command);
-    // Pops one of the launcher's menus up, its check marks brought in line with the options
-    // first, and carries out the command chosen.
-    void pop_up_menu(MenuName menu);
-    // The menus' check marks and the preview item as the options and the rooms stand.
-    void sync_menus();
-    // Reads the stored settings into the options, the colours, the caption and the menus, and
-    // builds the tabs.
-    void load_settings();
-    // false: another instance holds the lock. True with no lock held when none can be made.
-    bool take_single_instance_lock();
-    // Launchers for the same data folder know each other by this key.
-    std::uint32_t instance_key() const;
-    [[noreturn]] void exit_program() override;
-
-  private:
     void repaint(int selected) override;
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
     void pop_up(PopupMenu menu) override;

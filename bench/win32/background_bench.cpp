@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", jpeg_path.c_str());
         return 1;
     }
-    BackgroundContext background{app.background, app.colors, files, loader,
+    BackgroundContext background{LauncherProbe(app).background, LauncherProbe(app).colors, files, loader,
                                  folder + "\\" + background_file_name};
     std::vector<double> convert_times, decode_times, encode_times;
     for (int r = 0; r < 5; ++r) {
@@ -147,61 +147,64 @@ int main(int argc, char** argv) {
     t0 = now_ms();
     load_background_image(background);
     const double load_ms = now_ms() - t0;
-    if (!app.background.on || !bmp_decoded) {
+    if (!LauncherProbe(app).background.on || !bmp_decoded) {
         std::fprintf(stderr, "the background file was not loaded\n");
         return 1;
     }
 
     // The window: items in eight columns, each with a 64-pixel PNG icon.
     bench::fill_category(app, item_count);
-    Catalogue& c = app.catalogue;
+    Catalogue& c = LauncherProbe(app).catalogue;
     c.column_count = column_count;
     c.row_count = item_count / column_count;
     for (int p = 0; p < item_count; ++p) {
         Item& item = c.items[static_cast<std::size_t>(p)];
         item.cell.x = item.cell.width * (p % column_count);
         item.cell.y = item.cell.height * (p / column_count);
-        item.picture = loader.load_image(image::encode_png(disc(64, p % 20)), app.options.icon_size);
+        item.picture =
+            loader.load_image(image::encode_png(disc(64, p % 20)), LauncherProbe(app).options.icon_size);
     }
     auto back = std::make_unique<win32::GdiCanvas>();
     back->resize(surface_width, surface_height);
-    app.painter.back_canvas = std::move(back);
-    app.painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();
+    LauncherProbe(app).painter.back_canvas = std::move(back);
+    LauncherProbe(app).painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();
 
     t0 = now_ms();
-    paint_launcher(app.window_context, 5);
+    paint_launcher(LauncherProbe(app).window_context, 5);
     const double first_ms = now_ms() - t0;
 
     std::vector<double> hover_times;
     for (int r = 0; r < rounds; ++r) {
-        app.painter.hover_button = static_cast<TopBarButton>(1 + r % 5); // the pointer moves along the bar
+        LauncherProbe(app).painter.hover_button =
+            static_cast<TopBarButton>(1 + r % 5); // the pointer moves along the bar
         t0 = now_ms();
-        paint_launcher(app.window_context, 5);
+        paint_launcher(LauncherProbe(app).window_context, 5);
         hover_times.push_back(now_ms() - t0);
     }
 
     // The same hover repaints without the picture, for comparison: the plain painter.
-    app.background.on = false;
+    LauncherProbe(app).background.on = false;
     std::vector<double> plain_times;
     for (int r = 0; r < rounds; ++r) {
-        app.painter.hover_button = static_cast<TopBarButton>(1 + r % 5);
+        LauncherProbe(app).painter.hover_button = static_cast<TopBarButton>(1 + r % 5);
         t0 = now_ms();
-        paint_launcher(app.window_context, 5);
+        paint_launcher(LauncherProbe(app).window_context, 5);
         plain_times.push_back(now_ms() - t0);
     }
-    app.background.on = true;
-    paint_launcher(app.window_context, 5); // the composite again
+    LauncherProbe(app).background.on = true;
+    paint_launcher(LauncherProbe(app).window_context, 5); // the composite again
 
     std::vector<double> tab_times;
     for (int r = 0; r < rounds; ++r) {
-        highlight_tab(c, app.colors.back_color, r % 2 == 0 ? 2 : 1);
+        highlight_tab(c, LauncherProbe(app).colors.back_color, r % 2 == 0 ? 2 : 1);
         t0 = now_ms();
-        paint_launcher(app.window_context, -1);
+        paint_launcher(LauncherProbe(app).window_context, -1);
         tab_times.push_back(now_ms() - t0);
     }
 
     std::printf("surface %dx%d, %d items in %d columns, picture %dx%d\n", surface_width, surface_height,
-                item_count, column_count, app.background.picture->width(), app.background.picture->height());
+                item_count, column_count, LauncherProbe(app).background.picture->width(),
+                LauncherProbe(app).background.picture->height());
     print_times("4000x3000 JPEG to the background file (read, decode, encode, write)", convert_times);
     std::printf("  of which decoding %.1f ms, encoding the BMP %.1f ms (medians); JPEG %zu KiB\n",
                 median(decode_times), median(encode_times), jpeg.size() / 1024);

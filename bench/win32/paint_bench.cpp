@@ -177,34 +177,34 @@ int main(int argc, char** argv) {
     bench::fill_category(app, item_count);
     auto back = std::make_unique<win32::GdiCanvas>();
     back->resize(surface_width, surface_height);
-    app.painter.back_canvas = std::move(back);
+    LauncherProbe(app).painter.back_canvas = std::move(back);
 
     double t0 = now_ms();
     int empty = 0;
-    for (size_t i = 0; i < files.size() && i < app.catalogue.items.size(); ++i) {
-        Item& item = app.catalogue.items[i];
-        item.picture = loader.load_image(files[i], app.options.icon_size);
+    for (size_t i = 0; i < files.size() && i < LauncherProbe(app).catalogue.items.size(); ++i) {
+        Item& item = LauncherProbe(app).catalogue.items[i];
+        item.picture = loader.load_image(files[i], LauncherProbe(app).options.icon_size);
         empty += item.picture == nullptr;
     }
     const double load_ms = now_ms() - t0;
     const double loaded_mb = private_mb();
 
     t0 = now_ms();
-    paint_launcher(app.window_context, 5);
+    paint_launcher(LauncherProbe(app).window_context, 5);
     const double first_ms = now_ms() - t0;
 
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
-        app.painter.hover_button =
+        LauncherProbe(app).painter.hover_button =
             static_cast<TopBarButton>(1 + r % 5); // a hover repaint, as the pointer moves along the bar
         t0 = now_ms();
-        paint_launcher(app.window_context, 5);
+        paint_launcher(LauncherProbe(app).window_context, 5);
         times.push_back(now_ms() - t0);
     }
     const double painted_mb = private_mb();
 
     std::printf("mix %s, %d items (%d without a picture), surface %dx%d, icon size %d\n", mix.c_str(),
-                item_count, empty, surface_width, surface_height, app.options.icon_size);
+                item_count, empty, surface_width, surface_height, LauncherProbe(app).options.icon_size);
     std::printf("load 1000 images: %.1f ms (%.3f ms each)\n", load_ms, load_ms / item_count);
     std::printf("first paint (makes the blend copies): %.2f ms\n", first_ms);
     std::printf("full paint, %d rounds: median %.2f ms, min %.2f ms, max %.2f ms\n", rounds, median(times),

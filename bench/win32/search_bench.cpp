@@ -62,15 +62,15 @@ int wmain(int argc, wchar_t** argv) {
     Host host{files,  quiet.clock,  quiet.timers, quiet.dialogs, quiet.registry,
               system, quiet.window, quiet.sound,  quiet.forms,   quiet.shell};
     Launcher app(host);
-    app.painter.back_canvas = std::make_unique<win32::GdiCanvas>();
-    app.painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();
+    LauncherProbe(app).painter.back_canvas = std::make_unique<win32::GdiCanvas>();
+    LauncherProbe(app).painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();
     app.load_settings();
-    std::printf("open category %s: %zu items\n", app.catalogue.current_category_name.c_str(),
-                app.catalogue.items.size());
+    std::printf("open category %s: %zu items\n", LauncherProbe(app).catalogue.current_category_name.c_str(),
+                LauncherProbe(app).catalogue.items.size());
 
     // The first key of the first search reads every category's names: timed apart.
     const double read_from = now_ms();
-    prepare_search(app.search, app.catalogue_context);
+    prepare_search(LauncherProbe(app).search, LauncherProbe(app).catalogue_context);
     std::printf("reading every category's names (the first search's first key): %.2f ms\n",
                 now_ms() - read_from);
 
@@ -88,7 +88,7 @@ int wmain(int argc, wchar_t** argv) {
                 app.on_surface_key(SurfaceKey::backspace);
             const double ms = now_ms() - t0;
             slowest = std::max(slowest, ms);
-            std::printf(" %s %.2f (%zu)", step.label, ms, app.search.grid.items.size());
+            std::printf(" %s %.2f (%zu)", step.label, ms, LauncherProbe(app).search.grid.items.size());
         }
         std::printf("\n");
     }

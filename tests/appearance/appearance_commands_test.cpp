@@ -22,8 +22,8 @@ struct ColourTest : LauncherFixture {
     // The tabs' background colours by name.
     std::map<std::string, Color> tab_backs() {
         std::map<std::string, Color> backs;
-        for (size_t i = 0; i < app->catalogue.tabs.size(); ++i)
-            backs[app->catalogue.tabs[i].name] = app->catalogue.tab_colors.at(i).back;
+        for (size_t i = 0; i < probe().catalogue.tabs.size(); ++i)
+            backs[probe().catalogue.tabs[i].name] = probe().catalogue.tab_colors.at(i).back;
         return backs;
     }
 };
@@ -34,8 +34,8 @@ TEST_F(ColourTest, ARandomColourRecoloursTheWindowAndIsStored) {
     const int paints = fake.window.surface.copies_received;
     app->run_command(Command::random_colors);
     const Color chosen = color_of(hsl_to_rgb({207, 40, 45}));
-    EXPECT_EQ(app->colors.back_color, chosen);
-    EXPECT_EQ(app->colors.top_bar_color, derive_theme_color(chosen));
+    EXPECT_EQ(probe().colors.back_color, chosen);
+    EXPECT_EQ(probe().colors.top_bar_color, derive_theme_color(chosen));
     EXPECT_EQ(tab_backs(), (std::map<std::string, Color>{{"一", chosen}, {"二", 0xFFFFFF}, {"三", chosen}}))
         << "the selected tab stays white";
     EXPECT_EQ(setting(settings_keys::back_color), std::to_string(chosen));
@@ -43,7 +43,7 @@ TEST_F(ColourTest, ARandomColourRecoloursTheWindowAndIsStored) {
 
     app.reset();
     make().on_created();
-    EXPECT_EQ(app->colors.back_color, chosen) << "kept at the next start";
+    EXPECT_EQ(probe().colors.back_color, chosen) << "kept at the next start";
 }
 
 TEST_F(ColourTest, TheColourChooserOpensOnTheColourAndItsPickIsHeld) {
@@ -51,12 +51,12 @@ TEST_F(ColourTest, TheColourChooserOpensOnTheColourAndItsPickIsHeld) {
     app->run_command(Command::custom_color);
     ASSERT_EQ(fake.dialogs.colors_offered.size(), 1u);
     EXPECT_EQ(fake.dialogs.colors_offered[0], default_back_color);
-    EXPECT_EQ(app->colors.back_color, rgb(153, 153, 153));
+    EXPECT_EQ(probe().colors.back_color, rgb(153, 153, 153));
     EXPECT_EQ(setting(settings_keys::back_color), std::to_string(rgb(153, 153, 153)));
 
     app->run_command(Command::custom_color); // cancelled
     EXPECT_EQ(fake.dialogs.colors_offered.back(), rgb(153, 153, 153));
-    EXPECT_EQ(app->colors.back_color, rgb(153, 153, 153));
+    EXPECT_EQ(probe().colors.back_color, rgb(153, 153, 153));
 }
 
 TEST_F(ColourTest, TheTitleBoxSetsTheCaptionOrBringsTheProgramsOwnBack) {

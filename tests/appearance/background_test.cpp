@@ -43,7 +43,7 @@ TEST_F(BackgroundTest, EachPictureFormatBecomesThe24BitFileBesideTheProgram) {
     for (const auto& [name, bytes] : kinds) {
         SCOPED_TRACE(name);
         fake.files.remove_file(picture_path());
-        ASSERT_TRUE(make_background_file(app->background_context, outside(name, bytes)));
+        ASSERT_TRUE(make_background_file(probe().background_context, outside(name, bytes)));
         const std::string stored = stored_picture();
         ASSERT_EQ(stored.substr(0, 2), "BM");
         EXPECT_EQ(image::u16_at(stored, 28), 24u) << "bits per pixel";
@@ -74,12 +74,12 @@ TEST_F(BackgroundTest, PicturesThatCannotBeUsedLeaveTheFileBeforeAsItWas) {
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(make_background_file(app->background_context, outside(name, bytes)));
+        EXPECT_FALSE(make_background_file(probe().background_context, outside(name, bytes)));
         EXPECT_EQ(stored_picture(), old);
     }
-    EXPECT_FALSE(make_background_file(app->background_context, run_dir() + "\\pictures\\missing.png"));
+    EXPECT_FALSE(make_background_file(probe().background_context, run_dir() + "\\pictures\\missing.png"));
 
-    BackgroundContext small = app->background_context;
+    BackgroundContext small = probe().background_context;
     small.max_pixels = 599; // the picture has 600
     EXPECT_FALSE(make_background_file(small, outside("big.png", image::encode_png(two_colours()))));
     EXPECT_EQ(stored_picture(), old);
@@ -92,7 +92,8 @@ TEST_F(BackgroundTest, APictureLargerThanAWindowCanShowIsStoredReducedToFit) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 8200; ++x)
             wide.argb.push_back(x < 4100 ? image::make_argb(255, 0, 0) : image::make_argb(0, 0, 255));
-    ASSERT_TRUE(make_background_file(app->background_context, outside("wide.png", image::encode_png(wide))));
+    ASSERT_TRUE(
+        make_background_file(probe().background_context, outside("wide.png", image::encode_png(wide))));
     const auto stored = image::decode_bmp(stored_picture());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->width, max_kept_picture_side);
@@ -103,51 +104,51 @@ TEST_F(BackgroundTest, APictureLargerThanAWindowCanShowIsStoredReducedToFit) {
 
 TEST_F(BackgroundTest, SettingAPictureShowsItAndAFailureKeepsThePictureBefore) {
     fake.dialogs.files_chosen = {outside("a.png", image::encode_png(two_colours()))};
-    app->colors.label_color = 0x123456;
+    probe().colors.label_color = 0x123456;
     app->run_command(Command::set_background_image);
     ASSERT_EQ(fake.dialogs.files_asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.files_asked[0].initial_folder, fake.shell.desktop_dir);
     EXPECT_EQ(fake.dialogs.files_asked[0].title, "设置程序背景图");
     EXPECT_EQ(fake.dialogs.files_asked[0].filter, "图片文件(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png");
-    ASSERT_TRUE(app->background.on);
-    EXPECT_EQ(app->background.picture->width(), 30);
-    EXPECT_EQ(app->colors.label_color, 0u) << "labels are black over a picture";
+    ASSERT_TRUE(probe().background.on);
+    EXPECT_EQ(probe().background.picture->width(), 30);
+    EXPECT_EQ(probe().colors.label_color, 0u) << "labels are black over a picture";
     EXPECT_TRUE(fake.window.visible);
-    const auto shown = app->background.picture;
+    const auto shown = probe().background.picture;
 
     fake.dialogs.files_chosen = {outside("bad.jpg", "no picture")};
     app->run_command(Command::set_background_image);
     EXPECT_EQ(messages(), (std::vector<std::string>{"设置背景图失败！"}));
-    EXPECT_TRUE(app->background.on) << "the picture before is loaded again";
-    EXPECT_EQ(app->background.picture->width(), 30);
+    EXPECT_TRUE(probe().background.on) << "the picture before is loaded again";
+    EXPECT_EQ(probe().background.picture->width(), 30);
 
     fake.dialogs.files_chosen = {""}; // cancelled
     app->run_command(Command::set_background_image);
-    EXPECT_TRUE(app->background.on);
+    EXPECT_TRUE(probe().background.on);
     EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(BackgroundTest, CloseAndLoadSwitchThePictureAndTheNextStartShowsIt) {
     fake.files.write_all(picture_path(), image::encode_bmp24(two_colours()));
     app->run_command(Command::load_background_image);
-    ASSERT_TRUE(app->background.on);
+    ASSERT_TRUE(probe().background.on);
     app->run_command(Command::close_background_image);
-    EXPECT_FALSE(app->background.on);
+    EXPECT_FALSE(probe().background.on);
     EXPECT_TRUE(fake.files.exists(picture_path())) << "the file stays";
     app->run_command(Command::load_background_image);
-    EXPECT_TRUE(app->background.on);
+    EXPECT_TRUE(probe().background.on);
 
     app.reset();
     make().on_created();
-    EXPECT_TRUE(app->background.on);
-    EXPECT_EQ(app->background.picture->height(), 20);
+    EXPECT_TRUE(probe().background.on);
+    EXPECT_EQ(probe().background.picture->height(), 20);
 
     fake.files.write_all(picture_path(), "BMbroken");
     app->run_command(Command::load_background_image);
-    EXPECT_FALSE(app->background.on) << "a file that holds no picture shows none";
+    EXPECT_FALSE(probe().background.on) << "a file that holds no picture shows none";
     fake.files.remove_file(picture_path());
     app->run_command(Command::load_background_image);
-    EXPECT_FALSE(app->background.on);
+    EXPECT_FALSE(probe().background.on);
 }
 
 } // namespace

@@ -62,13 +62,13 @@ struct DisplayTest : LauncherFixture {
     Names ticked() {
         app->sync_menus();
         Names names;
-        for (const MenuItem& item : app->menus.menu(MenuName::display).items)
+        for (const MenuItem& item : probe().menus.menu(MenuName::display).items)
             if (item.checked) names.push_back(item.text);
         return names;
     }
     std::vector<int> columns_of_items() {
         std::vector<int> xs;
-        for (const Item& item : app->catalogue.items)
+        for (const Item& item : probe().catalogue.items)
             xs.push_back(item.cell.x / std::max(1, item.cell.width));
         return xs;
     }
@@ -89,16 +89,16 @@ TEST_F(DisplayTest, IconSizesTickOneItemStoreTheSizeAndResizeTheCells) {
         SCOPED_TRACE(c.item);
         log.stored.clear();
         app->run_command(c.command);
-        EXPECT_EQ(app->options.icon_size, c.size);
+        EXPECT_EQ(probe().options.icon_size, c.size);
         EXPECT_EQ(log.stored, (Names{"图片大小=" + std::to_string(c.size)}));
         EXPECT_EQ(ticked(), (Names{c.item, "双列显示"}));
-        const ItemCell cell = app->catalogue.items.at(0).cell;
+        const ItemCell cell = probe().catalogue.items.at(0).cell;
         EXPECT_EQ(cell.width, c.size + 16 * 7 + 6);
         EXPECT_EQ(cell.height, c.size + 8);
     }
     app->run_command(Command::icon_size_20);
-    EXPECT_EQ(app->catalogue.items.at(1).cell.width, 138) << "20 pixels, two columns, labels of 16";
-    EXPECT_EQ(app->catalogue.items.at(1).cell.height, 28);
+    EXPECT_EQ(probe().catalogue.items.at(1).cell.width, 138) << "20 pixels, two columns, labels of 16";
+    EXPECT_EQ(probe().catalogue.items.at(1).cell.height, 28);
 }
 
 TEST_F(DisplayTest, ACustomIconSizeTicksNoSizeNowOrAfterARestart) {
@@ -108,13 +108,13 @@ TEST_F(DisplayTest, ACustomIconSizeTicksNoSizeNowOrAfterARestart) {
     EXPECT_EQ(fake.dialogs.asked[0].prompt, "设置图标大小：");
     EXPECT_EQ(fake.dialogs.asked[0].title, "设置图标大小");
     EXPECT_EQ(fake.dialogs.asked[0].initial, "128");
-    EXPECT_EQ(app->options.icon_size, 100);
+    EXPECT_EQ(probe().options.icon_size, 100);
     EXPECT_EQ(log.stored, (Names{"图片大小=100"}));
     EXPECT_EQ(ticked(), (Names{"双列显示"}));
     EXPECT_TRUE(fake.window.visible) << "the window is back after the grid was loaded again";
 
     restart();
-    EXPECT_EQ(app->options.icon_size, 100);
+    EXPECT_EQ(probe().options.icon_size, 100);
     EXPECT_EQ(ticked(), (Names{"双列显示"}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(DisplayTest, TypedIconSizesAreReadAsNumbersWithinBounds) {
         SCOPED_TRACE(c.typed);
         fake.dialogs.inputs = {std::string(c.typed)};
         app->run_command(Command::custom_icon_size);
-        EXPECT_EQ(app->options.icon_size, c.size);
+        EXPECT_EQ(probe().options.icon_size, c.size);
         EXPECT_EQ(setting(settings_keys::icon_size), std::to_string(c.size));
         paint_launcher(window_context(), 1); // the grid is drawn at that size without trouble
     }
@@ -160,7 +160,7 @@ TEST_F(DisplayTest, ColumnItemsStoreTheCountAndSwitchTheAutomaticArrangementsOff
 
     app->run_command(Command::toggle_auto_vertical);
     app->run_command(Command::one_column);
-    EXPECT_FALSE(app->options.vertical()) << "a column item ends the automatic arrangement";
+    EXPECT_FALSE(probe().options.vertical()) << "a column item ends the automatic arrangement";
     restart();
     EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "单列显示"}));
     EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -175,9 +175,9 @@ TEST_F(DisplayTest, AutomaticArrangementsAreTogglesThatExcludeEachOther) {
     app->run_command(Command::toggle_auto_vertical);
     EXPECT_EQ(log.stored, (Names{"自动竖排=T", "自动横排=F"}));
     EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "自动竖排"}));
-    EXPECT_TRUE(app->options.vertical());
+    EXPECT_TRUE(probe().options.vertical());
     app->run_command(Command::refresh_items);
-    const auto& items = app->catalogue.items;
+    const auto& items = probe().catalogue.items;
     EXPECT_EQ(items.at(1).cell.x, items.at(0).cell.x) << "the items run top to bottom";
     EXPECT_GT(items.at(1).cell.y, items.at(0).cell.y);
 
@@ -195,8 +195,8 @@ TEST_F(DisplayTest, TheLabelLengthIsStoredAsTypedAndOddNumbersDoNoHarm) {
     app->run_command(Command::custom_label_length);
     EXPECT_EQ(fake.dialogs.asked.back().initial, "16");
     EXPECT_EQ(fake.dialogs.asked.back().prompt, "设置项目显示长度：");
-    EXPECT_EQ(app->options.label_length, 8);
-    EXPECT_EQ(app->catalogue.items.at(0).cell.width, 64 + 8 * 7 + 6);
+    EXPECT_EQ(probe().options.label_length, 8);
+    EXPECT_EQ(probe().catalogue.items.at(0).cell.width, 64 + 8 * 7 + 6);
     for (const char* typed : {"-30", "2147483647", "-9", "x"}) {
         SCOPED_TRACE(typed);
         fake.dialogs.inputs = {std::string(typed)};
@@ -207,7 +207,7 @@ TEST_F(DisplayTest, TheLabelLengthIsStoredAsTypedAndOddNumbersDoNoHarm) {
         app->run_command(Command::toggle_auto_horizontal);
     }
     restart();
-    EXPECT_EQ(app->options.label_length, 16) << "\"x\" stored: the default length";
+    EXPECT_EQ(probe().options.label_length, 16) << "\"x\" stored: the default length";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastO
         EXPECT_EQ(s.tabs[i].cell, (Rect{2, static_cast<int>(i) * 20, 20, 20}));
     for (size_t i = 0; i < 2; ++i) {
         bool selected = s.tabs[i].name == "甲";
-        EXPECT_EQ(s.tab_colors[i].back, selected ? 0xFFFFFFu : app->colors.back_color);
+        EXPECT_EQ(s.tab_colors[i].back, selected ? 0xFFFFFFu : probe().colors.back_color);
         EXPECT_EQ(s.tab_colors[i].text, selected ? 0xFF8800u : 0xFFFFFFu);
     }
 }
@@ -75,7 +75,7 @@ TEST_F(CategoryTest, TabNamesAreMeasuredInTheTabFaceWhichIsThenSetBack) {
     start_with_abc("a");
     auto spy = std::make_unique<FaceSpyCanvas>();
     FaceSpyCanvas& canvas = *spy;
-    app->painter.back_canvas = std::move(spy);
+    probe().painter.back_canvas = std::move(spy);
     refresh_categories(catalogue_context());
     Names expected{"set 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑", "measure in 微软雅黑",
                    "set 宋体"};
@@ -136,7 +136,7 @@ TEST_F(CategoryTest, ANewCategoryNeverReplacesAnExistingFile) {
         Launcher launcher(host.host());
         launcher.on_created();
         host.dialogs.inputs = {std::string(typed)};
-        new_category(launcher.catalogue_context);
+        new_category(LauncherProbe(launcher).catalogue_context);
         ASSERT_EQ(host.dialogs.shown.size(), 1u);
         EXPECT_EQ(host.dialogs.shown[0].text, "文件已经存在，无法创建！");
         EXPECT_EQ(host.folder.read("data/a.ini"), "[keep]\r\n");
@@ -264,7 +264,7 @@ TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelec
     start_with_abc("b");
     int active_meanwhile = -1;
     fake.forms.scripts.push_back([&](Form& form) {
-        active_meanwhile = app->docking.dialog_active ? 1 : 0;
+        active_meanwhile = probe().docking.dialog_active ? 1 : 0;
         form.find(category_order_form::list)->selection = 1;
         form.click(category_order_form::up);
         EXPECT_EQ(stored_order(), "b#@#@#a#@#@#c#@#@#") << "written at once";
@@ -281,7 +281,7 @@ TEST_F(CategoryTest, TheOrderWindowMovesTheChosenEntryStoresItAndReopensTheSelec
     EXPECT_EQ(shown.height, 285);
     EXPECT_EQ(shown.find("列表框1")->rows, (Names{"a", "b", "c"}));
     EXPECT_EQ(active_meanwhile, 1);
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
     EXPECT_EQ(stored_order(), "a#@#@#c#@#@#b#@#@#");
     EXPECT_EQ(tab_names(), (Names{"a", "c", "b"}));
     EXPECT_EQ(selected_tabs(), Names{"c"}) << "the second position stays selected";

@@ -146,7 +146,7 @@ TEST_F(ItemEditingTest, NamesThatWouldBreakTheFileOrNameAnotherItemAreRefused) {
         // the reload that follows asks about "hidden" again
         EXPECT_EQ(messages().at(0), c.message);
         EXPECT_FALSE(fake.dialogs.shown.at(0).window_visible); // shown in the modal manner
-        EXPECT_FALSE(app->docking.dialog_active);
+        EXPECT_FALSE(probe().docking.dialog_active);
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(ItemEditingTest, AFailedDeleteIsToldTheIconFileIsGoneAndTheSectionStays) 
     EXPECT_EQ(messages(), (Names{t::delete_failed}));
     EXPECT_EQ(category_text(), sections);
     EXPECT_FALSE(data_exists("b.png"));
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
 }
 
 TEST_F(ItemEditingTest, DeleteWithoutSelectionDeletesNothing) {
@@ -314,7 +314,7 @@ TEST_F(ItemEditingTest, CancellingTheIconChooserChangesNothingAndDoesNotReload) 
     EXPECT_EQ(fake.dialogs.files_asked[0].title, "选择图标文件");
     EXPECT_EQ(fake.dialogs.files_asked[0].filter,
               "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico");
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(category_text(), sections);
     EXPECT_TRUE(fake.shell.written.empty());

@@ -212,7 +212,7 @@ TEST_F(ItemOrderTest, AFailedWriteIsReportedAndTheFileKept) {
     swap_items(catalogue_context());
     EXPECT_EQ(category_text(), sections);
     EXPECT_EQ(messages(), (Names{item_order_text::write_failed, item_order_text::write_failed}));
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
 }
 
 TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {

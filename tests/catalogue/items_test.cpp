@@ -28,15 +28,15 @@ struct ItemTest : LauncherFixture {
     std::string vanished_item(const std::string& name) { return item(name, missing_target(), name + ".png"); }
 
     // The items' cells, whether their targets exist (1 or 0) and their pictures, in order.
-    Cells item_cells() const { return fields(app->catalogue.items, &Item::cell); }
+    Cells item_cells() const { return fields(probe().catalogue.items, &Item::cell); }
     std::vector<int> targets_exist() const {
         std::vector<int> exist;
-        for (const Item& i : app->catalogue.items)
+        for (const Item& i : probe().catalogue.items)
             exist.push_back(i.target_exists ? 1 : 0);
         return exist;
     }
     std::vector<std::shared_ptr<Image>> pictures() const {
-        return fields(app->catalogue.items, &Item::picture);
+        return fields(probe().catalogue.items, &Item::picture);
     }
 };
 
@@ -110,7 +110,8 @@ TEST_F(ItemTest, TargetsResolveTheRunDirectoryMarkerAndMarkMissingOnes) {
     start_category(item("有", make_target("a.exe"), "i.png") + item("无", missing_target(), "i.png") +
                    item("记", "##APP##targets\\##APP##", "i.png"));
     EXPECT_EQ(targets_exist(), (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(app->folder.resolve("##APP##a##app##\\##APP##"), run_dir() + "\\a##app##\\" + run_dir() + "\\");
+    EXPECT_EQ(probe().folder.resolve("##APP##a##app##\\##APP##"),
+              run_dir() + "\\a##app##\\" + run_dir() + "\\");
 }
 
 TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
@@ -128,7 +129,7 @@ TEST_F(ItemTest, DamagedCategoryFilesShowWhatCanBeShown) {
     ASSERT_EQ(pictures().size(), 3u);
     EXPECT_EQ(pictures()[2], nullptr);
     EXPECT_EQ(fake.folder.read("secret.png"), "IMG outside");
-    for (const std::string& cached : app->icons.names())
+    for (const std::string& cached : probe().icons.names())
         EXPECT_EQ(cached.find("secret"), std::string::npos);
     EXPECT_EQ(item_names().size(), targets_exist().size());
     EXPECT_EQ(item_names().size(), item_cells().size());
@@ -171,17 +172,17 @@ TEST_F(ItemTest, EveryReloadPlaysTheReloadSoundUnlessSoundIsOffAndFocusesTheSurf
 TEST_F(ItemTest, AReloadDuringAPaintIsDropped) {
     start_category(three_items());
     std::size_t sounds = fake.sound.played.size();
-    app->gate.painting = true;
-    app->gate.loading = true;
+    probe().gate.painting = true;
+    probe().gate.loading = true;
     catalogue().items.clear();
     reload_items(catalogue_context());
     EXPECT_TRUE(item_names().empty());
-    EXPECT_FALSE(app->gate.loading);
+    EXPECT_FALSE(probe().gate.loading);
     EXPECT_EQ(fake.sound.played.size(), sounds);
-    app->gate.painting = false;
+    probe().gate.painting = false;
     reload_items(catalogue_context());
     EXPECT_EQ(item_names().size(), 3u);
-    EXPECT_FALSE(app->gate.loading);
+    EXPECT_FALSE(probe().gate.loading);
 }
 
 TEST_F(ItemTest, AutoHorizontalColumnsFollowTheWindowWidth) {

@@ -32,7 +32,7 @@ struct LaunchingTest : LauncherFixture {
     }
     std::string targets() const { return run_dir() + "\\targets\\"; }
     std::string temp_shortcut() const { return run_dir() + "\\temp\\ZUBQD.lnk"; }
-    bool preview_menu_visible() const { return app->folder_preview.preview_offered; }
+    bool preview_menu_visible() const { return probe().folder_preview.preview_offered; }
 };
 
 // --- opening ----------------------------------------------------------------------------------
@@ -84,7 +84,7 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
         EXPECT_EQ(shown.buttons, Buttons::ok);
         EXPECT_FALSE(shown.window_visible);
     }
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
     EXPECT_TRUE(fake.window.visible);
 }
 
@@ -180,8 +180,8 @@ struct PreviewTest : LaunchingTest {
         for (const auto& f : folders)
             fake.files.make_directory(folder() + "\\" + f);
         start_category(entry("box", "##APP##box", "null"));
-        app->folder_preview.preview_directory = folder() + "\\";
-        app->folder_preview.preview_offered = true;
+        probe().folder_preview.preview_directory = folder() + "\\";
+        probe().folder_preview.preview_offered = true;
         fake.window.rect = {100, 200, 318, 294};
         fake.system.pointer = {300, 260};
     }
@@ -228,7 +228,7 @@ TEST_F(PreviewTest, WithoutSelectionOrFolderNothingIsShown) {
     catalogue().selected_item = 0;
     preview_item_contents(launch_context());
     catalogue().selected_item = 1;
-    app->folder_preview.preview_directory.clear();
+    probe().folder_preview.preview_directory.clear();
     preview_item_contents(launch_context());
     EXPECT_FALSE(fake.window.preview_shown);
 }
@@ -243,7 +243,7 @@ TEST_F(PreviewTest, OpeningAnEntryOpensTheFileClosesTheListAndForgetsTheFolder) 
     EXPECT_FALSE(fake.window.preview_shown);
     EXPECT_FALSE(preview_menu_visible());
     EXPECT_EQ(fake.window.surface_focused, focused + 1);
-    EXPECT_EQ(app->folder_preview.preview_directory, "");
+    EXPECT_EQ(probe().folder_preview.preview_directory, "");
 
     app->on_preview_entry_opened("a b.txt"); // the folder is forgotten: nothing more opens
     EXPECT_EQ(fake.shell.opened.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(PreviewTest, OnlyBareFileNamesOfTheFolderAreOpened) {
     for (const char* entry : {"", "..\\..\\x.exe", "..", "sub\\a.txt", "C:\\x.exe"})
         app->on_preview_entry_opened(entry);
     EXPECT_TRUE(fake.shell.opened.empty());
-    EXPECT_EQ(app->folder_preview.preview_directory, folder() + "\\");
+    EXPECT_EQ(probe().folder_preview.preview_directory, folder() + "\\");
 }
 
 TEST_F(PreviewTest, LosingTheFocusClosesTheListAndKeepsTheFolder) {
@@ -264,7 +264,7 @@ TEST_F(PreviewTest, LosingTheFocusClosesTheListAndKeepsTheFolder) {
     app->on_preview_focus_lost();
     EXPECT_FALSE(fake.window.preview_shown);
     EXPECT_FALSE(preview_menu_visible());
-    EXPECT_EQ(app->folder_preview.preview_directory, folder() + "\\");
+    EXPECT_EQ(probe().folder_preview.preview_directory, folder() + "\\");
 }
 
 TEST_F(PreviewTest, ThePollClosesTheListOnceThePointerLeavesIt) {

@@ -214,8 +214,8 @@ struct EveryCommand : testing::LauncherFixture {
         fake.folder.write(fake.data("d.ini"), "");
         start("上次打开=c\r\n");
         ASSERT_TRUE(select("b"));
-        app->folder_preview.preview_directory = run_dir() + "\\targets\\folder\\";
-        app->folder_preview.preview_offered = true;
+        probe().folder_preview.preview_directory = run_dir() + "\\targets\\folder\\";
+        probe().folder_preview.preview_offered = true;
         fake.window.rect = {-300, 100, 318, 294}; // docked at the left edge
     }
 
@@ -243,10 +243,10 @@ struct EveryCommand : testing::LauncherFixture {
                 out << ' ' << fake.folder.read(entry.path().lexically_relative(fake.folder.path()).string());
             out << '\n';
         }
-        for (const Item& it : app->catalogue.items)
+        for (const Item& it : probe().catalogue.items)
             out << it.name << ' ';
-        out << app->catalogue.selected_item << ' ' << app->options.icon_size << ' ' << app->colors.back_color
-            << ' ' << app->background.on << '\n';
+        out << probe().catalogue.selected_item << ' ' << probe().options.icon_size << ' '
+            << probe().colors.back_color << ' ' << probe().background.on << '\n';
         return out.str();
     }
 };

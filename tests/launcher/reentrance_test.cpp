@@ -80,8 +80,8 @@ struct ReentranceTest : LauncherFixture {
         const Rect& r = fake.window.rect;
         std::ostringstream state;
         state << (fake.window.visible ? "shown" : "hidden") << (fake.window.topmost ? " on top" : "")
-              << (app->docking.dialog_active ? " held" : "")
-              << (app->docking.hotkey_shown ? " by hotkey" : "") << " at " << r.x << "," << r.y << " "
+              << (probe().docking.dialog_active ? " held" : "")
+              << (probe().docking.hotkey_shown ? " by hotkey" : "") << " at " << r.x << "," << r.y << " "
               << r.width << "x" << r.height;
         return state.str();
     }
@@ -192,7 +192,7 @@ TEST_F(ReentranceTest, EventsThatBringTheWindowOutLeaveItOutOfTheWayWhileABoxIsU
         const char* what;
         std::function<void(ReentranceTest&)> raise;
     } events[] = {
-        {"the hotkey", [](ReentranceTest& t) { t.app->on_hotkey(t.app->hotkey.registered); }},
+        {"the hotkey", [](ReentranceTest& t) { t.app->on_hotkey(t.probe().hotkey.registered); }},
         {"a second start", [](ReentranceTest& t) { t.app->on_called_again(); }},
         {"a double click on the tray icon",
          [](ReentranceTest& t) { t.app->on_tray_event(TrayEvent::left_double_click); }},
@@ -240,7 +240,7 @@ TEST_F(ReentranceTest, EventsThatBringTheWindowOutLeaveItOutOfTheWayWhileABoxIsU
             fake.dialogs = FakeDialogs();
             fake.forms.scripts.clear();
             start_categories(good_item("one"));
-            ASSERT_NE(app->hotkey.registered, 0);
+            ASSERT_NE(probe().hotkey.registered, 0);
             bool ran = false;
             box.show(*this, [&] {
                 event.raise(*this);

@@ -21,24 +21,24 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
     start();
     EXPECT_TRUE(fake.folder.exists("data"));
     EXPECT_EQ(fake.folder.read("data/zub.s"), std::string(1, '\0'));
-    EXPECT_TRUE(app->first_start);
-    EXPECT_NE(app->lock, nullptr) << "the very first start holds the lock too";
+    EXPECT_TRUE(probe().first_start);
+    EXPECT_NE(probe().lock, nullptr) << "the very first start holds the lock too";
     EXPECT_EQ(fake.window.caption_text, "Korvane V3.5");
     EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294}));
-    EXPECT_EQ(app->folder.dir(), fake.folder.native() + "\\data\\");
-    EXPECT_EQ(app->folder.settings_path(), fake.folder.native() + "\\data\\data.s");
-    EXPECT_EQ(app->folder.reminder_path(), fake.folder.native() + "\\data\\timedata.s");
-    EXPECT_EQ(app->options.icon_size, 64);
-    EXPECT_EQ(app->options.label_length, 16);
-    EXPECT_EQ(app->colors.back_color, 13796652u);
-    EXPECT_EQ(app->pointer.hover_item, -1);
+    EXPECT_EQ(probe().folder.dir(), fake.folder.native() + "\\data\\");
+    EXPECT_EQ(probe().folder.settings_path(), fake.folder.native() + "\\data\\data.s");
+    EXPECT_EQ(probe().folder.reminder_path(), fake.folder.native() + "\\data\\timedata.s");
+    EXPECT_EQ(probe().options.icon_size, 64);
+    EXPECT_EQ(probe().options.label_length, 16);
+    EXPECT_EQ(probe().colors.back_color, 13796652u);
+    EXPECT_EQ(probe().pointer.hover_item, -1);
     ASSERT_EQ(fake.window.hotkeys.size(), 1u);
     EXPECT_EQ(fake.window.hotkeys[0], std::make_pair(8, 192));
-    EXPECT_NE(app->hotkey.registered, 0);
+    EXPECT_NE(probe().hotkey.registered, 0);
     EXPECT_TRUE(fake.dialogs.shown.empty());
-    EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::icon_size_64));
-    EXPECT_TRUE(app->menus.checked(MenuName::display, menu_text::two_columns));
-    EXPECT_FALSE(app->menus.checked(MenuName::settings, menu_text::sound_off));
+    EXPECT_TRUE(probe().menus.checked(MenuName::display, menu_text::icon_size_64));
+    EXPECT_TRUE(probe().menus.checked(MenuName::display, menu_text::two_columns));
+    EXPECT_FALSE(probe().menus.checked(MenuName::settings, menu_text::sound_off));
     EXPECT_TRUE(fake.window.drop_shadow);
     EXPECT_EQ(fake.window.surface.copies_received, 1) << "a frame is on the surface before the window shows";
     EXPECT_FALSE(fake.folder.exists("data/data.s")) << "nothing but the lock file is written at start";
@@ -58,8 +58,8 @@ TEST_F(StartupFixture, FirstStartInAnEmptyFolderMakesTheDataFolderAndTakesTheDef
 TEST_F(StartupFixture, TheStartAfterTheFirstTakesTheLockWithoutTheFirstStartPath) {
     fake.folder.write("data/zub.s", std::string(1, '\0'));
     start();
-    EXPECT_FALSE(app->first_start);
-    EXPECT_NE(app->lock, nullptr);
+    EXPECT_FALSE(probe().first_start);
+    EXPECT_NE(probe().lock, nullptr);
     fake.timers.advance(1000);
     EXPECT_FALSE(fake.window.panel_shown) << "the panel comes on the first start only";
 }
@@ -93,7 +93,7 @@ TEST_F(StartupFixture, WhereNoLockFileCanBeMadeTheLauncherRunsWithoutALock) {
     read_only.read_only = true;
     read_only.refuse_writes = true;
     make(&read_only).on_created();
-    EXPECT_EQ(app->lock, nullptr);
+    EXPECT_EQ(probe().lock, nullptr);
     EXPECT_FALSE(fake.folder.exists("data/zub.s"));
     EXPECT_TRUE(fake.window.called_keys.empty()) << "no other launcher was asked to come out";
     EXPECT_EQ(fake.folder.read("data/data.s.~4242-0.tmp"), "[类别");
@@ -156,7 +156,7 @@ TEST_F(StartupFixture, TheStartListsTheDataFolderOnceAndAsksAboutNoFileInItAlone
     // Once started, the disk answers again: a file removed by another program is seen.
     const std::string icon = counting.data_dir + "i3.png";
     ASSERT_TRUE(fake.files.remove_file(icon));
-    EXPECT_FALSE(app->files.exists(icon));
+    EXPECT_FALSE(probe().files.exists(icon));
 }
 
 TEST_F(StartupFixture, TheTemporaryFilesOfWritesCutShortAreClearedAtStart) {
@@ -216,7 +216,7 @@ TEST_F(StartupFixture, HotkeyTextDecidesWhatIsRegistered) {
             EXPECT_TRUE(fake.dialogs.shown.empty());
         } else {
             EXPECT_TRUE(fake.window.hotkeys.empty());
-            EXPECT_EQ(app->hotkey.registered, 0);
+            EXPECT_EQ(probe().hotkey.registered, 0);
             ASSERT_EQ(fake.dialogs.shown.size(), 1u);
             EXPECT_EQ(fake.dialogs.shown[0].text.rfind("注册热键失败！\n", 0), 0u);
         }
@@ -231,7 +231,7 @@ TEST_F(StartupFixture, ARefusedHotkeyIsReportedWhileTheWindowIsHidden) {
     EXPECT_EQ(fake.dialogs.shown[0].title, "信息：");
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
     EXPECT_TRUE(fake.window.visible) << "the window comes back after the message";
-    EXPECT_EQ(app->hotkey.registered, 0);
+    EXPECT_EQ(probe().hotkey.registered, 0);
 }
 
 TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
@@ -246,7 +246,7 @@ TEST_F(StartupFixture, MovesWithinASecondAreSavedOnceAfterTheLast) {
     EXPECT_FALSE(fake.folder.exists("data/data.s"));
     fake.timers.advance(700);
     EXPECT_EQ(fake.folder.read("data/data.s"), "[窗口数据]\r\n左边=80\r\n顶边=50\r\n宽=318\r\n高=294\r\n");
-    EXPECT_EQ(app->docking.geometry_change_count, 0);
+    EXPECT_EQ(probe().docking.geometry_change_count, 0);
 }
 
 TEST_F(StartupFixture, ExitSavesTheGeometryEvenRightAfterAMove) {
@@ -266,14 +266,14 @@ TEST_F(StartupFixture, AutostartValueNamingThisProgramChecksTheMenuItem) {
     fake.registry.values["SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Korvane"] =
         fake.folder.native() + "\\Korvane.exe";
     start();
-    EXPECT_TRUE(app->menus.checked(MenuName::settings, menu_text::autostart));
-    EXPECT_FALSE(app->menus.checked(MenuName::item, menu_text::autostart));
+    EXPECT_TRUE(probe().menus.checked(MenuName::settings, menu_text::autostart));
+    EXPECT_FALSE(probe().menus.checked(MenuName::item, menu_text::autostart));
 }
 
 TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
     fake.folder.write("data", "a file where the folder should be");
     start();
-    EXPECT_EQ(app->options.icon_size, 64);
+    EXPECT_EQ(probe().options.icon_size, 64);
     save_window_geometry(window_context()); // fails silently
     EXPECT_EQ(fake.folder.read("data"), "a file where the folder should be");
 }

@@ -24,9 +24,9 @@ struct ReminderWindowTest : LauncherFixture {
     }
     Form& open() {
         app->run_command(Command::open_reminders);
-        return app->reminders.window;
+        return probe().reminders.window;
     }
-    Form& window() { return app->reminders.window; }
+    Form& window() { return probe().reminders.window; }
     FormControl& control(const char* name) {
         FormControl* c = window().find(name);
         EXPECT_NE(c, nullptr) << name;
@@ -100,7 +100,7 @@ TEST_F(ReminderWindowTest, OpensBesideTheLauncherWithTheControlsAtTheirPlacesAnd
     app->run_command(Command::open_reminders);
     EXPECT_EQ(fake.forms.shown.size(), 1u) << "a second command brings the open window to the front";
     EXPECT_EQ(fake.forms.brought_to_front, 1);
-    EXPECT_TRUE(app->reminders.timer.running()) << "the launcher goes on while it is open";
+    EXPECT_TRUE(probe().reminders.timer.running()) << "the launcher goes on while it is open";
 }
 
 TEST_F(ReminderWindowTest, TheStoredSoundTicksItsButton) {
@@ -196,7 +196,7 @@ TEST_F(ReminderWindowTest, MinutesFromNowMakeTemporaryReminders) {
     window().click(ui::delayed);
     EXPECT_EQ(rows().back().at(0), "2024年12月31日22时15分");
     window().click(ui::in_5_minutes);
-    EXPECT_EQ(read_data("timedata.s"), reminder_file_text(app->reminders.records));
+    EXPECT_EQ(read_data("timedata.s"), reminder_file_text(probe().reminders.records));
 
     pass(60 * 5);
     EXPECT_EQ(fake.window.balloons.size(), 1u) << "the 23:50 one; the running minute's never fires";
@@ -215,7 +215,7 @@ TEST_F(ReminderWindowTest, DeletingTheSelectedRowAndTheExpiredOnes) {
     EXPECT_EQ(rows().size(), 5u) << "nothing selected, nothing deleted";
 
     window().click(ui::remove_expired);
-    EXPECT_EQ(app->reminders.records.size(), 3u);
+    EXPECT_EQ(probe().reminders.records.size(), 3u);
     EXPECT_EQ(rows().at(0).at(2), "just now") << "less than a whole minute ago";
     EXPECT_EQ(rows().at(1).at(2), "monthly");
     EXPECT_EQ(rows().at(2).at(2), "to come");
@@ -229,8 +229,8 @@ TEST_F(ReminderWindowTest, DeletingTheSelectedRowAndTheExpiredOnes) {
     EXPECT_EQ(read_data("timedata.s"), "2023年每月1日8时0分#$##$#monthly#$##*#");
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(control(ui::list).selection, -1);
-    EXPECT_TRUE(app->reminders.timer.running());
-    EXPECT_EQ(app->reminders.timer.interval(), 950);
+    EXPECT_TRUE(probe().reminders.timer.running());
+    EXPECT_EQ(probe().reminders.timer.interval(), 950);
 }
 
 TEST_F(ReminderWindowTest, ActivatingARowLoadsItIntoTheBoxes) {
@@ -250,10 +250,10 @@ TEST_F(ReminderWindowTest, ActivatingARowLoadsItIntoTheBoxes) {
     EXPECT_TRUE(control("选择框12").checked);
     EXPECT_TRUE(control("选择框6").checked) << "weekdays not named keep their state";
     EXPECT_EQ(control(ui::message).text, "早饭");
-    EXPECT_EQ(app->reminders.records.size(), 2u) << "nothing is stored";
+    EXPECT_EQ(probe().reminders.records.size(), 2u) << "nothing is stored";
 
     write_data("timedata.s", "#$##$#x#$##*#");
-    app->reminders.records = {{"no time at all", "", "x"}};
+    probe().reminders.records = {{"no time at all", "", "x"}};
     control(ui::list).cells = {{"no time at all", "", "x"}};
     window().activate(ui::list, 0);
     EXPECT_EQ(boxes(), (Texts{"100", "1", "1", "0", "0"}));
@@ -266,14 +266,14 @@ TEST_F(ReminderWindowTest, TheSoundChosenPlaysAndIsStoredWhenTheWindowCloses) {
     EXPECT_FALSE(control("单选框1").checked);
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(reminder_sound_wave(4)));
-    EXPECT_EQ(app->reminders.sound, 4);
+    EXPECT_EQ(probe().reminders.sound, 4);
     EXPECT_EQ(setting(settings_keys::reminder_sound), "") << "stored only when the window closes";
 
     app->on_destroying(); // the launcher's window goes, and the reminder window with it
     EXPECT_FALSE(fake.forms.is_open(window()));
     EXPECT_EQ(setting(settings_keys::reminder_sound), "4");
     start_at(at(2024, 5, 20, 8, 0), "");
-    EXPECT_EQ(app->reminders.sound, 4);
+    EXPECT_EQ(probe().reminders.sound, 4);
 
     start_at(at(2024, 5, 20, 8, 0), "", "提醒音=9\r\n");
     open();
@@ -297,7 +297,7 @@ TEST_F(ReminderWindowTest, AFailedSaveIsToldAndTheRecordsStayInMemory) {
     EXPECT_EQ(messages().size(), 2u);
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_EQ(rows().back().at(2), "新的") << "not read back from the old file";
-    EXPECT_TRUE(app->reminders.timer.running());
+    EXPECT_TRUE(probe().reminders.timer.running());
 
     files.refuse_writes = false;
     window().click(ui::in_5_minutes);

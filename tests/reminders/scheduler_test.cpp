@@ -37,9 +37,9 @@ TEST_F(SchedulerTest, DueRecordsAreAnnouncedInOrderOncePerMinuteAndNotInTheMinut
                              "每年每月每日每时31分#$##$#second#$##*#"
                              "每年每月每日8时31分#$#1 #$#not on Mondays#$##*#";
     start_at(at(2024, 5, 20, 8, 30, 10), file);
-    ASSERT_EQ(app->reminders.records.size(), 4u);
-    EXPECT_TRUE(app->reminders.timer.running());
-    EXPECT_EQ(app->reminders.timer.interval(), 950);
+    ASSERT_EQ(probe().reminders.records.size(), 4u);
+    EXPECT_TRUE(probe().reminders.timer.running());
+    EXPECT_EQ(probe().reminders.timer.interval(), 950);
     pass(45); // to 8:30:55
     EXPECT_TRUE(balloons().empty()) << "the minute of the start counts as examined";
     pass(10); // to 8:31:05
@@ -53,11 +53,11 @@ TEST_F(SchedulerTest, DueRecordsAreAnnouncedInOrderOncePerMinuteAndNotInTheMinut
 
 TEST_F(SchedulerTest, TheStoredSoundChoiceAndOneOutOfRange) {
     start_at(at(2024, 5, 20, 8, 30, 50), "每年每月每日每时每分#$##$#tick#$##*#");
-    app->reminders.sound = 3;
+    probe().reminders.sound = 3;
     pass(15);
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(reminder_sound_wave(3)));
-    app->reminders.sound = 9;
+    probe().reminders.sound = 9;
     pass(60);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "no sound";
     EXPECT_EQ(balloons(), (Texts{"tick", "tick"})) << "the balloon still shows";
@@ -93,12 +93,12 @@ TEST_F(SchedulerTest, RemindersMissedWhileTheComputerSleptAreAnnouncedOnceEachIn
 TEST_F(SchedulerTest, ADamagedOrHugeFileLoadsWhatCanBeRead) {
     start_at(at(2024, 5, 20, 8, 0),
              std::string("\xFF\xFE garbage #*#每年每月每日每时每分#$##$#ok#$##*#\x81"));
-    EXPECT_EQ(app->reminders.records.size(), 1u);
+    EXPECT_EQ(probe().reminders.records.size(), 1u);
     app.reset();
     write_data("timedata.s", std::string(max_reminder_file_bytes + 1, 'x'));
     make().on_created();
-    EXPECT_TRUE(app->reminders.records.empty());
-    EXPECT_TRUE(app->reminders.timer.running());
+    EXPECT_TRUE(probe().reminders.records.empty());
+    EXPECT_TRUE(probe().reminders.timer.running());
 }
 
 TEST_F(SchedulerTest, SavingReplacesTheFileWholeAndSaysWhenItCouldNot) {
@@ -106,12 +106,12 @@ TEST_F(SchedulerTest, SavingReplacesTheFileWholeAndSaysWhenItCouldNot) {
     fake.clock.time = at(2024, 5, 20, 8, 0);
     write_data("timedata.s", "a#$##$#b#$##*#");
     LauncherFixture::start("", &files);
-    app->reminders.records.push_back({"每年每月每日9时0分", "1 ", "新"});
-    ASSERT_TRUE(save_reminders(app->reminder_context));
+    probe().reminders.records.push_back({"每年每月每日9时0分", "1 ", "新"});
+    ASSERT_TRUE(save_reminders(probe().reminder_context));
     EXPECT_EQ(read_data("timedata.s"), "a#$##$#b#$##*#每年每月每日9时0分#$#1 #$#新#$##*#");
     files.refuse_writes = true;
-    app->reminders.records.clear();
-    EXPECT_FALSE(save_reminders(app->reminder_context));
+    probe().reminders.records.clear();
+    EXPECT_FALSE(save_reminders(probe().reminder_context));
     EXPECT_EQ(read_data("timedata.s"), "a#$##$#b#$##*#每年每月每日9时0分#$#1 #$#新#$##*#");
 }
 

@@ -35,9 +35,9 @@ struct SearchTest : LauncherFixture {
 
     void type(const std::string& text) { app->on_surface_text(text); }
     void press(SurfaceKey key) { app->on_surface_key(key); }
-    Search& search() { return app->search; }
-    Names found() const { return fields(app->search.grid.items, &Item::name); }
-    std::string selected() const { return name_of_found(app->search, app->search.selected); }
+    Search& search() { return probe().search; }
+    Names found() const { return fields(probe().search.grid.items, &Item::name); }
+    std::string selected() const { return name_of_found(probe().search, probe().search.selected); }
     std::string top_bar_text() const {
         const auto& calls = fake.window.surface.received;
         for (auto call = calls.rbegin(); call != calls.rend(); ++call)
@@ -46,8 +46,8 @@ struct SearchTest : LauncherFixture {
     }
     // Surface point inside the cell of the found item at a 1-based position.
     Point cell_of_found(int position) const {
-        const Item& item = app->search.grid.items.at(static_cast<std::size_t>(position - 1));
-        return {app->search.grid.items_left + 6 + item.cell.x + 10, 25 + item.cell.y + 10};
+        const Item& item = probe().search.grid.items.at(static_cast<std::size_t>(position - 1));
+        return {probe().search.grid.items_left + 6 + item.cell.x + 10, 25 + item.cell.y + 10};
     }
     void expect_nothing_written() const {
         for (const auto& [name, bytes] : stored)

@@ -12,12 +12,13 @@
 #include "catalogue/categories.h"
 #include "catalogue/items.h"
 #include "launcher/launcher.h"
+#include "launcher/probe.h"
 #include "settings/settings_file.h"
 #include "support/fakes.h"
 
 namespace korvane::testing {
 
-// One member of every record, in order: fields(app->catalogue.items, &Item::cell).
+// One member of every record, in order: fields(probe().catalogue.items, &Item::cell).
 template <typename Record, typename Field>
 std::vector<Field> fields(const std::vector<Record>& records, Field Record::*member) {
     std::vector<Field> out;
@@ -29,6 +30,9 @@ std::vector<Field> fields(const std::vector<Record>& records, Field Record::*mem
 struct LauncherFixture : ::testing::Test {
     FakeHost fake;
     std::unique_ptr<Launcher> app;
+    // Inside the launcher: its rooms' state, operations and contexts.
+    LauncherProbe probe() { return LauncherProbe(*app); }
+    LauncherProbe probe() const { return LauncherProbe(*app); }
 
     // Makes the launcher without starting it (no window created yet); files go through
     // `files` when given (a file system that refuses writes, say).
@@ -47,26 +51,26 @@ struct LauncherFixture : ::testing::Test {
     }
     // The canvases start-up would make, for tests that work on a launcher not started.
     void give_canvases() {
-        app->painter.back_canvas = fake.window.make_canvas();
-        app->painter.scratch_canvas = fake.window.make_canvas();
+        probe().painter.back_canvas = fake.window.make_canvas();
+        probe().painter.scratch_canvas = fake.window.make_canvas();
     }
 
-    Catalogue& catalogue() { return app->catalogue; }
-    CatalogueContext& catalogue_context() { return app->catalogue_context; }
-    IntakeContext& intake_context() { return app->intake_context; }
-    LaunchContext& launch_context() { return app->launch_context; }
-    WindowContext& window_context() { return app->window_context; }
+    Catalogue& catalogue() { return probe().catalogue; }
+    CatalogueContext& catalogue_context() { return probe().catalogue_context; }
+    IntakeContext& intake_context() { return probe().intake_context; }
+    LaunchContext& launch_context() { return probe().launch_context; }
+    WindowContext& window_context() { return probe().window_context; }
 
     // The names of the items shown, in order.
-    std::vector<std::string> item_names() const { return fields(app->catalogue.items, &Item::name); }
+    std::vector<std::string> item_names() const { return fields(probe().catalogue.items, &Item::name); }
     // Names of the tabs, in order.
-    std::vector<std::string> tab_names() const { return fields(app->catalogue.tabs, &Tab::name); }
+    std::vector<std::string> tab_names() const { return fields(probe().catalogue.tabs, &Tab::name); }
     // Selects the item of that name; false when no item has it.
     bool select(const std::string& name) {
-        const auto& items = app->catalogue.items;
+        const auto& items = probe().catalogue.items;
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].name != name) continue;
-            app->catalogue.selected_item = static_cast<int>(i) + 1;
+            probe().catalogue.selected_item = static_cast<int>(i) + 1;
             return true;
         }
         return false;
@@ -84,13 +88,13 @@ struct LauncherFixture : ::testing::Test {
     std::string data_path(const std::string& name) const { return run_dir() + "\\data\\" + name; }
     std::string run_dir() const { return fake.folder.native(); }
 
-    std::string setting(const char* key) const { return app->settings.read(key); }
+    std::string setting(const char* key) const { return probe().settings.read(key); }
     std::string stored_order() const { return setting(settings_keys::category_order); }
 
     // Names of the tabs whose colours mark them selected.
     std::vector<std::string> selected_tabs() const {
         std::vector<std::string> names;
-        const Catalogue& s = app->catalogue;
+        const Catalogue& s = probe().catalogue;
         for (size_t i = 0; i < s.tabs.size(); ++i)
             if (s.tab_colors.at(i).back == selected_tab_back_color) names.push_back(s.tabs[i].name);
         return names;

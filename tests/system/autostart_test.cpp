@@ -10,7 +10,7 @@ constexpr const char* run_value = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\
 
 struct AutostartTest : LauncherFixture {
     std::string program() const { return run_dir() + "\\Korvane.exe"; }
-    bool ticked() const { return app->menus.checked(MenuName::settings, menu_text::autostart); }
+    bool ticked() const { return probe().menus.checked(MenuName::settings, menu_text::autostart); }
     void toggle() {
         fake.dialogs.shown.clear();
         app->run_command(Command::toggle_autostart);
@@ -75,7 +75,7 @@ TEST_F(AutostartTest, TheItemMenusPlaceholderSaysSoWithTheWindowOutOfTheWay) {
     EXPECT_EQ(messages(), std::vector<std::string>{"还没有填充代码！"});
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible);
     EXPECT_TRUE(fake.window.visible) << "and back afterwards";
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
     EXPECT_EQ(fake.registry.values.count(run_value), 0u) << "nothing is written";
 }
 

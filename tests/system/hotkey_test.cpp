@@ -9,7 +9,7 @@ namespace {
 
 struct HotkeyTest : LauncherFixture {
     void SetUp() override { start(); }
-    void press() { app->on_hotkey(app->hotkey.registered); }
+    void press() { app->on_hotkey(probe().hotkey.registered); }
     Rect& window() { return fake.window.rect; }
 };
 
@@ -40,9 +40,9 @@ TEST_F(HotkeyTest, TheStoredTextIsParsedAndAnEmptyOneIsWinAndGrave) {
 }
 
 TEST_F(HotkeyTest, AnotherIdChangesNothing) {
-    ASSERT_NE(app->hotkey.registered, 0);
+    ASSERT_NE(probe().hotkey.registered, 0);
     window() = {100, 100, 318, 294};
-    app->on_hotkey(app->hotkey.registered + 1);
+    app->on_hotkey(probe().hotkey.registered + 1);
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(window(), (Rect{100, 100, 318, 294}));
 }
@@ -67,8 +67,8 @@ TEST_F(HotkeyTest, AVisibleWindowHidesWhenOnTheScreenAndComesOutWhenDocked) {
         EXPECT_EQ(fake.window.visible, c.visible_after);
         EXPECT_EQ(window().x, c.x_after);
         EXPECT_EQ(window().y, c.y_after);
-        EXPECT_FALSE(app->docking.hotkey_shown) << "only a hidden window counts as shown by the hotkey";
-        EXPECT_FALSE(app->docking.dialog_active);
+        EXPECT_FALSE(probe().docking.hotkey_shown) << "only a hidden window counts as shown by the hotkey";
+        EXPECT_FALSE(probe().docking.dialog_active);
     }
 }
 
@@ -79,13 +79,13 @@ TEST_F(HotkeyTest, AHiddenWindowComesOutWhereItWasAndStartsTheHotkeyCountdown) {
     EXPECT_TRUE(fake.window.visible);
     EXPECT_TRUE(fake.window.topmost);
     EXPECT_EQ(window().x, 0);
-    EXPECT_TRUE(app->docking.hotkey_shown);
-    EXPECT_TRUE(app->docking.window_shown);
+    EXPECT_TRUE(probe().docking.hotkey_shown);
+    EXPECT_TRUE(probe().docking.window_shown);
 }
 
 // Centred on the pointer in floating point, truncated toward zero, not kept on the screen.
 TEST_F(HotkeyTest, WithTheOptionAHiddenWindowComesOutCentredOnThePointer) {
-    app->options.hotkey_at_pointer = true;
+    probe().options.hotkey_at_pointer = true;
     fake.window.visible = false;
     window() = {500, 300, 317, 293};
     fake.system.pointer = {10, 10};
@@ -93,7 +93,7 @@ TEST_F(HotkeyTest, WithTheOptionAHiddenWindowComesOutCentredOnThePointer) {
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(window().x, 0) << "past the left edge: it comes out there";
     EXPECT_EQ(window().y, -136) << "-136.5 is truncated toward zero, and nothing keeps it on the screen";
-    EXPECT_TRUE(app->docking.hotkey_shown);
+    EXPECT_TRUE(probe().docking.hotkey_shown);
 
     fake.window.visible = false;
     fake.system.pointer = {640, 400};
@@ -119,7 +119,7 @@ TEST_F(HotkeyTest, ARefusedCombinationIsToldWithAFreeOneAndTheProgramRunsOn) {
     fake.window.taken_hotkeys = {{5, 'K'}, {5, 'Q'}};
     fake.folder.write("data/data.s", "[类别数据]\r\n热键=5+75\r\n");
     start();
-    EXPECT_EQ(app->hotkey.registered, 0);
+    EXPECT_EQ(probe().hotkey.registered, 0);
     EXPECT_EQ(messages(),
               std::vector<std::string>{
                   "注册热键失败！\n热键 Ctrl+Alt+K 可能已被其他程序占用。\n"
@@ -164,7 +164,7 @@ TEST(HotkeyCapture, AKeyPressGivesModifiersAndTheMainKeyboardCode) {
 // "自定义热键": each key press replaces the box's text; the button stores whatever the box
 // holds, unchecked, and says "ok!"; the registration made at start stays.
 TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
-    const int registered = app->hotkey.registered;
+    const int registered = probe().hotkey.registered;
     fake.forms.scripts.push_back([](Form& f) {
         EXPECT_EQ(f.find("编辑框1")->text, "*");
         f.press_key("编辑框1", {'A', true, false, false});
@@ -193,7 +193,7 @@ TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
     }
     EXPECT_EQ(setting("热键"), "5+75");
     EXPECT_EQ(messages(), std::vector<std::string>{"ok!"});
-    EXPECT_EQ(app->hotkey.registered, registered);
+    EXPECT_EQ(probe().hotkey.registered, registered);
 
     // Pressing the button before any key stores the "*" the box opens with; closing the
     // window without the button stores nothing.
@@ -205,7 +205,7 @@ TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
     EXPECT_EQ(setting("热键"), "*");
 
     start();
-    EXPECT_EQ(app->hotkey.registered, 0) << "the stored star cannot be registered at the next start";
+    EXPECT_EQ(probe().hotkey.registered, 0) << "the stored star cannot be registered at the next start";
 }
 
 // Each toggle of the "设置" menu switches its option, stores "T" or "F" at once and shows as the
@@ -225,19 +225,19 @@ TEST_F(HotkeyTest, TheSettingsTogglesSwitchStoreAndShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        ASSERT_FALSE(app->options.*c.flag);
+        ASSERT_FALSE(probe().options.*c.flag);
         app->run_command(c.command);
-        EXPECT_TRUE(app->options.*c.flag);
+        EXPECT_TRUE(probe().options.*c.flag);
         EXPECT_EQ(setting(c.key), "T");
         app->sync_menus();
-        EXPECT_TRUE(app->menus.checked(MenuName::settings, c.item));
+        EXPECT_TRUE(probe().menus.checked(MenuName::settings, c.item));
         app->run_command(c.command);
-        EXPECT_FALSE(app->options.*c.flag);
+        EXPECT_FALSE(probe().options.*c.flag);
         EXPECT_EQ(setting(c.key), "F");
     }
     start();
     for (const Case& c : cases)
-        EXPECT_FALSE(app->options.*c.flag) << c.key << ": read back as stored";
+        EXPECT_FALSE(probe().options.*c.flag) << c.key << ": read back as stored";
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(TrayTest, BalloonTextsAreCutOnWholeCharacters) {
     for (int i = 0; i < 40; ++i)
         chinese_title += "提";
     std::string long_text(300, 'x');
-    ASSERT_TRUE(show_tray_balloon(app->tray_context.tray, chinese_title, long_text));
+    ASSERT_TRUE(show_tray_balloon(probe().tray_context.tray, chinese_title, long_text));
     ASSERT_EQ(fake.window.balloons.size(), 1u);
     EXPECT_EQ(fake.window.balloons[0].first.size(), 63u) << "a + 31 whole characters; the 32nd would be cut";
     EXPECT_EQ(fake.window.balloons[0].first.substr(61), "提");
@@ -109,7 +109,7 @@ TEST_F(TrayTest, ACallFromASecondStartBringsTheWindowOut) {
     EXPECT_EQ(fake.window.brought_to_front, 1);
 
     fake.window.visible = false;
-    app->docking.dialog_active = true;
+    probe().docking.dialog_active = true;
     app->on_called_again();
     EXPECT_FALSE(fake.window.visible);
     EXPECT_EQ(fake.window.brought_to_front, 1);

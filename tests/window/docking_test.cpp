@@ -15,7 +15,7 @@ struct DockingFixture : LauncherFixture {
         give_canvases();
         fake.window.events = app.get();
     }
-    Docking& docking() { return app->docking; }
+    Docking& docking() { return probe().docking; }
     void place(int left, int top) { fake.window.rect = {left, top, 318, 294}; }
     void pointer_at(int x, int y) { fake.system.pointer = {x, y}; }
     void ticks(int n) {
@@ -114,7 +114,7 @@ TEST_F(DockingFixture, WhileADialogIsUpThePollKeepsTheWindowHidden) {
 }
 
 TEST_F(DockingFixture, TheBackgroundHideComesOnThe301stTickAway) {
-    app->options.auto_hide = true;
+    probe().options.auto_hide = true;
     place(100, 100);
     pointer_at(900, 700);
     docking().poll_timer.start(100, [this] { poll_tick(window_context()); });
@@ -162,7 +162,7 @@ TEST_F(DockingFixture, AfterAHotkeyShowTheWindowHidesTenSecondsAfterThePointerLe
 TEST_F(DockingFixture, TheSwapHintGoesWhenThePointerLeavesTheWindow) {
     place(100, 100);
     fake.window.show_hint("hint", {0, 0, 24, 13});
-    app->pointer.swap_hint_on = true;
+    probe().pointer.swap_hint_on = true;
     catalogue().drag_item_name = "item3";
     pointer_at(200, 200);
     poll_tick(window_context());
@@ -170,7 +170,7 @@ TEST_F(DockingFixture, TheSwapHintGoesWhenThePointerLeavesTheWindow) {
     pointer_at(900, 200);
     poll_tick(window_context());
     EXPECT_FALSE(fake.window.hint_shown);
-    EXPECT_FALSE(app->pointer.swap_hint_on);
+    EXPECT_FALSE(probe().pointer.swap_hint_on);
     EXPECT_EQ(catalogue().drag_item_name, "");
 }
 
@@ -208,7 +208,7 @@ TEST_F(DockingFixture, BoxesAreShownWithTheWindowOutOfTheWay) {
     place(0, 100);
     fake.dialogs.window_visible = [this] { return fake.window.visible || !docking().dialog_active; };
     fake.dialogs.answer = Answer::yes;
-    EXPECT_EQ(app->boxes.message_box("text", Buttons::yes_no, "title"), Answer::yes);
+    EXPECT_EQ(probe().boxes.message_box("text", Buttons::yes_no, "title"), Answer::yes);
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible) << "hidden, with dialog_active set";
     EXPECT_EQ(fake.dialogs.shown[0].title, "title");
@@ -217,7 +217,7 @@ TEST_F(DockingFixture, BoxesAreShownWithTheWindowOutOfTheWay) {
     EXPECT_EQ(window().x, 0);
 
     fake.dialogs.inputs = {std::string("typed")};
-    EXPECT_EQ(app->boxes.input_box("prompt", "title", "initial"), std::optional<std::string>("typed"));
+    EXPECT_EQ(probe().boxes.input_box("prompt", "title", "initial"), std::optional<std::string>("typed"));
     ASSERT_EQ(fake.dialogs.asked.size(), 1u);
     EXPECT_EQ(fake.dialogs.asked[0].initial, "initial");
     EXPECT_FALSE(docking().dialog_active);
@@ -250,7 +250,7 @@ TEST_F(DockingFixture, EverySizeChangeRoundsTheCorners) {
 }
 
 TEST_F(DockingFixture, ABorderResizeLaysOutAndPaintsOnceAfterTheLastSizeEvent) {
-    app->pointer.resizing = true;
+    probe().pointer.resizing = true;
     int before = frames();
     for (int i = 0; i < 6; ++i) {
         fake.window.set_bounds({50, 50, 320 + 4 * i, 300});
@@ -276,7 +276,7 @@ TEST_F(DockingFixture, SizeChangesOutsideABorderResizeDoNotRelayout) {
 
 TEST_F(DockingFixture, MovesAndSizesAreSavedOnceTheyHaveSettled) {
     fake.folder.write("data/data.s", "");
-    ASSERT_EQ(app->folder.settings_path(), fake.folder.native() + "\\data\\data.s");
+    ASSERT_EQ(probe().folder.settings_path(), fake.folder.native() + "\\data\\data.s");
     fake.window.set_bounds({70, 50, 318, 294});
     fake.window.set_bounds({70, 50, 400, 300});
     fake.timers.advance(999);

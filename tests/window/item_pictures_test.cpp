@@ -24,14 +24,14 @@ struct ItemPictureTest : LauncherFixture {
     }
     bool in_sight(std::size_t index) {
         const Rect s = fake.window.surface_rect;
-        return item_in_sight(app->catalogue, app->pointer, app->options.vertical(), app->options.icon_size,
-                             static_cast<int>(index) + 1, s.width, s.height);
+        return item_in_sight(probe().catalogue, probe().pointer, probe().options.vertical(),
+                             probe().options.icon_size, static_cast<int>(index) + 1, s.width, s.height);
     }
     // What every item shows: "" while its look is to come, "none" without a picture, else the
     // bytes its picture was decoded from.
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
-        for (const Item& item : app->catalogue.items) {
+        for (const Item& item : probe().catalogue.items) {
             if (item.look_pending)
                 out.push_back("");
             else if (!item.picture)
@@ -49,8 +49,8 @@ struct ItemPictureTest : LauncherFixture {
     }
     // Positions of the items in sight, from the first to the last.
     std::pair<std::size_t, std::size_t> sight() {
-        std::size_t first = app->catalogue.items.size(), last = 0;
-        for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
+        std::size_t first = probe().catalogue.items.size(), last = 0;
+        for (std::size_t i = 0; i < probe().catalogue.items.size(); ++i)
             if (in_sight(i)) {
                 first = std::min(first, i);
                 last = i;
@@ -59,7 +59,7 @@ struct ItemPictureTest : LauncherFixture {
     }
     int items_holding_pictures() const {
         int n = 0;
-        for (const Item& item : app->catalogue.items)
+        for (const Item& item : probe().catalogue.items)
             n += item.picture ? 1 : 0;
         return n;
     }
@@ -76,14 +76,14 @@ struct ItemPictureTest : LauncherFixture {
         write_data("c.ini", many_items("i", 1000));
         start("上次打开=c\r\n");
         if (vertical) app->run_command(Command::toggle_auto_vertical);
-        ASSERT_EQ(app->options.vertical(), vertical);
+        ASSERT_EQ(probe().options.vertical(), vertical);
         run_rounds();
         const auto [first, last] = sight();
         const int screen = static_cast<int>(last - first + 1);
         int most_held = 0, shown_without_own_picture = 0;
         // On until an item of the last line shows (further turns scroll the grid out of sight).
-        for (int offset = 1; offset != app->pointer.scroll_offset && sight().second < 990;) {
-            offset = app->pointer.scroll_offset;
+        for (int offset = 1; offset != probe().pointer.scroll_offset && sight().second < 990;) {
+            offset = probe().pointer.scroll_offset;
             on_surface_wheel(window_context(), -1);
             run_rounds();
             most_held = std::max(most_held, items_holding_pictures());
@@ -96,8 +96,8 @@ struct ItemPictureTest : LauncherFixture {
         EXPECT_GE(sight().second, 990u) << "scrolled to the last line";
         EXPECT_EQ(shown_without_own_picture, 0);
         EXPECT_LE(most_held, 7 * screen) << "the items in sight and three screens either side at most";
-        EXPECT_EQ(app->catalogue.items.front().picture, nullptr);
-        EXPECT_TRUE(app->catalogue.items.front().look_pending)
+        EXPECT_EQ(probe().catalogue.items.front().picture, nullptr);
+        EXPECT_TRUE(probe().catalogue.items.front().look_pending)
             << "its picture comes again when it nears sight";
 
         // Back at the start, the first items show their own pictures once more.
@@ -120,7 +120,7 @@ TEST_F(ItemPictureTest, TheItemsInSightComeFirstThenTwoScreensAfterThemEachWithI
     }
     write_data("c.ini", sections);
     start("上次打开=c\r\n");
-    const auto& items = app->catalogue.items;
+    const auto& items = probe().catalogue.items;
     ASSERT_EQ(items.size(), 300u);
     EXPECT_TRUE(items[9].target_exists) << "not looked for yet";
     const auto [first, last] = sight();
@@ -151,7 +151,7 @@ TEST_F(ItemPictureTest, MoreItemsInSightThanAFrameDecodesShowPlaceholdersUntilAR
     write_data("c.ini", many_items("i", 200));
     start("上次打开=c\r\n图片大小=16\r\n项目显示长度=2\r\n");
     std::size_t sight = 0;
-    for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
+    for (std::size_t i = 0; i < probe().catalogue.items.size(); ++i)
         sight += in_sight(i) ? 1 : 0;
     ASSERT_GT(sight, pictures_before_a_frame);
     EXPECT_GT(placeholders_in_last_frame(), 0);
@@ -166,9 +166,9 @@ TEST_F(ItemPictureTest, ScrollingShowsTheItemsScrolledIntoSightWithTheirPictures
     start("上次打开=c\r\n");
     on_surface_wheel(window_context(), -20);
     ASSERT_FALSE(in_sight(0));
-    for (std::size_t i = 0; i < app->catalogue.items.size(); ++i)
+    for (std::size_t i = 0; i < probe().catalogue.items.size(); ++i)
         if (in_sight(i)) {
-            EXPECT_FALSE(app->catalogue.items[i].look_pending) << i;
+            EXPECT_FALSE(probe().catalogue.items[i].look_pending) << i;
         }
     EXPECT_EQ(placeholders_in_last_frame(), 0);
 }
@@ -188,7 +188,7 @@ TEST_F(ItemPictureTest, AnotherCategoryOpenedMidwayGetsOnlyItsOwnPictures) {
     write_data("nopicture.png", "not a picture");
     start("类别=a#@#@#b#@#@#\r\n上次打开=a\r\n");
     int decoded_when_left = 0;
-    for (const Item& item : app->catalogue.items)
+    for (const Item& item : probe().catalogue.items)
         decoded_when_left += item.picture ? 1 : 0;
     ASSERT_LT(decoded_when_left, 20);
     open_category_by_name(catalogue_context(), "b");

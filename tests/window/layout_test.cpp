@@ -209,9 +209,9 @@ struct ItemLayout : LauncherFixture {
 
     void arrange(const GridCase& c) {
         fake.window.surface_rect = {0, 0, c.width, c.height};
-        app->options.arrangement = c.vertical ? Arrangement::auto_vertical : Arrangement::auto_horizontal;
-        app->options.icon_size = c.icon_size;
-        app->options.label_length = c.label_length;
+        probe().options.arrangement = c.vertical ? Arrangement::auto_vertical : Arrangement::auto_horizontal;
+        probe().options.icon_size = c.icon_size;
+        probe().options.label_length = c.label_length;
         Catalogue& grid = catalogue();
         grid.items_left = column_width;
         (c.vertical ? grid.row_count : grid.column_count) = c.lines;
@@ -226,13 +226,13 @@ struct ItemLayout : LauncherFixture {
         scroll(c.scrolled);
     }
     static int cell_width(const GridCase& c) { return c.icon_size + c.label_length * 7 + 6; }
-    void scroll(int lines) { app->pointer.scroll_offset = -lines; }
+    void scroll(int lines) { probe().pointer.scroll_offset = -lines; }
 
     bool zone(const GridCase& c, int i, Zone& z) {
-        return item_zone(catalogue(), app->pointer, c.vertical, i, z);
+        return item_zone(catalogue(), probe().pointer, c.vertical, i, z);
     }
     bool in_sight(const GridCase& c, int i) {
-        return item_in_sight(catalogue(), app->pointer, c.vertical, c.icon_size, i, c.width, c.height);
+        return item_in_sight(catalogue(), probe().pointer, c.vertical, c.icon_size, i, c.width, c.height);
     }
 };
 
@@ -260,7 +260,7 @@ TEST_F(ItemLayout, ItemsScrolledAwayAreGoneAndTheRestFillTheItemsAreaFromItsCorn
                 EXPECT_EQ(z.y, c.probe_y);
             }
             int ox = 0, oy = 0;
-            ASSERT_TRUE(item_origin(catalogue(), app->pointer, c.vertical, i, ox, oy));
+            ASSERT_TRUE(item_origin(catalogue(), probe().pointer, c.vertical, i, ox, oy));
             EXPECT_EQ(ox, z.x) << "painted where it is hit";
             EXPECT_EQ(oy, z.y);
             shown.push_back(z);

@@ -30,11 +30,11 @@ struct PaintFixture : LauncherFixture {
         fake.window.caption_text = "Korvane V3.5";
         make();
         give_canvases();
-        app->colors.back_color = back;
-        app->colors.top_bar_color = bar;
-        app->colors.label_color = label;
-        app->options.icon_size = 64;
-        app->options.label_length = 16;
+        probe().colors.back_color = back;
+        probe().colors.top_bar_color = bar;
+        probe().colors.label_color = label;
+        probe().options.icon_size = 64;
+        probe().options.label_length = 16;
         Catalogue& c = catalogue();
         c.column_count = 2;
         c.row_count = 10;
@@ -45,7 +45,7 @@ struct PaintFixture : LauncherFixture {
 
     // n items in the grid of the current arrangement, each with an image and its target.
     void add_items(int n, bool vertical = false) {
-        app->options.arrangement = vertical ? Arrangement::auto_vertical : Arrangement::fixed_columns;
+        probe().options.arrangement = vertical ? Arrangement::auto_vertical : Arrangement::fixed_columns;
         Catalogue& c = catalogue();
         for (int p = 0; p < n; ++p) {
             int x = vertical ? 182 * (p / c.row_count) : 182 * (p % c.column_count);
@@ -59,7 +59,7 @@ struct PaintFixture : LauncherFixture {
     }
     Item& nth_item(int index) { return catalogue().items.at(static_cast<size_t>(index)); }
     size_t tab_count() { return catalogue().tabs.size(); }
-    RecordingCanvas& back_canvas() { return static_cast<RecordingCanvas&>(*app->painter.back_canvas); }
+    RecordingCanvas& back_canvas() { return static_cast<RecordingCanvas&>(*probe().painter.back_canvas); }
 
     // The calls of the last frame copied to the visible surface.
     const std::vector<Call>& frame() {
@@ -84,13 +84,14 @@ struct PaintFixture : LauncherFixture {
     // Where the layout places item i (1-based) with the current scrolling; it must be painted.
     Zone zone_of(int i) {
         Zone z;
-        EXPECT_TRUE(item_zone(catalogue(), app->pointer, app->options.vertical(), i, z)) << "item " << i;
+        EXPECT_TRUE(item_zone(catalogue(), probe().pointer, probe().options.vertical(), i, z))
+            << "item " << i;
         return z;
     }
     // The icon drawn in the cell of item i, if any.
     std::optional<Call> icon_of(int i) {
         Zone z;
-        if (!item_zone(catalogue(), app->pointer, app->options.vertical(), i, z)) return std::nullopt;
+        if (!item_zone(catalogue(), probe().pointer, probe().options.vertical(), i, z)) return std::nullopt;
         for (const Call& c : ops("image"))
             if (c.a > z.x && c.a < z.x + z.reach_x && c.b > z.y && c.b < z.y + z.reach_y) return c;
         return std::nullopt;
@@ -178,7 +179,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
         fake.window.surface_rect = {0, 0, width, H};
         for (TopBarButton button : top_bar_buttons) {
             SCOPED_TRACE(std::to_string(static_cast<int>(button)) + " at width " + std::to_string(width));
-            app->painter.hover_button = button;
+            probe().painter.hover_button = button;
             paint_launcher(window_context(), -1);
             std::vector<Call> rects = ops("rectangle");
             ASSERT_GE(rects.size(), 4u);
@@ -193,7 +194,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
     }
     fake.window.surface_rect = {0, 0, W, H};
     for (int hover : {0, 6, -1}) {
-        app->painter.hover_button = static_cast<TopBarButton>(hover);
+        probe().painter.hover_button = static_cast<TopBarButton>(hover);
         paint_launcher(window_context(), -1);
         EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << hover;
     }
@@ -283,9 +284,9 @@ TEST_F(PaintFixture, AScrolledGridDrawsItsItemsWhereTheLayoutPlacesThem) {
         SCOPED_TRACE(c.vertical ? "vertical" : "horizontal");
         catalogue().items.clear();
         add_items(c.count, c.vertical);
-        app->options.icon_size = 33; // odd: half an icon is a real number
+        probe().options.icon_size = 33; // odd: half an icon is a real number
         fake.window.surface_rect = {0, 0, 800, 600};
-        app->pointer.scroll_offset = -c.scrolled;
+        probe().pointer.scroll_offset = -c.scrolled;
         paint_launcher(window_context(), -1);
         EXPECT_EQ(ops("image").size(), static_cast<size_t>(c.count - c.first_shown + 1));
         for (int i = 1; i < c.first_shown; ++i)
@@ -304,7 +305,7 @@ TEST_F(PaintFixture, AScrolledGridDrawsItsItemsWhereTheLayoutPlacesThem) {
         add_items(static_cast<int>(rest.size()), c.vertical);
         for (std::size_t k = 0; k < rest.size(); ++k)
             nth_item(static_cast<int>(k)).name = rest[k].name;
-        app->pointer.scroll_offset = 0;
+        probe().pointer.scroll_offset = 0;
         paint_launcher(window_context(), -1);
         for (std::size_t k = 0; k < rest.size(); ++k) {
             const Call* name = text(rest[k].name);
@@ -350,7 +351,7 @@ TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrameAroundItsCell) {
         catalogue().items.clear();
         add_items(20, c.vertical);
         fake.window.surface_rect = {0, 0, 800, 600};
-        app->pointer.scroll_offset = -c.scrolled;
+        probe().pointer.scroll_offset = -c.scrolled;
         paint_launcher(window_context(), c.selected);
         std::vector<Call> rects = ops("rectangle");
         auto frame_rect =
@@ -363,7 +364,7 @@ TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrameAroundItsCell) {
         EXPECT_EQ(rects.size(), 3u + 1 + tab_count());
     }
     fake.window.surface_rect = {0, 0, W, H};
-    app->pointer.scroll_offset = 0;
+    probe().pointer.scroll_offset = 0;
     for (int none : {-1, 0, 21}) {
         paint_launcher(window_context(), none);
         EXPECT_EQ(ops("rectangle").size(), 3u + tab_count()) << none;
@@ -373,7 +374,7 @@ TEST_F(PaintFixture, OnlyTheSelectedItemGetsTheRedFrameAroundItsCell) {
 TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
     add_items(2);
     nth_item(1).target_exists = false;
-    app->options.icon_size = 33;
+    probe().options.icon_size = 33;
     paint_launcher(window_context(), -1);
     std::vector<Call> marks = ops("ellipse");
     ASSERT_EQ(marks.size(), 1u);
@@ -401,7 +402,7 @@ TEST_F(PaintFixture, MissingTargetGetsAMarkerAndTheTabsAfterItAreUntouched) {
 TEST_F(PaintFixture, TheDrawModeLeftByAnEarlierPaintIsSetBackForTheMarker) {
     add_items(1);
     nth_item(0).target_exists = false;
-    app->painter.back_canvas->set_draw_mode(DrawMode::merge_pen); // what a picture paint may leave behind
+    probe().painter.back_canvas->set_draw_mode(DrawMode::merge_pen); // what a picture paint may leave behind
     paint_launcher(window_context(), -1);
     ASSERT_EQ(ops("ellipse").size(), 1u);
     EXPECT_EQ(ops("ellipse")[0].mode, DrawMode::copy_pen);
@@ -436,15 +437,15 @@ TEST_F(PaintFixture, AnEmptyCategoryPaintsFrameTopBarAndTabs) {
     EXPECT_TRUE(ops("ellipse").empty());
     EXPECT_EQ(ops("rectangle").size(), 3u + 2);
     EXPECT_EQ(ops("text").size(), 6u + 2);
-    EXPECT_FALSE(app->gate.painting);
+    EXPECT_FALSE(probe().gate.painting);
 }
 
 TEST_F(PaintFixture, APaintDuringLoadingIsDroppedAndTheSurfaceKeepsItsFrame) {
-    app->gate.loading = true;
+    probe().gate.loading = true;
     paint_launcher(window_context(), -1);
     EXPECT_EQ(fake.window.surface.copies_received, 0);
     EXPECT_TRUE(back_canvas().calls.empty());
-    EXPECT_FALSE(app->gate.painting);
+    EXPECT_FALSE(probe().gate.painting);
 }
 
 // The same launcher with a background picture shown. The recording canvases give every
@@ -454,13 +455,13 @@ struct PictureFixture : PaintFixture {
     void SetUp() override {
         PaintFixture::SetUp();
         add_items(3);
-        app->background.picture = std::make_shared<FakeImage>(600, 200, "IMG");
-        app->background.generation = 1;
-        app->background.on = true;
+        probe().background.picture = std::make_shared<FakeImage>(600, 200, "IMG");
+        probe().background.generation = 1;
+        probe().background.on = true;
         scratch().snapshot_pixel = image::make_argb(0, 200, 255);
         back_canvas().snapshot_pixel = image::make_argb(5, 100, 255);
     }
-    RecordingCanvas& scratch() { return static_cast<RecordingCanvas&>(*app->painter.scratch_canvas); }
+    RecordingCanvas& scratch() { return static_cast<RecordingCanvas&>(*probe().painter.scratch_canvas); }
     int compositions() { return back_canvas().snapshots; }
 };
 
@@ -492,7 +493,7 @@ TEST_F(PictureFixture, TheFrameBeneathIsMixedWithTheCroppedPictureToTheUnit) {
 TEST_F(PictureFixture, TheCompositeIsMadeAgainOnlyWhenTheFrameBeneathOrThePictureChanges) {
     paint_launcher(window_context(), -1);
     ASSERT_EQ(compositions(), 1);
-    app->painter.hover_button = TopBarButton::settings;
+    probe().painter.hover_button = TopBarButton::settings;
     paint_launcher(window_context(), 1);
     paint_launcher(window_context(), 2);
     EXPECT_EQ(compositions(), 1) << "a highlight or a selection is drawn over the kept composite";
@@ -505,7 +506,7 @@ TEST_F(PictureFixture, TheCompositeIsMadeAgainOnlyWhenTheFrameBeneathOrThePictur
     EXPECT_EQ(compositions(), 2) << "another tab selected: made once";
     EXPECT_EQ(scratch().snapshots, 1) << "the scaled picture is kept while the size stays";
 
-    app->colors.back_color = 0x336699;
+    probe().colors.back_color = 0x336699;
     paint_launcher(window_context(), -1);
     EXPECT_EQ(compositions(), 3) << "new colours show at once";
 
@@ -514,13 +515,13 @@ TEST_F(PictureFixture, TheCompositeIsMadeAgainOnlyWhenTheFrameBeneathOrThePictur
     EXPECT_EQ(compositions(), 4);
     EXPECT_EQ(scratch().snapshots, 2) << "a new size scales the picture again";
 
-    app->background.generation = 2;
+    probe().background.generation = 2;
     paint_launcher(window_context(), -1);
     EXPECT_EQ(scratch().snapshots, 3) << "a new picture shows at once";
 }
 
 TEST_F(PictureFixture, HighlightSelectionIconsLabelsAndTabNamesOverThePicture) {
-    app->painter.hover_button = TopBarButton::display;
+    probe().painter.hover_button = TopBarButton::display;
     nth_item(1).target_exists = false;
     paint_launcher(window_context(), 2);
     const auto& f = frame();
@@ -575,7 +576,7 @@ TEST_F(PictureFixture, HighlightSelectionIconsLabelsAndTabNamesOverThePicture) {
 }
 
 TEST_F(PictureFixture, SwitchedOffThePlainPainterRuns) {
-    app->background.on = false;
+    probe().background.on = false;
     paint_launcher(window_context(), -1);
     EXPECT_EQ(compositions(), 0);
     EXPECT_EQ(frame()[1].brush, 0xFFFFFFu);

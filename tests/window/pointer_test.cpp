@@ -17,10 +17,10 @@ struct PointerFixture : LauncherFixture {
     void SetUp() override {
         make();
         give_canvases();
-        app->options.icon_size = 64;
-        app->options.label_length = 16;
-        app->colors.back_color = 0xD2852C;
-        app->pointer.hover_item = -1;
+        probe().options.icon_size = 64;
+        probe().options.label_length = 16;
+        probe().colors.back_color = 0xD2852C;
+        probe().pointer.hover_item = -1;
         Catalogue& c = catalogue();
         c.items_left = 40;
         c.column_count = 1;
@@ -29,7 +29,7 @@ struct PointerFixture : LauncherFixture {
         for (int i = 0; i < 3; ++i) {
             c.tabs.push_back({names[i], {0, i * 24, 40, 22}});
             c.tab_colors.push_back(i == 0 ? TabColors{0xFFFFFF, 0xFF8800}
-                                          : TabColors{app->colors.back_color, 0xFFFFFF});
+                                          : TabColors{probe().colors.back_color, 0xFFFFFF});
         }
         add_items(3);
     }
@@ -41,13 +41,17 @@ struct PointerFixture : LauncherFixture {
             catalogue().items.push_back({"item" + std::to_string(i + 1), {0, i * cell_h, cell_w, cell_h}});
     }
     // The surface point inside item i (1-based), unscrolled.
-    int item_x(int) const { return app->catalogue.items_left + 12 + 20; }
+    int item_x(int) const { return probe().catalogue.items_left + 12 + 20; }
     int item_y(int i) const { return 26 + (i - 1) * cell_h + 20; }
 
     int frames() const { return fake.window.surface.copies_received; }
-    PointerState& pointer() { return app->pointer; }
-    std::vector<Color> tab_back_colors() const { return fields(app->catalogue.tab_colors, &TabColors::back); }
-    std::vector<Color> tab_text_colors() const { return fields(app->catalogue.tab_colors, &TabColors::text); }
+    PointerState& pointer() { return probe().pointer; }
+    std::vector<Color> tab_back_colors() const {
+        return fields(probe().catalogue.tab_colors, &TabColors::back);
+    }
+    std::vector<Color> tab_text_colors() const {
+        return fields(probe().catalogue.tab_colors, &TabColors::text);
+    }
 };
 
 // --- hit zones ---------------------------------------------------------------------------------
@@ -82,15 +86,15 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
 TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
     int before = frames();
     app->on_surface_pointer_moved(300, 10, 0);
-    EXPECT_EQ(app->painter.hover_button, TopBarButton::close);
+    EXPECT_EQ(probe().painter.hover_button, TopBarButton::close);
     EXPECT_EQ(frames(), before + 1);
     app->on_surface_pointer_moved(310, 12, 0);
     EXPECT_EQ(frames(), before + 1) << "still over the same button: no repaint";
     app->on_surface_pointer_moved(280, 12, 0);
-    EXPECT_EQ(app->painter.hover_button, TopBarButton::hide);
+    EXPECT_EQ(probe().painter.hover_button, TopBarButton::hide);
     EXPECT_EQ(frames(), before + 2);
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(app->painter.hover_button, TopBarButton::none);
+    EXPECT_EQ(probe().painter.hover_button, TopBarButton::none);
     EXPECT_EQ(frames(), before + 3);
     app->on_surface_pointer_moved(110, 160, 0);
     app->on_surface_pointer_moved(120, 170, 0);
@@ -98,10 +102,10 @@ TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
 }
 
 TEST_F(PointerFixture, FirstMoveOutsideTheButtonsTurnsTheStartingHoverIntoNone) {
-    ASSERT_EQ(app->painter.hover_button, TopBarButton::untracked);
+    ASSERT_EQ(probe().painter.hover_button, TopBarButton::untracked);
     int before = frames();
     app->on_surface_pointer_moved(100, 150, 0);
-    EXPECT_EQ(app->painter.hover_button, TopBarButton::none);
+    EXPECT_EQ(probe().painter.hover_button, TopBarButton::none);
     EXPECT_EQ(frames(), before + 1);
 }
 
@@ -124,7 +128,7 @@ TEST_F(PointerFixture, CloseAsksWhetherToExitWithTheWindowOutOfTheWay) {
     EXPECT_FALSE(fake.dialogs.shown[0].window_visible) << "the window hides while the question is up";
     EXPECT_TRUE(fake.window.visible);
     EXPECT_TRUE(fake.window.topmost);
-    EXPECT_FALSE(app->docking.dialog_active);
+    EXPECT_FALSE(probe().docking.dialog_active);
 
     fake.dialogs.answer = Answer::yes;
     EXPECT_THROW(app->on_surface_left_down(305, 10, 0), ProcessExit);
@@ -132,7 +136,7 @@ TEST_F(PointerFixture, CloseAsksWhetherToExitWithTheWindowOutOfTheWay) {
 }
 
 TEST_F(PointerFixture, CloseOnlyHidesWhenHideOnCloseIsChecked) {
-    app->options.hide_on_close = true;
+    probe().options.hide_on_close = true;
     app->on_surface_left_down(305, 10, 0);
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_FALSE(fake.window.visible);
@@ -176,7 +180,7 @@ TEST_F(PointerFixture, ItemClickSelectsWithOneClickSound) {
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(click_sound_wave()));
 
-    app->options.sound_off = true;
+    probe().options.sound_off = true;
     app->on_surface_left_down(item_x(3), item_y(3), 0);
     EXPECT_EQ(catalogue().selected_item, 3);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "silent with the sound switched off";
@@ -228,7 +232,7 @@ struct FolderPreviewFixture : PointerFixture {
             "[item3]\r\n文件位置=##APP##gone\r\n");
         catalogue().category_path = fake.folder.native() + "\\data\\items.ini";
     }
-    bool preview_offered() const { return app->folder_preview.preview_offered; }
+    bool preview_offered() const { return probe().folder_preview.preview_offered; }
 };
 
 TEST_F(FolderPreviewFixture, RightClickOnAFolderItemOffersThePreview) {
@@ -237,21 +241,21 @@ TEST_F(FolderPreviewFixture, RightClickOnAFolderItemOffersThePreview) {
     EXPECT_EQ(catalogue().selected_item, 1) << "the right click selects like a left click";
     EXPECT_TRUE(preview_offered());
     app->sync_menus();
-    EXPECT_TRUE(app->menus.visible(MenuName::item, menu_text::preview_contents));
-    EXPECT_EQ(app->folder_preview.preview_directory, fake.folder.native() + "\\tools\\");
+    EXPECT_TRUE(probe().menus.visible(MenuName::item, menu_text::preview_contents));
+    EXPECT_EQ(probe().folder_preview.preview_directory, fake.folder.native() + "\\tools\\");
     EXPECT_EQ(fake.window.popups, std::vector<MenuName>{MenuName::item});
 }
 
 TEST_F(FolderPreviewFixture, RightClickOnAFileOrMissingTargetLeavesThePreviewAlone) {
-    app->folder_preview.preview_directory = "kept";
+    probe().folder_preview.preview_directory = "kept";
     for (int item : {2, 3}) {
         app->on_surface_right_down(item_x(item), item_y(item), 0);
         EXPECT_EQ(catalogue().selected_item, item);
         EXPECT_FALSE(preview_offered());
-        EXPECT_EQ(app->folder_preview.preview_directory, "kept");
+        EXPECT_EQ(probe().folder_preview.preview_directory, "kept");
     }
     app->sync_menus();
-    EXPECT_FALSE(app->menus.visible(MenuName::item, menu_text::preview_contents));
+    EXPECT_FALSE(probe().menus.visible(MenuName::item, menu_text::preview_contents));
     EXPECT_EQ(fake.window.popups, (std::vector<MenuName>{MenuName::item, MenuName::item}));
 }
 
@@ -262,7 +266,7 @@ TEST_F(FolderPreviewFixture, RightClickOnAFileOrMissingTargetLeavesThePreviewAlo
 // the wheel asks for changes nothing.
 TEST_F(PointerFixture, WheelIsClampedBetweenTheFirstAndTheLastColumn) {
     fake.window.rect.height = fake.window.surface_rect.height = 26 + 10 * cell_h;
-    app->options.arrangement = Arrangement::auto_vertical;
+    probe().options.arrangement = Arrangement::auto_vertical;
     add_items(20);
     struct Step {
         int notches, offset;
@@ -346,7 +350,7 @@ TEST_F(PointerFixture, CtrlClickEndsTheHintAndThenSelectsTheItemUnderThePointer)
                     ".png\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + n + ".png\r\n";
     }
     fake.files.write_all(data + "常用.ini", sections);
-    ASSERT_EQ(app->folder.dir(), data);
+    ASSERT_EQ(probe().folder.dir(), data);
     catalogue().category_path = data + "常用.ini";
     catalogue().selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);
