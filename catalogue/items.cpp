@@ -293,6 +293,7 @@ void relayout_items(CatalogueContext& c) {
 }
 
 void layout_items(CatalogueContext& c) {
+    const bool inside_load = c.gate.loading; // a relayout inside a load's question stays inside it
     if (!begin_loading(c)) return;
     auto& s = c.catalogue;
     const ini::IniDocument file = read_category_file(c);
@@ -318,7 +319,7 @@ void layout_items(CatalogueContext& c) {
     }
     s.items = std::move(items);
     ++s.loads;
-    c.gate.loading = false;
+    c.gate.loading = inside_load;
 }
 
 bool delete_item(CatalogueContext& c, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "catalogue/items.h"
 #include "core/ini.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
@@ -180,6 +181,22 @@ TEST_F(ReentranceTest, ADropInsideACommandsBoxAddsEachItemOnceAndTheCommandFinis
         }
         EXPECT_EQ(window_state(), back) << "after the command";
     }
+}
+
+// A relayout that runs while a load's question is up (the size timer, say) lays the items out
+// inside that load: a reload later in the same box still knows it is inside one and asks
+// nothing again.
+TEST_F(ReentranceTest, ARelayoutInsideALoadsQuestionLeavesTheLoadMarked) {
+    start_categories(good_item("one") + item("two", missing_target(), "two.png") + good_item("three"));
+    fake.dialogs.answer = Answer::no;
+    while_box_is_up([&] {
+        layout_items(probe().catalogue_context);
+        drop({"four.exe"}); // its end reloads the items
+    });
+    app->run_command(Command::refresh_items);
+    EXPECT_EQ(times_shown(vanished_question), 1);
+    EXPECT_EQ(sections(), (Names{"one", "two", "three", "four"}));
+    EXPECT_EQ(item_names(), (Names{"one", "three", "four"}));
 }
 
 // --- bringing the window out --------------------------------------------------------------------
