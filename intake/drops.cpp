@@ -97,7 +97,19 @@ void begin_drop(IntakeContext& c, int count) {
         s.reloaded_ms = s.dispatched_ms - drop_reload_ms; // the first batch in sight shows at once
     }
     s.drops.push_back(std::move(drop));
-    if (count > 1 && s.drops.back().batch) c.repaint.repaint(no_selection); // the count, at once
+    s.counted_ms = c.clock.uptime_ms() - drop_count_paint_ms; // the first file's count, at once
+}
+
+// A file of a drop of several begins: the top bar counts it, when the count was last painted
+// long enough ago (a box of the file before kept the user looking at it).
+void begin_file(IntakeContext& c) {
+    Intake& s = c.intake;
+    RunningDrop& drop = s.drops.back();
+    drop.file_in_hand = true;
+    const std::uint32_t now = c.clock.uptime_ms();
+    if (drop.count < 2 || !drop.batch || now - s.counted_ms < drop_count_paint_ms) return;
+    s.counted_ms = now;
+    c.repaint.repaint(no_selection);
 }
 
 // Between two files: a batch full or old enough is written, and the window answers when it has
@@ -126,6 +138,7 @@ void between_files(IntakeContext& c) {
 void end_drop(IntakeContext& c) {
     Intake& s = c.intake;
     const std::shared_ptr<DropBatch> batch = std::move(s.drops.back().batch);
+    const bool counted = s.drops.back().count > 1;
     s.drops.pop_back();
     if (!batch) {
         if (s.drops.empty()) s.icon_writer.reset();
@@ -140,6 +153,8 @@ void end_drop(IntakeContext& c) {
     // The last drop under way: every icon file of it has been waited for with its batch.
     if (s.drops.empty()) s.icon_writer.reset();
     c.catalogue_ops.reload_items();
+    // The reload gives way to a frame under way: the count goes from the top bar all the same.
+    if (s.drops.empty() && counted) c.repaint.repaint(no_selection);
     // Counted until told: a drop that arrives while a box of another is up is told with it.
     if (const int unsaved = std::exchange(s.unsaved_in_drop, 0))
         c.boxes.message_box(save_failure_message(intake_text::unsaved_prefix + std::to_string(unsaved) +
@@ -180,8 +195,10 @@ void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& 
     try {
         // Drops that arrive meanwhile (in a box this file brings up) come and go within the call.
         const std::shared_ptr<DropBatch> batch = s.drops.back().batch;
+        begin_file(c);
         if (batch && !batch->abandoned && !add_dropped_item(c, *batch, file)) ++s.unsaved_in_drop;
         ++s.drops.back().done;
+        s.drops.back().file_in_hand = false;
         if (!last) {
             between_files(c);
             rethrow_icon_write_failure(s);
@@ -245,7 +262,7 @@ std::string drop_progress_text(const Intake& intake) {
     int done = 0, count = 0;
     for (const RunningDrop& drop : intake.drops) {
         if (!drop.batch) continue;
-        done += drop.done;
+        done += drop.done + (drop.file_in_hand ? 1 : 0);
         count += drop.count;
     }
     if (count < 2) return {};

@@ -39,6 +39,9 @@ inline constexpr std::size_t drop_batch_items = 100;
 inline constexpr std::uint32_t drop_batch_ms = 250;
 inline constexpr std::uint32_t drop_dispatch_ms = 20;
 inline constexpr std::uint32_t drop_reload_ms = 1000;
+// The top bar counts the file in hand as it begins, at most this often (and with the first
+// file, and after any box, since a box takes longer): the count under a box is that file's.
+inline constexpr std::uint32_t drop_count_paint_ms = 100;
 // Workers writing the icon files of a drop while the next files are read, and how many icon
 // files may wait for them (then the reading waits until a quarter of them are left): a batch
 // waits for so many writes at most.

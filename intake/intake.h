@@ -26,6 +26,7 @@ namespace korvane {
 struct RunningDrop {
     int count = 0;                    // files it brought
     int done = 0;                     // files handled so far
+    bool file_in_hand = false;        // one more is being handled (its boxes may be up)
     std::shared_ptr<DropBatch> batch; // empty: no category was open, the files go nowhere
 };
 
@@ -34,6 +35,7 @@ struct Intake {
     int calls_running = 0;           // files being handled (more than one: a drop inside a box)
     std::uint32_t dispatched_ms = 0; // when a long drop last let the window answer
     std::uint32_t reloaded_ms = 0;   // when it last showed the items
+    std::uint32_t counted_ms = 0;    // when the top bar's count was last painted
     int unsaved_in_drop = 0;         // files of this drop the data folder refused
     // The icon files of the drops under way, written by workers; made when a drop begins and
     // ended (every write made) when the last drop under way ends.

@@ -154,6 +154,8 @@ void Launcher::carry_out(Command command) {
         if (!docking.dialog_active) show_from_edge(window_context); // never from under a box
         break;
     case Command::show_window_centred:
+        if (docking.dialog_active) break; // never from under a box
+        if (!host.window.is_visible()) show_from_edge(window_context);
         show_window_centred(tray_context);
         break;
     case Command::turn_monitor_off:

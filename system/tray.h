@@ -32,9 +32,9 @@ bool repair_tray(TrayContext& c);
 // characters.
 bool show_tray_balloon(TrayIcon& tray, const std::string& title, const std::string& text);
 
-// "显示窗口(居中)": a visible window is put in the middle of the primary screen without a
-// change of size (a minimised or maximised one is restored first); the surface gets the
-// keyboard focus either way.
+// "显示窗口(居中)": the window (shown first by the launcher when it was hidden) is put in the
+// middle of the primary screen without a change of size (a minimised or maximised one is
+// restored first); the surface gets the keyboard focus.
 void show_window_centred(TrayContext& c);
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 // the drop itself; refusals and changes made meanwhile lose nothing silently; the top bar counts.
 #include "intake/drop_batch.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -401,7 +402,7 @@ TEST_F(DropTest, TheTopBarCountsTheFilesAndTheGridReloadsOnlyWhileNewItemsLandIn
     const std::string title = top_bar_text();
     const Names paths = programs(250);
     drop(paths, 1, 1);
-    EXPECT_EQ(top_bar_text(), "正在添加 0/250");
+    EXPECT_EQ(top_bar_text(), "正在添加 1/250") << "the first file, counted as it began";
     drop(paths, 2, 100);
     EXPECT_EQ(top_bar_text(), "正在添加 100/250") << "painted as the batch is written";
     EXPECT_EQ(item_names().size(), 100u) << "the first cells are in sight: reloaded";
@@ -411,6 +412,24 @@ TEST_F(DropTest, TheTopBarCountsTheFilesAndTheGridReloadsOnlyWhileNewItemsLandIn
     drop(paths, 201, 250);
     EXPECT_EQ(top_bar_text(), title);
     EXPECT_EQ(item_names().size(), 250u);
+}
+
+// Under the boxes of a drop (a file without an icon of its own) the top bar counts the file
+// whose box is up, and once the drop is over it shows the title again.
+TEST_F(DropTest, TheCountUnderADropsBoxesIsThatOfTheFileInHand) {
+    start_categories();
+    const std::string title = top_bar_text();
+    const Names odd = {outside("a.xyz"), outside("b.xyz"), outside("c.xyz")};
+    Names counts_under_boxes;
+    std::function<void()> meanwhile = [&] {
+        counts_under_boxes.push_back(top_bar_text());
+        fake.clock.uptime += 1000; // the user reads the box
+        fake.dialogs.while_next_box_is_up = meanwhile;
+    };
+    fake.dialogs.while_next_box_is_up = meanwhile;
+    drop(odd);
+    EXPECT_EQ(counts_under_boxes, (Names{"正在添加 1/3", "正在添加 2/3", "正在添加 3/3"}));
+    EXPECT_EQ(top_bar_text(), title);
 }
 
 TEST_F(DropTest, ItemsLandingInSightAreShownAtMostOnceASecond) {

@@ -78,12 +78,16 @@ TEST_F(TrayTest, TheRightClickMenuCarriesOutItsCommands) {
     EXPECT_TRUE(fake.window.destroyed);
 }
 
-TEST_F(TrayTest, CentringLeavesAHiddenWindowAlone) {
+// "显示窗口(居中)" shows a hidden window too, in the middle of the screen and on top, as
+// "显示窗口(仅显示)" shows it; it stays out from its edge until the pointer has been near.
+TEST_F(TrayTest, CentringShowsAHiddenWindowInTheMiddle) {
     fake.window.visible = false;
     window() = {-316, 100, 318, 294};
     app->run_command(Command::show_window_centred);
-    EXPECT_EQ(window(), (Rect{-316, 100, 318, 294}));
-    EXPECT_FALSE(fake.window.visible);
+    EXPECT_TRUE(fake.window.visible);
+    EXPECT_TRUE(fake.window.topmost);
+    EXPECT_EQ(window(), (Rect{481, 253, 318, 294}));
+    EXPECT_TRUE(probe().docking.window_shown);
 }
 
 TEST_F(TrayTest, BalloonTextsAreCutOnWholeCharacters) {
