@@ -51,4 +51,25 @@ GridFollowUp choose_label_length(Options& options, SettingsFile& settings, const
     return GridFollowUp::reload;
 }
 
+std::optional<int> typed_number(const std::string& text, NumberRange range) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    const std::size_t last = text.find_last_not_of(" \t");
+    long long n = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        const char ch = text[i];
+        if (ch < '0' || ch > '9') return std::nullopt;
+        n = n * 10 + (ch - '0');
+        if (n > range.high) return std::nullopt; // also keeps a long text from overflowing
+    }
+    if (n < range.low) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+std::string number_refused_text(NumberRange range) {
+    namespace t = display_text;
+    return t::number_refused_prefix + std::to_string(range.low) + t::number_refused_between +
+           std::to_string(range.high) + t::number_refused_suffix;
+}
+
 } // namespace korvane

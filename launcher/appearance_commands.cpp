@@ -85,13 +85,24 @@ void Launcher::follow_up(GridFollowUp then) {
     }
 }
 
+// The number typed in one of the menu's boxes; a text that is no number in the range is told,
+// and nothing (as for a cancelled box) is the answer then.
+std::optional<int> Launcher::typed_number_or_told(const std::optional<std::string>& typed,
+                                                  NumberRange range) {
+    if (!typed) return std::nullopt;
+    const std::optional<int> number = typed_number(*typed, range);
+    if (!number) host.dialogs.message_box(number_refused_text(range));
+    return number;
+}
+
 // The input boxes of the menu keep the window out of the way until the grid is shown anew.
 void Launcher::ask_icon_size() {
     ModalScope out_of_the_way(window_context);
     const auto typed = host.dialogs.input_box(display_text::icon_size_prompt, display_text::icon_size_title,
                                               display_text::icon_size_initial);
-    if (!typed) return;
-    follow_up(choose_icon_size(options, settings, to_int(*typed), true));
+    const std::optional<int> size = typed_number_or_told(typed, icon_size_range);
+    if (!size) return;
+    follow_up(choose_icon_size(options, settings, *size, true));
 }
 
 void Launcher::choose_column_item(int item) {
@@ -104,9 +115,11 @@ void Launcher::ask_column_count() {
     ModalScope out_of_the_way(window_context);
     const auto typed = host.dialogs.input_box(display_text::columns_prompt, display_text::columns_title,
                                               display_text::columns_initial);
-    if (!typed) return;
-    const GridFollowUp then = choose_columns(options, settings, custom_columns_ticked, *typed);
-    choose_column_count(catalogue, to_int(*typed)); // as the stored text reads back
+    const std::optional<int> columns = typed_number_or_told(typed, column_count_range);
+    if (!columns) return;
+    const GridFollowUp then =
+        choose_columns(options, settings, custom_columns_ticked, std::to_string(*columns));
+    choose_column_count(catalogue, *columns);
     follow_up(then);
 }
 
@@ -115,8 +128,9 @@ void Launcher::ask_label_length() {
     const auto typed =
         host.dialogs.input_box(display_text::label_length_prompt, display_text::label_length_title,
                                std::to_string(options.label_length));
-    if (!typed) return;
-    follow_up(choose_label_length(options, settings, *typed));
+    const std::optional<int> length = typed_number_or_told(typed, label_length_range);
+    if (!length) return;
+    follow_up(choose_label_length(options, settings, std::to_string(*length)));
 }
 
 void Launcher::change_back_color(Color back_color) {

@@ -4,6 +4,7 @@
 // commands. It is the only code that sees every room.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "appearance/background.h"
@@ -159,6 +160,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // The "显示" menu and the colour, title and background commands (appearance_commands.cpp).
     void run_appearance_command(Command command);
     void follow_up(GridFollowUp then);
+    std::optional<int> typed_number_or_told(const std::optional<std::string>& typed, NumberRange range);
     void ask_icon_size();
     void choose_column_item(int item);
     void ask_column_count();

@@ -137,9 +137,11 @@ Corners missing_marker_corners(int ox, int oy, int icon_size) {
 }
 
 bool item_on_surface(int icon_size, int ox, int oy, int surface_width, int surface_height) {
-    const int label_y = truncate_toward_zero(oy + icon_size / 2.0 - 2);
-    const int left = std::min({ox + 1, ox + 4, ox + icon_size + 6});
-    const int top = std::min({oy, oy + 4, label_y});
+    // In 64 bits: a cell far out (a huge label length stored by hand) lies near the int limit.
+    const long long x = ox, y = oy;
+    const long long label_y = truncate_toward_zero(oy + icon_size / 2.0 - 2);
+    const long long left = std::min({x + 1, x + 4, x + icon_size + 6});
+    const long long top = std::min({y, y + 4, label_y});
     return left < surface_width && top < surface_height;
 }
 

@@ -1,5 +1,6 @@
 #include "appearance/display_settings.h"
 
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -118,24 +119,54 @@ TEST_F(DisplayTest, ACustomIconSizeTicksNoSizeNowOrAfterARestart) {
     EXPECT_EQ(ticked(), (Names{"双列显示"}));
 }
 
-TEST_F(DisplayTest, TypedIconSizesAreReadAsNumbersWithinBounds) {
-    struct Case {
-        const char* typed;
-        int size;
-    } cases[] = {
-        {"abc", 0}, {"-40", 0}, {"99999999999", max_icon_size}, {"700", max_icon_size}, {"  72px", 72}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        fake.dialogs.inputs = {std::string(c.typed)};
-        app->run_command(Command::custom_icon_size);
-        EXPECT_EQ(probe().options.icon_size, c.size);
-        EXPECT_EQ(setting(settings_keys::icon_size), std::to_string(c.size));
-        paint_launcher(window_context(), 1); // the grid is drawn at that size without trouble
+// What the three boxes take: a whole number in the box's range, blanks around it allowed.
+// Anything else is told with the range, and the value and the settings stay as they were.
+TEST_F(DisplayTest, TypedNumbersOutsideTheirBoxsRangeAreRefusedAndChangeNothing) {
+    struct Box {
+        Command command;
+        NumberRange range;
+        const char* key;
+        std::function<int(const LauncherProbe&)> value;
+    } boxes[] = {
+        {Command::custom_icon_size, icon_size_range, settings_keys::icon_size,
+         [](const LauncherProbe& p) { return p.options.icon_size; }},
+        {Command::custom_column_count, column_count_range, settings_keys::column_count,
+         [](const LauncherProbe& p) { return p.catalogue.column_count; }},
+        {Command::custom_label_length, label_length_range, settings_keys::label_length,
+         [](const LauncherProbe& p) { return p.options.label_length; }},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(static_cast<int>(box.command));
+        const std::string low = std::to_string(box.range.low), high = std::to_string(box.range.high);
+        for (const std::string& refused :
+             {std::string("abc"), std::string(""), std::string("-3"), std::string("12px"), std::string("3.5"),
+              std::to_string(box.range.low - 1), std::to_string(box.range.high + 1),
+              std::string("99999999999999999999")}) {
+            SCOPED_TRACE(refused);
+            const int before = box.value(probe());
+            const std::string stored = setting(box.key);
+            fake.dialogs.shown.clear();
+            fake.dialogs.inputs = {refused};
+            app->run_command(box.command);
+            EXPECT_EQ(messages(), Names{"请输入 " + low + " 到 " + high + " 之间的整数。"});
+            EXPECT_EQ(box.value(probe()), before);
+            EXPECT_EQ(setting(box.key), stored);
+        }
+        for (const std::string& typed : {" " + high + " ", low}) {
+            fake.dialogs.shown.clear();
+            fake.dialogs.inputs = {typed};
+            app->run_command(box.command);
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(setting(box.key), std::to_string(box.value(probe())));
+            paint_launcher(window_context(), 1); // the grid is drawn at the range's ends without trouble
+        }
     }
     fake.dialogs.inputs = {std::nullopt};
     log.stored.clear();
+    fake.dialogs.shown.clear();
     app->run_command(Command::custom_icon_size);
     EXPECT_TRUE(log.stored.empty()) << "a cancelled box changes nothing";
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(DisplayTest, ColumnItemsStoreTheCountAndSwitchTheAutomaticArrangementsOff) {
@@ -144,19 +175,15 @@ TEST_F(DisplayTest, ColumnItemsStoreTheCountAndSwitchTheAutomaticArrangementsOff
     EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "三列显示"}));
     EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 2, 0, 1}));
 
-    fake.dialogs.inputs = {std::string("3x")};
+    fake.dialogs.inputs = {std::string(" 3 ")};
     app->run_command(Command::custom_column_count);
     ASSERT_FALSE(fake.dialogs.asked.empty());
     EXPECT_EQ(fake.dialogs.asked.back().prompt, "请输入横向显示列数：");
     EXPECT_EQ(fake.dialogs.asked.back().title, "设置列数");
     EXPECT_EQ(fake.dialogs.asked.back().initial, "1");
-    EXPECT_EQ(setting(settings_keys::column_count), "3x") << "stored exactly as typed";
+    EXPECT_EQ(setting(settings_keys::column_count), "3");
     EXPECT_EQ(ticked(), (Names{"图标大小 64x64", "自定义列数"}));
     EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 2, 0, 1}));
-
-    fake.dialogs.inputs = {std::string("none")};
-    app->run_command(Command::custom_column_count);
-    EXPECT_EQ(columns_of_items(), (std::vector<int>{0, 1, 0, 1, 0})) << "no number: two columns";
 
     app->run_command(Command::toggle_auto_vertical);
     app->run_command(Command::one_column);
@@ -190,23 +217,23 @@ TEST_F(DisplayTest, AutomaticArrangementsAreTogglesThatExcludeEachOther) {
     EXPECT_EQ(fields(items, &Item::cell), cells);
 }
 
-TEST_F(DisplayTest, TheLabelLengthIsStoredAsTypedAndOddNumbersDoNoHarm) {
+// Stored values that are no number in range (written by hand, or by an earlier version) read as
+// they always did, and odd ones do no harm.
+TEST_F(DisplayTest, TheLabelLengthIsStoredAndOddStoredNumbersDoNoHarm) {
     fake.dialogs.inputs = {std::string("8")};
     app->run_command(Command::custom_label_length);
     EXPECT_EQ(fake.dialogs.asked.back().initial, "16");
     EXPECT_EQ(fake.dialogs.asked.back().prompt, "设置项目显示长度：");
     EXPECT_EQ(probe().options.label_length, 8);
     EXPECT_EQ(probe().catalogue.items.at(0).cell.width, 64 + 8 * 7 + 6);
-    for (const char* typed : {"-30", "2147483647", "-9", "x"}) {
-        SCOPED_TRACE(typed);
-        fake.dialogs.inputs = {std::string(typed)};
-        app->run_command(Command::custom_label_length);
-        EXPECT_EQ(setting(settings_keys::label_length), typed);
+    for (const char* stored : {"-30", "2147483647", "-9", "x"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(probe().settings.write(settings_keys::label_length, stored));
+        restart();
         app->run_command(Command::toggle_auto_horizontal); // fits the columns to cells of that width
         paint_launcher(window_context(), 1);
         app->run_command(Command::toggle_auto_horizontal);
     }
-    restart();
     EXPECT_EQ(probe().options.label_length, 16) << "\"x\" stored: the default length";
 }
 

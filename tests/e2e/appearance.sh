@@ -80,8 +80,8 @@ check "a column count ends both automatic arrangements" automatic_off
 display_command 12 # 自定义列数
 box=$("$wait_window" "设置列数" 10)
 check "the column count box appears" test -n "$box"
-check "a column count is typed into it" type_into_box "$box" 3x
-check "the typed column count is stored as typed" becomes setting_is 横向图标列数 3x
+check "a column count is typed into it" type_into_box "$box" 4
+check "the typed column count is stored" becomes setting_is 横向图标列数 4
 park_pointer
 sleep 0.5
 snap_items items-custom.png
@@ -115,7 +115,7 @@ window_title="Quick Tools" start_launcher 1
 window_appeared
 park_pointer
 check "the icon size is kept" setting_is 图片大小 32
-check "the column count is kept" setting_is 横向图标列数 3x
+check "the column count is kept" setting_is 横向图标列数 4
 check "the grid comes back with the chosen size and columns" becomes area_is snap_items items-custom.png
 check "the title comes back" becomes area_is snap_top_bar top-bar-titled.png
 
