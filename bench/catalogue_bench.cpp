@@ -33,6 +33,7 @@ struct QuietSystem : SystemHost {
     std::string temp_directory() const override { return run_dir + "\\"; }
     Size screen_size() const override { return {1280, 800}; }
     Point pointer_position() const override { return {0, 0}; }
+    bool pointer_button_held() const override { return false; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
     void turn_monitor_off() override {}

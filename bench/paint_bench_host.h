@@ -70,6 +70,7 @@ class QuietSystem : public SystemHost {
     std::string temp_directory() const override { return "C:\\Temp\\"; }
     Size screen_size() const override { return {1920, 1080}; }
     Point pointer_position() const override { return {0, 0}; }
+    bool pointer_button_held() const override { return false; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
     void turn_monitor_off() override {}

@@ -97,6 +97,7 @@ void on_pointer_away(WindowContext& c, const Rect& r) {
     if (c.options.auto_hide && ++s.poll_ticks > background_hide_ticks) {
         s.poll_ticks = 0;
         c.window.set_visible(false);
+        forget_pointer_state(c);
     }
 }
 
@@ -109,14 +110,22 @@ void dock_by_pointer(WindowContext& c, Point pointer) {
     // a window just brought out stays out until the pointer has come near it once
 }
 
-void run_hotkey_countdown(WindowContext& c) {
+// The countdown after a hotkey show. Once it has run out, the window hides at the first tick
+// with the pointer away from it and no button held: never from under the pointer, nor in the
+// middle of a drag. Without the pointer (the window not shown) it hides at once.
+void run_hotkey_countdown(WindowContext& c, const Point* pointer = nullptr) {
     Docking& s = c.docking;
     if (!s.hide_countdown_on || ++s.poll_ticks <= hotkey_hide_ticks) return;
+    if (pointer && (pointer_near(c.window.bounds(), *pointer) || c.system.pointer_button_held())) {
+        s.poll_ticks = hotkey_hide_ticks; // run out, waiting for the pointer to go
+        return;
+    }
     s.poll_ticks = 0;
     s.hide_countdown_on = false;
     s.pointer_visited = false;
     c.window.set_visible(false);
     s.hotkey_shown = false;
+    forget_pointer_state(c);
 }
 
 // The surface's place is added to the window's, and so are the sizes: the hint survives a
@@ -146,6 +155,7 @@ void hide_to_edge(WindowContext& c) {
     slide_in(c, c.window.bounds(), side_strip);
     c.window.set_topmost(false);
     c.window.set_visible(false);
+    forget_pointer_state(c);
 }
 
 void show_from_edge(WindowContext& c) {
@@ -178,7 +188,7 @@ void poll_tick(WindowContext& c) {
     }
     Point pointer = c.system.pointer_position();
     if (visible) dock_by_pointer(c, pointer);
-    run_hotkey_countdown(c);
+    run_hotkey_countdown(c, visible ? &pointer : nullptr);
     hide_swap_hint_when_pointer_left(c, pointer);
     close_preview_when_pointer_left(c, pointer);
 }

@@ -196,6 +196,17 @@ void offer_folder_preview(WindowContext& c, int item) {
 void hide_window(WindowContext& c) {
     c.window.restore_normal();
     c.window.set_visible(false);
+    forget_pointer_state(c);
+}
+
+void forget_pointer_state(WindowContext& c) {
+    PointerState& s = c.pointer;
+    s.resizing = false;
+    s.resize_edge = BorderZone::none;
+    s.hover_item = -1;
+    if (!s.swap_hint_on) return;
+    c.hint.hide_hint(); // the partner named last stays, as when the pointer leaves
+    s.swap_hint_on = false;
 }
 
 int point_in_rect(double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {

@@ -76,6 +76,12 @@ Point Win32System::pointer_position() const {
     return {p.x, p.y};
 }
 
+bool Win32System::pointer_button_held() const {
+    for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (GetAsyncKeyState(button) & 0x8000) return true;
+    return false;
+}
+
 int Win32System::random(int below) {
     if (below <= 1) return 0;
     return std::uniform_int_distribution<int>(0, below - 1)(random_);

@@ -120,6 +120,8 @@ class FakeSystem : public SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\temp\\"; }
     Size screen_size() const override { return screen; }
+    bool button_held = false;
+    bool pointer_button_held() const override { return button_held; }
     Point pointer_position() const override {
         ++pointer_queries;
         return pointer;

@@ -132,8 +132,9 @@ TEST_F(DockingFixture, WithoutAutoHideTheWindowStaysOut) {
     EXPECT_TRUE(fake.window.visible);
 }
 
-// After the hotkey brought the window out and the pointer visited it, the window hides on the
-// 101st tick after the pointer left, docked meanwhile or visited again.
+// After the hotkey brought the window out and the pointer visited it, the countdown runs out on
+// the 101st tick after the pointer left, docked meanwhile or visited again; the window hides at
+// the first tick from then on with the pointer away and no button held.
 TEST_F(DockingFixture, AfterAHotkeyShowTheWindowHidesTenSecondsAfterThePointerLeft) {
     place(0, 100);
     docking().hotkey_shown = true;
@@ -151,8 +152,17 @@ TEST_F(DockingFixture, AfterAHotkeyShowTheWindowHidesTenSecondsAfterThePointerLe
     ticks(50);
     EXPECT_TRUE(fake.window.visible) << "100 ticks after the pointer left";
     EXPECT_EQ(window().x, 0) << "the returning pointer brings it out, but does not stop the countdown";
+    ticks(150);
+    EXPECT_TRUE(fake.window.visible) << "run out, but never hidden from under the pointer";
+    fake.system.button_held = true; // a drag of the window under way, the pointer away from it
+    pointer_at(900, 700);
+    probe().pointer.resizing = true;
+    ticks(5);
+    EXPECT_TRUE(fake.window.visible) << "nor in the middle of a drag";
+    fake.system.button_held = false;
     poll_tick(window_context());
     EXPECT_FALSE(fake.window.visible);
+    EXPECT_FALSE(probe().pointer.resizing) << "no press outlives the hide";
     EXPECT_FALSE(docking().hotkey_shown);
     EXPECT_FALSE(docking().pointer_visited);
     EXPECT_FALSE(docking().hide_countdown_on);
