@@ -98,18 +98,29 @@ class Repaint {
 // How an item gets a fresh icon: from its target through a temporary shortcut, as adding
 // the shortcut would make it.
 struct IconRemake {
-    std::string target;                // the resolved target
-    std::string arguments;             // the item's command line ("" = none); kept across the remake
-    std::string icon_location;         // "path,index" of an icon to take; "" = the target's own
-    bool forget_icon_location = false; // store "图标位置" empty afterwards
+    std::string target;        // the resolved target
+    std::string arguments;     // the item's command line ("" = none); kept across the remake
+    std::string icon_location; // "path,index" of an icon to take; "" = the target's own
 };
 
-// Gives the item `name` of the open category a fresh icon file, writing the new keys into its
-// own section. True when the section was written.
+// What became of a file the user chose as an item's icon.
+enum class ChosenIcon {
+    taken,   // the item's section names the new icon file
+    no_icon, // the file gives no icon (the user has been told so); nothing changed
+    unsaved, // the icon file or the section could not be written; nothing changed
+};
+
+// Icon files made for items of the open category, the new keys written into the item's own
+// section.
 class IconRemaker {
   public:
     virtual ~IconRemaker() = default;
+    // A fresh icon file for the item `name` from its target; true when the section was written.
     [[nodiscard]] virtual bool remake_item_icon(const std::string& name, const IconRemake& how) = 0;
+    // The file the user chose becomes the item's icon: a picture by its thumbnail, an icon
+    // file, program or library by its first icon. Only "图标位置" (emptied) and "图标hash"
+    // change; on any failure the section and the icon file it names stay as they were.
+    [[nodiscard]] virtual ChosenIcon take_chosen_icon(const std::string& name, const std::string& file) = 0;
 };
 
 // The width of the widest tab name in the face the tabs are painted in.

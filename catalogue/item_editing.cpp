@@ -78,11 +78,6 @@ void tell_rename_outcome(CatalogueContext& c, RenameOutcome outcome) {
     }
 }
 
-std::string item_command_line(const CatalogueContext& c, const std::string& name) {
-    std::string arguments = category_read(c, name, item_keys::arguments);
-    return arguments == stored_none ? "" : arguments;
-}
-
 } // namespace
 
 void rename_item(CatalogueContext& c) {
@@ -127,21 +122,14 @@ void edit_item_command_line(CatalogueContext& c) {
 void change_item_icon(CatalogueContext& c) {
     const auto name = selected_item_name(c);
     if (!name) return;
-    IconRemake how;
-    how.target = c.folder.resolve(category_read(c, *name, item_keys::target));
     // The chooser opens in the target's folder; the stored form with "##APP##" names no folder.
-    const std::string chosen =
-        c.boxes.open_file(directory_of(how.target), item_editing_text::icon_dialog_title,
-                          item_editing_text::icon_dialog_filter);
+    const std::string target = c.folder.resolve(category_read(c, *name, item_keys::target));
+    const std::string chosen = c.boxes.open_file(directory_of(target), item_editing_text::icon_dialog_title,
+                                                 item_editing_text::icon_dialog_filter);
     if (chosen.empty()) return;
-    // The remake goes through a shortcut to the target as adding would read it: the chosen
-    // file as the shortcut's icon, and the item's command line, which would otherwise be lost.
-    // The new icon lands in the item's own section even when adding the target would name
-    // the item differently; the remembered icon location is emptied afterwards.
-    how.arguments = item_command_line(c, *name);
-    how.icon_location = chosen + ",0";
-    how.forget_icon_location = true;
-    if (!c.remaker.remake_item_icon(*name, how))
+    // The icon goes into the item's own section; its name, target and command line stay.
+    // A file that gives no icon has been told of by the remaker.
+    if (c.remaker.take_chosen_icon(*name, chosen) == ChosenIcon::unsaved)
         c.boxes.message_box(
             save_failure_message(item_editing_text::icon_unsaved, item_editing_text::icon_unsaved_then));
     reload_items(c);

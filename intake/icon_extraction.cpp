@@ -30,10 +30,13 @@ std::string extract_icon_by_index(IntakeContext& c, const std::string& file, int
     return encode_icon_from_pixels(*picture, white);
 }
 
-bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target) {
+std::string thumbnail_bytes(IntakeContext& c, const std::string& file) {
     auto picture = c.shell.thumbnail(file, thumbnail_side, thumbnail_side);
-    if (!picture) return false;
-    std::string bytes = bitmap_file_bytes(*picture);
+    return picture ? bitmap_file_bytes(*picture) : std::string();
+}
+
+bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target) {
+    std::string bytes = thumbnail_bytes(c, file);
     return !bytes.empty() && c.files.write_all(target, bytes);
 }
 

@@ -25,8 +25,11 @@ std::string extract_standby_icon(IntakeContext& c, int position);
 // The icon ExtractIcon gives for (file, index), drawn at 128x128 on white and encoded with
 // white as the transparent colour; empty when there is none.
 std::string extract_icon_by_index(IntakeContext& c, const std::string& file, int index);
-// A 256x256 thumbnail of a picture as a 24-bit BMP file; false (nothing written) when the
-// file is no picture.
+// A 256x256 thumbnail of a picture as the bytes of a 24-bit BMP file; empty when the file is
+// no picture.
+std::string thumbnail_bytes(IntakeContext& c, const std::string& file);
+// thumbnail_bytes written to target; false (nothing written) when the file is no picture or
+// the write was refused.
 [[nodiscard]] bool save_thumbnail(IntakeContext& c, const std::string& file, const std::string& target);
 // An icon drawn by the launcher itself, for when not even the shell's stand-by icon can be
 // had: every item keeps an icon file that shows something.

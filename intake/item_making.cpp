@@ -8,6 +8,7 @@
 #include "appearance/metrics.h"
 #include "catalogue/item_order.h"
 #include "catalogue/items.h"
+#include "core/ini.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -221,6 +222,44 @@ void add_shortcut(Adding& a, const ShortcutLink& link) {
     settle_icon(a, true);
 }
 
+// Files whose icons the shell takes out by their kind (Shell::icon_group): an icon file is
+// never made a thumbnail of, though it would load as a picture.
+bool is_icon_source(const std::string& file) {
+    const std::string e = text::to_lower(extension_of(file_name_of(file)));
+    return e == "ico" || e == "exe" || e == "dll" || e == "icl";
+}
+
+// A chosen file's icon as the cache file to write: its extension and bytes; no bytes when the
+// file gives none.
+struct IconFile {
+    std::string extension;
+    std::string bytes;
+};
+
+// The icon a shortcut to a program would give with the file as its icon (index 0), reduced as
+// settle_icon does; nothing when it has none, and no stand-by icon in its place.
+IconFile first_icon_of(IntakeContext& c, const std::string& file) {
+    std::string icon = extract_icon_by_index(c, file, 0);
+    if (icon.empty()) return {};
+    ReducedIcon reduced = reduce_icon_bytes(icon);
+    if (reduced.extension == "png") return {"png", std::move(reduced.bytes)};
+    return {"ico", reduced.bytes.empty() ? std::move(icon) : std::move(reduced.bytes)};
+}
+
+IconFile chosen_icon_file(IntakeContext& c, const std::string& file) {
+    if (!is_icon_source(file)) {
+        std::string thumbnail = thumbnail_bytes(c, file);
+        if (!thumbnail.empty()) return {"bmp", std::move(thumbnail)};
+    }
+    return first_icon_of(c, file);
+}
+
+// The item's section is in the category file as it stands now (a box was up meanwhile).
+bool has_item_section(IntakeContext& c, const std::string& name) {
+    auto text = c.files.read_all(c.catalogue.category_path, max_ini_file_bytes);
+    return text && !ini::read_value(*text, name, item_keys::icon_hash).empty();
+}
+
 } // namespace
 
 std::string extension_of(std::string_view name) {
@@ -302,16 +341,27 @@ bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemak
     if (c.files.is_directory(how.target))
         for (auto& [key, value] : item.keys)
             if (key == item_keys::target) value = c.folder.to_stored(how.target);
-    if (how.forget_icon_location) {
-        Keys keys;
-        for (auto& key : item.keys) {
-            if (key.first == item_keys::icon_source) continue;
-            if (key.first == item_keys::icon_hash) keys.emplace_back(item_keys::icon_source, "");
-            keys.push_back(std::move(key));
-        }
-        item.keys = std::move(keys);
-    }
     return write_item_keys(c.files, c.catalogue.category_path, name, item.keys);
+}
+
+ChosenIcon take_chosen_icon(IntakeContext& c, const std::string& name, const std::string& file) {
+    if (name.empty() || c.catalogue.category_path.empty()) return ChosenIcon::unsaved;
+    IconFile icon = chosen_icon_file(c, file);
+    if (icon.bytes.empty()) {
+        c.boxes.message_box(std::string(intake_text::icon_failed) + file);
+        return ChosenIcon::no_icon;
+    }
+    // Named like every icon made for the item; within the second it was made in, the name may
+    // be its present icon file's, which stays as it is.
+    const std::string icon_name = icon_hash(c.clock, name) + "." + icon.extension;
+    const std::string path = c.folder.dir() + icon_name;
+    if (!has_item_section(c, name) || c.files.exists(path) || !c.files.write_all(path, icon.bytes))
+        return ChosenIcon::unsaved;
+    // The icon came from the chosen file, not from a location remembered for the target.
+    const Keys keys{{item_keys::icon_source, ""}, {item_keys::icon_hash, icon_name}};
+    if (write_item_keys(c.files, c.catalogue.category_path, name, keys)) return ChosenIcon::taken;
+    c.files.remove_file(path);
+    return ChosenIcon::unsaved;
 }
 
 } // namespace korvane

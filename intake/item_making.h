@@ -49,6 +49,14 @@ std::string add_item_from_path(IntakeContext& c, const std::string& path, const 
 // written. The previous icon file is left in place.
 [[nodiscard]] bool remake_item_icon(IntakeContext& c, const std::string& name, const IconRemake& how);
 
+// Makes the file the user chose the icon of the item `name` of the open category
+// (IconRemaker::take_chosen_icon): a file that loads as a picture, as a dropped picture does,
+// becomes a thumbnail ".bmp"; an icon file, a program, a library (and any other file that is
+// no picture) gives its first icon as adding a shortcut with that icon would. The new icon file
+// never replaces a file that exists, and is removed again when the section refuses it. A file
+// that gives no icon is told here, by its own name.
+ChosenIcon take_chosen_icon(IntakeContext& c, const std::string& name, const std::string& file);
+
 // make_item_from_path for a drop: the icon file is handed to writer when there is one, and
 // ticket is its write (0: written already, or nothing to write).
 ItemKeys make_item(IntakeContext& c, const std::string& path, const std::string& file_name,

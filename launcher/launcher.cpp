@@ -389,6 +389,10 @@ bool Launcher::remake_item_icon(const std::string& name, const IconRemake& how) 
     return korvane::remake_item_icon(intake_context, name, how);
 }
 
+ChosenIcon Launcher::take_chosen_icon(const std::string& name, const std::string& file) {
+    return korvane::take_chosen_icon(intake_context, name, file);
+}
+
 // --- the window's events -----------------------------------------------------------------------
 
 void Launcher::on_moved() {

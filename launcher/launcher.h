@@ -138,6 +138,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
 
     void repaint(int selected) override;
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
+    ChosenIcon take_chosen_icon(const std::string& name, const std::string& file) override;
     void pop_up(PopupMenu menu) override;
 
     // Each room's context, built once.

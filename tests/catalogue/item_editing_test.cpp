@@ -1,11 +1,15 @@
 #include "catalogue/item_editing.h"
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "catalogue/item_order.h"
 #include "core/ini.h"
 #include "intake/icon_extraction.h"
 #include "intake/icon_files.h"
+#include "intake/item_making.h"
+#include "settings/save_failure.h"
 #include "support/launcher_fixture.h"
 
 using namespace korvane;
@@ -321,35 +325,131 @@ TEST_F(ItemEditingTest, CancellingTheIconChooserChangesNothingAndDoesNotReload) 
     EXPECT_EQ(reloads(), 0);
 }
 
-TEST_F(ItemEditingTest, ANewIconKeepsTheCommandLineAndTheItemsPlace) {
-    const std::string a = program("a", "-x --y"), b = program("b");
-    start_category(a + b);
-    fake.files.make_directory(run_dir() + "\\temp");
-    const std::string chosen = run_dir() + "\\pictures\\new.ico";
-    fake.shell.indexed_icons[{chosen, 0}] = drawn_icon();
-    select("a");
-    fake.dialogs.files_chosen = {chosen};
+// A picture as the shell loads it; its thumbnail is filled with its first pixel.
+image::Pixels picture_of(std::uint32_t argb) {
+    image::Pixels p;
+    p.width = p.height = 4;
+    p.argb.assign(16, argb);
+    return p;
+}
 
-    change_item_icon(catalogue_context());
+// The thumbnail file a dropped picture of that colour gets.
+std::string thumbnail_file(std::uint32_t argb) {
+    image::Pixels p;
+    p.width = p.height = 256;
+    p.argb.assign(256u * 256u, argb);
+    return bitmap_file_bytes(p);
+}
 
-    ASSERT_EQ(fake.shell.written.size(), 1u);
-    EXPECT_EQ(fake.shell.written[0].second.target, run_dir() + "\\targets\\a.exe");
-    EXPECT_EQ(fake.shell.written[0].second.arguments, "-x --y");
-    EXPECT_EQ(fake.shell.written[0].second.icon_location, chosen + ",0");
-    EXPECT_FALSE(fake.files.exists(fake.shell.written[0].first)); // the temporary shortcut is gone
-    EXPECT_EQ(ini::section_names(category_text()), (Names{"a", "b"}));
-    EXPECT_EQ(value("a", "运行参数"), "-x --y");
-    EXPECT_EQ(value("a", "图标位置"), "");
-    const std::string icon = value("a", "图标hash");
-    EXPECT_NE(icon, "a.png");
-    EXPECT_TRUE(data_exists(icon));
-    EXPECT_TRUE(data_exists("a.png")); // the previous icon file stays
-    // the section keeps its place, and "图标hash" stays its last line
-    const std::string text = category_text(), tail = "\r\n图标hash=" + icon + "\r\n" + b;
-    ASSERT_GE(text.size(), tail.size());
-    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-    EXPECT_EQ(reloads(), 1);
-    EXPECT_TRUE(messages().empty());
+// Every file of the data folder with its bytes.
+std::map<std::string, std::string> data_files(const TempFolder& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "data"))
+        found[entry.path().filename().string()] = folder.read("data/" + entry.path().filename().string());
+    return found;
+}
+
+TEST_F(ItemEditingTest, AChosenPictureOrIconBecomesTheItemsIconAndTheRestOfItsSectionStays) {
+    const std::uint32_t red = image::make_argb(200, 0, 0);
+    // As adding a shortcut with the file as its icon makes it.
+    const std::string icon_bytes = reduce_icon_bytes(encode_icon_from_pixels(drawn_icon(), 0xFFFFFF)).bytes;
+    struct Case {
+        const char* chosen; // under the run directory's "pictures"
+        bool picture;       // loads as a picture
+        bool icon;          // has an icon at index 0
+        const char* extension;
+    } cases[] = {
+        {"photo.jpg", true, false, "bmp"},
+        {"shot.PNG", true, false, "bmp"},
+        {"photo.bmp", true, true, "bmp"}, // a thumbnail even where the system would draw an icon for it
+        {"new.ico", false, true, "ico"},
+        {"NEW.ICO", true, true, "ico"}, // an icon file loads as a picture too: its icon is taken
+        {"tool.exe", false, true, "ico"},
+        {"icons.dll", false, true, "ico"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        // Keys the launcher does not know of stay where they are, before "图标hash".
+        const std::string head =
+            "[a]\r\n文件位置=" + make_target("a.exe") + "\r\n运行参数=-x --y\r\n图标位置=";
+        const std::string other = "\r\n其他=1\r\n图标hash=";
+        write_data("a.png", "IMGa");
+        const std::string b = program("b");
+        start_category(head + "C:\\old.ico,0" + other + "a.png\r\n" + b);
+        const std::string chosen = run_dir() + "\\pictures\\" + k.chosen;
+        fake.shell.pictures.clear();
+        fake.shell.indexed_icons.clear();
+        if (k.picture) fake.shell.pictures[chosen] = picture_of(red);
+        if (k.icon) fake.shell.indexed_icons[{chosen, 0}] = drawn_icon();
+        select("a");
+        fake.dialogs.files_chosen = {chosen};
+
+        change_item_icon(catalogue_context());
+
+        const std::string icon = icon_hash(fake.clock, "a") + "." + k.extension;
+        EXPECT_EQ(category_text(), head + other + icon + "\r\n" + b);
+        EXPECT_EQ(read_data(icon), k.extension == std::string("bmp") ? thumbnail_file(red) : icon_bytes);
+        EXPECT_EQ(read_data("a.png"), "IMGa"); // the previous icon file stays
+        EXPECT_EQ(item_names(), (Names{"a", "b"}));
+        EXPECT_EQ(catalogue().items.at(0).icon_file, icon);
+        EXPECT_EQ(reloads(), 1);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(fake.shell.written.empty()) << "no shortcut is made for it";
+        fake.files.remove_file(data_path(icon));
+    }
+}
+
+TEST_F(ItemEditingTest, AnIconThatCannotBeHadOrSavedLeavesTheItemAsItWasAndIsToldOnce) {
+    const std::string unsaved = save_failure_message(t::icon_unsaved, t::icon_unsaved_then);
+    // Made within the second the present icon file was: the new one would bear its name.
+    const std::string same_second = icon_hash(fake.clock, "a") + ".bmp";
+    struct Case {
+        const char* what;
+        const char* chosen;
+        std::function<void(ItemEditingTest&, const std::string& chosen)> arrange;
+        const char* icon_file; // the item's present one
+        bool told_unsaved;     // otherwise the file's missing icon is told
+    } cases[] = {
+        {"a picture that does not decode", "broken.jpg", nullptr, "a.png", false},
+        {"a library without icons", "empty.dll", nullptr, "a.png", false},
+        {"an icon file that is a picture but no icon", "odd.ico",
+         [](ItemEditingTest& t, const std::string& chosen) { t.fake.shell.pictures[chosen] = picture_of(1); },
+         "a.png", false},
+        {"a data folder that takes no files", "photo.jpg",
+         [](ItemEditingTest& t, const std::string&) { t.files.refuse_writes = true; }, "a.png", true},
+        {"a category file that takes no writes", "photo.jpg",
+         [](ItemEditingTest& t, const std::string&) { t.files.in_use = t.data_path("c.ini"); }, "a.png",
+         true},
+        {"a new icon file named as the present one", "photo.jpg", nullptr, same_second.c_str(), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        write_data(k.icon_file, "IMGa");
+        const std::string sections = "[a]\r\n文件位置=" + make_target("a.exe") +
+                                     "\r\n运行参数=-x\r\n图标位置=null\r\n图标hash=" + k.icon_file + "\r\n" +
+                                     program("b");
+        start_category(sections);
+        const std::string chosen = run_dir() + "\\pictures\\" + k.chosen;
+        fake.shell.pictures.clear();
+        fake.shell.indexed_icons.clear();
+        fake.shell.pictures[run_dir() + "\\pictures\\photo.jpg"] = picture_of(image::make_argb(0, 0, 200));
+        files.refuse_writes = false;
+        files.in_use.clear();
+        if (k.arrange) k.arrange(*this, chosen);
+        const auto before = data_files(fake.folder);
+        select("a");
+        fake.dialogs.files_chosen = {chosen};
+
+        change_item_icon(catalogue_context());
+
+        EXPECT_EQ(data_files(fake.folder), before); // the section, the icon file, and nothing new
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], k.told_unsaved ? unsaved : "获取图标失败：" + chosen);
+        EXPECT_FALSE(fake.dialogs.shown[0].window_visible); // shown in the modal manner
+        EXPECT_EQ(item_names(), (Names{"a", "b"}));
+        EXPECT_EQ(catalogue().items.at(0).icon_file, k.icon_file);
+        fake.files.remove_file(data_path(k.icon_file));
+    }
 }
 
 TEST_F(ItemEditingTest, AFolderUnderTheProgramFolderKeepsItsPortableFormWithANewIcon) {
@@ -375,9 +475,7 @@ TEST_F(ItemEditingTest, ARenamedDocumentGetsItsNewIconInItsOwnSection) {
     fake.files.write_all(run_dir() + "\\other\\notes.txt", "y");
     const std::string other = item("notes", "##APP##other\\notes.txt", "n.png");
     start_category(mine + other);
-    fake.files.make_directory(run_dir() + "\\temp");
-    fake.shell.groups[{fake.shell.system_dir + "shell32.dll", standby_icon::generic}] =
-        encode_icon_from_pixels(drawn_icon(), 0xFFFFFF);
+    fake.shell.indexed_icons[{run_dir() + "\\new.ico", 0}] = drawn_icon();
     select("我的笔记");
     fake.dialogs.files_chosen = {run_dir() + "\\new.ico"};
 

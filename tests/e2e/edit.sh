@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end under Wine: changing an item through the item menu of the real Korvane.exe.
 # "更改项目名称" renames it through the input box, "更改项目命令行" stores the typed command
-# line, "更改/自定义图标" takes an icon chosen in the real file chooser (a new icon file, the
-# command line kept), and "删除项目" removes the section and its icon file.
+# line, "更改/自定义图标" takes an icon and then a picture chosen in the real file chooser (a
+# new icon file, the command line kept), and "删除项目" removes the section and its icon file.
 # Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
 # a small program with icons of its own.
 set -uo pipefail
@@ -52,6 +52,13 @@ check "a chosen icon becomes a new icon file of the item" becomes new_icon
 check "the icon change keeps the command line" command_line_is '-x "two words"'
 check "the icon change adds no second item" test "$(category_lines | grep -c '^\[')" = 1
 check "the icon location is stored empty" test "$(category_lines | grep -c '^图标位置=$')" = 1
+item_menu 10  # 更改/自定义图标, a picture this time
+chooser=$("$wait_window" "选择图标文件" 10)
+check "the icon chooser appears again" test -n "$chooser"
+check "a picture's path is typed into the chooser" type_into_box "$chooser" "$(winepath -w "$work/green.png")"
+picture_icon() { local h; h=$(section_value 'Renamed Tool' 图标hash); [ "${h##*.}" = bmp ] && [ -s "data/$h" ]; }
+check "a chosen picture becomes the item's thumbnail icon file" becomes picture_icon
+check "the picture keeps the command line" command_line_is '-x "two words"'
 icon_file=$(section_value 'Renamed Tool' 图标hash)
 
 item_menu 13  # 删除项目

@@ -201,7 +201,12 @@ TEST_F(RefusedWritesTest, EachCommandTellsOnceKeepsTheFilesAndWhatTheUserChose) 
         {"更改/自定义图标",
          selected("a",
                   [this] {
-                      fake.dialogs.files_chosen = {outside("green.ico")};
+                      const std::string chosen = outside("green.ico");
+                      image::Pixels green;
+                      green.width = green.height = 16;
+                      green.argb.assign(16u * 16u, image::make_argb(0, 160, 0));
+                      fake.shell.indexed_icons[{chosen, 0}] = green;
+                      fake.dialogs.files_chosen = {chosen};
                       app->run_command(Command::change_item_icon);
                   }),
          {save_failure_message(edit::icon_unsaved, edit::icon_unsaved_then)},
