@@ -1,5 +1,7 @@
 #include "system/hotkey_form.h"
 
+#include <memory>
+
 #include "settings/save_failure.h"
 #include "system/hotkey.h"
 
@@ -29,12 +31,16 @@ int main_keyboard_code(int key_code) {
 
 } // namespace
 
-std::string captured_hotkey_text(const KeyPress& key) {
+HotkeyCombination captured_hotkey(const KeyPress& key) {
     int modifiers = 0;
     if (key.ctrl && key.key_code != vk_control) modifiers += 1;
     if (key.shift && key.key_code != vk_shift) modifiers += 2;
     if (key.alt && key.key_code != vk_menu) modifiers += 4;
-    return hotkey_text_of({modifiers, main_keyboard_code(key.key_code)});
+    return {modifiers, main_keyboard_code(key.key_code)};
+}
+
+std::string captured_hotkey_text(const KeyPress& key) {
+    return hotkey_text_of(captured_hotkey(key));
 }
 
 Form make_hotkey_form() {
@@ -53,11 +59,15 @@ Form make_hotkey_form() {
 
 Form open_hotkey_form(SettingsFile& settings, Dialogs& dialogs) {
     Form form = make_hotkey_form();
-    form.on_key[ui::box] = [](Form& f, const KeyPress& key) {
-        f.find(ui::box)->text = captured_hotkey_text(key);
+    // The box shows the combination in words ("Ctrl+Alt+K"); the button stores its text
+    // ("5+75"), or the box's first text when no key was pressed.
+    auto captured = std::make_shared<std::string>(form.find(ui::box)->text);
+    form.on_key[ui::box] = [captured](Form& f, const KeyPress& key) {
+        *captured = captured_hotkey_text(key);
+        f.find(ui::box)->text = hotkey_in_words(captured_hotkey(key));
     };
-    form.on_click[ui::store] = [&settings, &dialogs](Form& f) {
-        if (settings.write(settings_keys::hotkey, f.find(ui::box)->text))
+    form.on_click[ui::store] = [&settings, &dialogs, captured](Form&) {
+        if (settings.write(settings_keys::hotkey, *captured))
             dialogs.message_box(ui::stored, Buttons::ok, default_box_title);
         else
             dialogs.message_box(save_failure_message(ui::unsaved, ui::unsaved_then), Buttons::ok,

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "settings/settings_file.h"
+#include "system/hotkey_combination.h"
 
 namespace korvane {
 
@@ -28,6 +29,8 @@ inline constexpr int width = 324, height = 165;
 // not count itself), "+", the key code with the keypad's digits, minus, point and slash
 // taken as the main keyboard's.
 std::string captured_hotkey_text(const KeyPress& key);
+// The same combination.
+HotkeyCombination captured_hotkey(const KeyPress& key);
 
 // The window's controls, without handlers.
 Form make_hotkey_form();

@@ -161,15 +161,15 @@ TEST(HotkeyCapture, AKeyPressGivesModifiersAndTheMainKeyboardCode) {
         EXPECT_EQ(captured_hotkey_text(c.key), c.text) << c.text;
 }
 
-// "自定义热键": each key press replaces the box's text; the button stores whatever the box
-// holds, unchecked, and says "ok!"; the registration made at start stays.
+// "自定义热键": each key press replaces the combination, shown in words in the box; the button
+// stores it as the stored text, unchecked, and says "ok!"; the registration made at start stays.
 TEST_F(HotkeyTest, TheHotkeyWindowCapturesAndStoresTheTextForTheNextStart) {
     const int registered = probe().hotkey.registered;
     fake.forms.scripts.push_back([](Form& f) {
         EXPECT_EQ(f.find("编辑框1")->text, "*");
         f.press_key("编辑框1", {'A', true, false, false});
         f.press_key("编辑框1", {'K', true, false, true});
-        EXPECT_EQ(f.find("编辑框1")->text, "5+75");
+        EXPECT_EQ(f.find("编辑框1")->text, "Ctrl+Alt+K");
         f.click("设置热键");
     });
     app->run_command(Command::customize_hotkey);
