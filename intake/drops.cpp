@@ -16,10 +16,8 @@ namespace korvane {
 
 namespace {
 
-using Keys = ItemKeyList;
-
 // The icon file an item's keys name, in the data folder; "" when they name none of its files.
-std::string icon_file_named(const IntakeContext& c, const Keys& keys) {
+std::string icon_file_named(const IntakeContext& c, const ItemKeyList& keys) {
     for (const auto& [key, value] : keys)
         if (key == item_keys::icon_hash && is_plain_file_name(value)) return c.folder.dir() + value;
     return {};

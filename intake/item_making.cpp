@@ -22,8 +22,6 @@ namespace korvane {
 
 namespace {
 
-using Keys = ItemKeyList;
-
 constexpr const char* registry_quote = "\"";
 
 std::string trim_blanks(std::string_view s) {
@@ -358,7 +356,7 @@ ChosenIcon take_chosen_icon(IntakeContext& c, const std::string& name, const std
     if (!has_item_section(c, name) || c.files.exists(path) || !c.files.write_all(path, icon.bytes))
         return ChosenIcon::unsaved;
     // The icon came from the chosen file, not from a location remembered for the target.
-    const Keys keys{{item_keys::icon_source, ""}, {item_keys::icon_hash, icon_name}};
+    const ItemKeyList keys{{item_keys::icon_source, ""}, {item_keys::icon_hash, icon_name}};
     if (write_item_keys(c.files, c.catalogue.category_path, name, keys)) return ChosenIcon::taken;
     c.files.remove_file(path);
     return ChosenIcon::unsaved;
