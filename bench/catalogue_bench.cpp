@@ -34,6 +34,7 @@ struct QuietSystem : SystemHost {
     Size screen_size() const override { return {1280, 800}; }
     Point pointer_position() const override { return {0, 0}; }
     bool pointer_button_held() const override { return false; }
+    Size drag_threshold() const override { return {4, 4}; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
     void turn_monitor_off() override {}

@@ -70,7 +70,8 @@ class QuietSystem : public SystemHost {
     std::string temp_directory() const override { return "C:\\Temp\\"; }
     Size screen_size() const override { return {1920, 1080}; }
     Point pointer_position() const override { return {0, 0}; }
-    bool pointer_button_held() const override { return false; }
+    bool pointer_button_held() const override { return true; } // a drag may be under way
+    Size drag_threshold() const override { return {4, 4}; }
     int random(int) override { return 0; }
     void dispatch_pending_messages() override {}
     void turn_monitor_off() override {}
@@ -114,6 +115,7 @@ class BenchWindow : public MainWindow {
     Rect surface_bounds() const override { return {0, 0, rect_.width, rect_.height}; }
     void set_surface_bounds(const Rect&) override {}
     void focus_surface() override {}
+    void capture_pointer(bool) override {}
     std::unique_ptr<Canvas> make_canvas() override { return nullptr; }
     ImageLoader& images() override { return images_; }
     void set_cursor(CursorShape) override {}

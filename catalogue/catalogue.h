@@ -151,6 +151,10 @@ class CatalogueOperations : public GridPictures {
     virtual void select_item(int index) = 0;
     virtual void set_swap_partner(const std::string& name) = 0;
     virtual void swap_items() = 0;
+    // An item dragged to another place: right before the item `before` ("" = last), or to
+    // the end of another category.
+    virtual void move_item_before(const std::string& name, const std::string& before) = 0;
+    virtual void move_item_to_category(const std::string& name, const std::string& category) = 0;
     virtual void reload_items() = 0;
     virtual void reload_items_quietly() = 0;
     virtual void relayout_items() = 0;

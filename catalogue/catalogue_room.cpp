@@ -30,6 +30,12 @@ void CatalogueRoom::swap_items() {
     korvane::swap_items(c_);
 }
 
+void CatalogueRoom::move_item_before(const std::string& name, const std::string& before) {
+    korvane::move_item_before(c_, name, before);
+}
+void CatalogueRoom::move_item_to_category(const std::string& name, const std::string& category) {
+    korvane::move_item_to_category(c_, name, category);
+}
 void CatalogueRoom::reload_items() {
     korvane::reload_items(c_);
 }

@@ -13,6 +13,8 @@ class CatalogueRoom final : public CatalogueOperations {
     void select_item(int index) override;
     void set_swap_partner(const std::string& name) override;
     void swap_items() override;
+    void move_item_before(const std::string& name, const std::string& before) override;
+    void move_item_to_category(const std::string& name, const std::string& category) override;
     void reload_items() override;
     void reload_items_quietly() override;
     void relayout_items() override;

@@ -10,7 +10,11 @@ constexpr std::string_view line_break = "\r\n";
 } // namespace
 
 std::optional<std::string> read_category_text(const CatalogueContext& c) {
-    auto bytes = c.files.read_all(c.catalogue.category_path, max_ini_file_bytes);
+    return read_category_text(c, c.catalogue.category_path);
+}
+
+std::optional<std::string> read_category_text(const CatalogueContext& c, const std::string& path) {
+    auto bytes = c.files.read_all(path, max_ini_file_bytes);
     if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
     return bytes;
 }

@@ -12,6 +12,8 @@ namespace korvane {
 // The category file as text; nothing when it cannot be read or holds a zero byte, since the
 // bytes after that byte would be lost on writing the text back.
 std::optional<std::string> read_category_text(const CatalogueContext& c);
+// The same for the category file at path.
+std::optional<std::string> read_category_text(const CatalogueContext& c, const std::string& path);
 
 // 1-based position of the header "[name]" standing on a line of its own, or -1. A header
 // text that appears inside a value, or glued to the end of a longer name, is not a header.

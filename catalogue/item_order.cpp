@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/categories.h"
 #include "catalogue/category_text.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
@@ -95,6 +96,30 @@ Outcome swap_in(std::string& file, const std::string& name, const std::string& p
     return Outcome::rewritten;
 }
 
+Outcome move_before_in(std::string& file, const std::string& name, const std::string& before) {
+    if (name == before) return Outcome::unchanged;
+    const auto unit = item_section_unit(file, name);
+    if (!unit) return Outcome::unexpected;
+    std::string moved;
+    if (before.empty()) {
+        moved = without(file, *unit) + *unit;
+    } else {
+        const auto next = item_section_unit(file, before);
+        if (!next) return Outcome::unexpected;
+        moved = text::replace_all(without(file, *unit), *next, *unit + *next);
+    }
+    if (moved == file) return Outcome::unchanged;
+    file = std::move(moved);
+    return Outcome::rewritten;
+}
+
+bool has_item_named(const std::string& file, const std::string& name) {
+    // The profile functions find sections without regard to case.
+    for (const std::string& section : ini::section_names(file))
+        if (text::equals_nocase(section, name)) return true;
+    return false;
+}
+
 // Reads the category file, lets rewrite change its text and writes it back whole. A move only
 // reorders units, so a text whose length changed met duplicate units and is not written.
 void change_category_file(CatalogueContext& c, const Rewrite& rewrite) {
@@ -146,6 +171,51 @@ void move_item_first(CatalogueContext& c) {
 }
 void move_item_last(CatalogueContext& c) {
     move_selected(c, move_last_in);
+}
+
+void move_item_before(CatalogueContext& c, const std::string& name, const std::string& before) {
+    change_category_file(c, [&](std::string& file) { return move_before_in(file, name, before); });
+    Catalogue& s = c.catalogue;
+    for (std::size_t i = 0; i < s.items.size(); ++i)
+        if (s.items[i].name == name) s.selected_item = static_cast<int>(i) + 1;
+}
+
+void move_item_to_category(CatalogueContext& c, const std::string& name, const std::string& category) {
+    const std::string from = c.catalogue.category_path;
+    const std::string to = c.folder.dir() + category + category_file_extension;
+    if (from.empty() || text::equals_nocase(from, to)) return;
+    const std::optional<std::string> source = read_category_text(c, from);
+    const std::optional<std::string> destination = read_category_text(c, to);
+    const auto unit = source ? item_section_unit(*source, name) : std::nullopt;
+    if (!source || !destination || !unit) {
+        c.boxes.message_box(item_order_text::unexpected_form);
+        return;
+    }
+    if (has_item_named(*destination, name)) {
+        c.boxes.message_box(name + item_order_text::name_conflict_suffix);
+        return;
+    }
+    const std::string left = without(*source, *unit);
+    // A unit found twice would take its twin along.
+    if (left.size() + unit->size() != source->size()) {
+        c.boxes.message_box(item_order_text::unexpected_form);
+        return;
+    }
+    std::string joined = *destination;
+    if (!joined.empty() && (joined.size() < 2 || joined.compare(joined.size() - 2, 2, "\r\n") != 0))
+        joined += "\r\n";
+    joined += *unit;
+    // The item is written into its new category first: whatever fails after, it is never in
+    // neither file.
+    bool written = c.files.write_all(to, joined);
+    if (written && !c.files.write_all(from, left)) {
+        written = false;
+        // Undone; should that be refused too, the item stands in both files.
+        (void)c.files.write_all(to, *destination);
+    }
+    if (!written) c.boxes.message_box(item_order_text::write_failed);
+    if (written) c.catalogue.selected_item = no_selection;
+    reload_items(c);
 }
 
 void swap_items(CatalogueContext& c) {

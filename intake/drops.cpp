@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/categories.h"
 #include "catalogue/items.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -75,11 +76,12 @@ void write_batch(IntakeContext& c, DropBatch& batch, bool last) {
     }
 }
 
-void begin_drop(IntakeContext& c, int count) {
+void begin_drop(IntakeContext& c, int count, const std::string& into) {
     Intake& s = c.intake;
     RunningDrop drop;
     drop.count = count;
-    const std::string& path = c.catalogue.category_path;
+    const std::string path =
+        into.empty() ? c.catalogue.category_path : c.folder.dir() + into + category_file_extension;
     if (path.empty()) {
         // With no category open there is no file to add to: said once per drop.
         c.boxes.message_box(intake_text::no_category);
@@ -180,7 +182,8 @@ void repair_drop_target(IntakeContext& c) {
     c.drop_target.install_drop_target();
 }
 
-void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file) {
+void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file,
+                     const std::string& into) {
     Intake& s = c.intake;
     // Drops left open by a last file that failed before it could end them are ended first.
     const bool left_open = index == 1 && s.calls_running == 0 && !s.drops.empty();
@@ -188,7 +191,7 @@ void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& 
     if (left_open)
         while (!s.drops.empty())
             end_drop(c);
-    if (index == 1 || s.drops.empty()) begin_drop(c, count);
+    if (index == 1 || s.drops.empty()) begin_drop(c, count, into);
     const bool last = index >= count;
     try {
         // Drops that arrive meanwhile (in a box this file brings up) come and go within the call.

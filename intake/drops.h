@@ -33,8 +33,10 @@ void repair_drop_target(IntakeContext& c);
 // category file names them (an item whose icon file was refused is left out, and counted with
 // the drop's refusals). The top bar counts the files at every batch; the items reload at a batch
 // while new ones land in sight (at most every drop_reload_ms), and after the last file, when
-// files the data folder refused are told of, once for the whole drop.
-void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file);
+// files the data folder refused are told of, once for the whole drop. A drop `into` a category
+// named (dropped on its tab) goes there rather than into the open one.
+void on_dropped_file(IntakeContext& c, int count, int index, const DroppedFile& file,
+                     const std::string& into = {});
 inline constexpr std::size_t drop_batch_items = 100;
 inline constexpr std::uint32_t drop_batch_ms = 250;
 inline constexpr std::uint32_t drop_dispatch_ms = 20;

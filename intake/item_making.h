@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/item_order.h"
 #include "intake/intake.h"
 
 namespace korvane {
 
 namespace intake_text {
-inline constexpr const char* name_conflict_suffix = " 项目名称冲突！请重试。";
+// The same message as an item dragged into a category that has its name.
+inline constexpr const char* name_conflict_suffix = item_order_text::name_conflict_suffix;
 inline constexpr const char* icon_failed = "获取图标失败：";
 inline constexpr const char* no_category = "请先选中一个类别！";
 // A dropped file whose name the launcher cannot keep (no GBK form, not even a short one).

@@ -15,6 +15,7 @@
 #include "reminders/reminder_window.h"
 #include "settings/leftover_files.h"
 #include "window/frame.h"
+#include "window/item_drag.h"
 #include "window/painting.h"
 #include "window/pointer.h"
 #include "window/typing.h"
@@ -456,6 +457,9 @@ void Launcher::on_surface_double_click(int, int, int) {
 void Launcher::on_surface_focus_lost() {
     korvane::on_surface_focus_lost(window_context);
 }
+void Launcher::on_surface_capture_lost() {
+    cancel_item_drag(window_context);
+}
 void Launcher::on_surface_text(const std::string& text) {
     korvane::on_surface_text(window_context, text);
 }
@@ -473,7 +477,11 @@ void Launcher::on_window_left_up(int x, int y) {
 }
 
 void Launcher::on_file_dropped(int count, int index, const DroppedFile& file) {
-    on_dropped_file(intake_context, count, index, file);
+    // Files dropped on a tab go into that tab's category, which opens once they are in.
+    const std::string into = category_under(window_context, file.at);
+    on_dropped_file(intake_context, count, index, file, into);
+    if (index >= count && !into.empty() && intake.drops.empty() && !docking.dialog_active)
+        open_category_named(window_context, into);
 }
 void Launcher::on_preview_entry_opened(const std::string& entry) {
     open_preview_entry(launch_context, entry);

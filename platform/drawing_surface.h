@@ -16,6 +16,9 @@ class DrawingSurface {
     virtual Rect surface_bounds() const = 0; // in window coordinates
     virtual void set_surface_bounds(const Rect& r) = 0;
     virtual void focus_surface() = 0;
+    // While on, every pointer event comes to the surface, wherever the pointer is; a capture
+    // taken away by the system is reported (on_surface_capture_lost).
+    virtual void capture_pointer(bool on) = 0;
     virtual std::unique_ptr<Canvas> make_canvas() = 0; // an off-screen copy of the surface
     virtual ImageLoader& images() = 0;
 };

@@ -2,6 +2,8 @@
 // Files dropped from the shell onto the drawing surface.
 #include <string>
 
+#include "core/values.h"
+
 namespace korvane {
 
 // A file dropped on the drawing surface. The path reaches the file; where the file's long
@@ -10,6 +12,7 @@ namespace korvane {
 struct DroppedFile {
     std::string path;
     std::string file_name; // the last element of the long path
+    Point at;              // where the drop landed, in surface coordinates
 };
 
 class DropTarget {

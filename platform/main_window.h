@@ -45,6 +45,9 @@ class MainWindowEvents {
     virtual void on_surface_wheel(int notches, int keys) = 0; // up is positive
     virtual void on_surface_double_click(int x, int y, int keys) = 0;
     virtual void on_surface_focus_lost() = 0;
+    // The surface's pointer capture went to another window, or ended without the launcher
+    // letting it go.
+    virtual void on_surface_capture_lost() = 0;
     // Keys on the focused surface: printable text typed, or committed by an input method
     // (GBK; control characters never come here), and the keys above. An Enter that only
     // confirms an input method's composition stays with the input method.

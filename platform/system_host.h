@@ -16,6 +16,8 @@ class SystemHost {
     virtual Point pointer_position() const = 0;
     // Whether a mouse button is held down right now (a drag or a press under way).
     virtual bool pointer_button_held() const = 0;
+    // How far the pointer must move with a button held before the press becomes a drag.
+    virtual Size drag_threshold() const = 0;
     virtual int random(int below) = 0; // 0 <= n < below
     virtual void dispatch_pending_messages() = 0;
     // Asks every top-level window to turn the monitor off; waits at most a second for them.

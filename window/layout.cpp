@@ -160,6 +160,24 @@ bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool ver
     return true;
 }
 
+Corners insertion_mark(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int before) {
+    const int count = static_cast<int>(catalogue.items.size());
+    if (before < 1 || before > count + 1 || count == 0) return {};
+    const bool at_end = before > count;
+    Zone z;
+    if (!item_zone(catalogue, pointer, vertical, at_end ? count : before, z)) return {};
+    constexpr int inset = 2, half = insertion_mark_thickness / 2;
+    if (vertical) {
+        const long long y = at_end ? static_cast<long long>(z.y) + z.reach_y : z.y;
+        return {z.x + inset, clamp_to_int(y - half),
+                clamp_to_int(static_cast<long long>(z.x) + z.reach_x - inset),
+                clamp_to_int(y - half + insertion_mark_thickness)};
+    }
+    const long long x = at_end ? static_cast<long long>(z.x) + z.reach_x : z.x;
+    return {clamp_to_int(x - half), z.y + inset, clamp_to_int(x - half + insertion_mark_thickness),
+            clamp_to_int(static_cast<long long>(z.y) + z.reach_y - inset)};
+}
+
 int step_in_grid(const Catalogue& grid, int selected, GridStep step, bool vertical) {
     const int count = static_cast<int>(grid.items.size());
     if (count == 0) return -1;

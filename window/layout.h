@@ -72,6 +72,12 @@ bool item_in_sight(const Catalogue& catalogue, const PointerState& pointer, bool
 // The place of item i as a zone, when it is painted at all.
 bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone);
 
+// The mark of a dragged item's landing place right before item `before` (1-based; one past the
+// last item marks the end): a bar across the reading direction at the leading edge of that
+// item's cell, or at the trailing edge of the last one. All zero when that edge is scrolled away.
+Corners insertion_mark(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int before);
+inline constexpr int insertion_mark_thickness = 3;
+
 // Arrow keys: the selection (1-based) moves by one cell of the grid's items and stays at the
 // grid's ends; with none, the first item is selected. The selection afterwards; -1 for an
 // empty grid.

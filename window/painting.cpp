@@ -225,6 +225,30 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
     paint_search_marks(wc, back);
 }
 
+// While an item is dragged: a red bar where it will land in the grid, or a red frame round
+// the tab it will move to.
+void paint_drag_marks(const WindowContext& wc, Canvas& back) {
+    const ItemDrag& d = wc.pointer.drag;
+    if (d.phase != ItemDragPhase::dragging) return;
+    const Catalogue& s = wc.catalogue;
+    if (d.spot.before > 0) {
+        const Corners r = insertion_mark(s, wc.pointer, wc.options.vertical(), d.spot.before);
+        if (r.right > r.left) {
+            back.set_pen_width(0);
+            fill_rectangle(back, pure_red, r);
+        }
+    }
+    if (d.spot.tab > 0 && d.spot.tab <= static_cast<int>(s.tabs.size())) {
+        const Corners r = tab_painted(s.tabs[static_cast<size_t>(d.spot.tab - 1)]);
+        constexpr int w = 2;
+        back.set_pen_width(0);
+        fill_rectangle(back, pure_red, {r.left, r.top, r.right, r.top + w});
+        fill_rectangle(back, pure_red, {r.left, r.bottom - w, r.right, r.bottom});
+        fill_rectangle(back, pure_red, {r.left, r.top, r.left + w, r.bottom});
+        fill_rectangle(back, pure_red, {r.right - w, r.top, r.right, r.bottom});
+    }
+}
+
 // --- the painter over a background picture ------------------------------------------------------
 
 // Text with a dark outline, readable on any picture: black one pixel to each side, then the
@@ -413,6 +437,7 @@ void paint_over_background(WindowContext& w, int selected) {
     paint_top_bar_over_picture(w, back, size.width);
     paint_items_over_picture(w, back, selected, size);
     paint_tab_names_over_picture(w, back);
+    paint_drag_marks(w, back);
     back.copy_to(w.surface.drawing_surface());
 }
 
@@ -428,6 +453,7 @@ void paint_plain(WindowContext& w, int selected) {
     paint_top_bar(w, back, size.width);
     paint_items(w, back, selected, size);
     paint_tabs(w, back);
+    paint_drag_marks(w, back);
     back.copy_to(w.surface.drawing_surface());
 }
 

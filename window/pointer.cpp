@@ -18,6 +18,7 @@
 #include "platform/main_window.h"
 #include "window/docking.h"
 #include "window/frame.h"
+#include "window/item_drag.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/typing.h"
@@ -201,8 +202,14 @@ void hide_window(WindowContext& c) {
 
 void forget_pointer_state(WindowContext& c) {
     PointerState& s = c.pointer;
+    cancel_item_drag(c);
     s.resizing = false;
     s.resize_edge = BorderZone::none;
+    forget_hover(c);
+}
+
+void forget_hover(WindowContext& c) {
+    PointerState& s = c.pointer;
     s.hover_item = -1;
     if (!s.swap_hint_on) return;
     c.hint.hide_hint(); // the partner named last stays, as when the pointer leaves
@@ -230,6 +237,10 @@ int item_at(const WindowContext& c, int x, int y) {
             return i;
     }
     return -1;
+}
+
+int tab_under(const WindowContext& c, int x, int y) {
+    return tab_at(c, x, y, tab_click_zone);
 }
 
 void find_border_zone(WindowContext& c, int x, int y) {
@@ -307,18 +318,11 @@ void hide_swap_hint(WindowContext& c) {
     c.catalogue_ops.set_swap_partner("");
 }
 
-void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
-    Rect surface = surface_rect(c);
-    find_border_zone(c, x + surface.x, y + surface.y);
-    if (update_hover(c, x, y)) return;
-    // Items found in several categories cannot trade places.
-    if (keys == key_ctrl && !searching(c.search))
-        show_swap_hint(c, x, y);
-    else
-        hide_swap_hint(c);
-}
+namespace {
 
-void on_surface_left_down(WindowContext& c, int x, int y, int keys) {
+// A press that is no item's drag: a Ctrl press swaps, then the system moves or sizes the
+// window until the button is up, and the press is acted on.
+void press(WindowContext& c, int x, int y, int keys) {
     if (keys == key_ctrl && !searching(c.search)) {
         c.pointer.swap_hint_on = true;
         c.catalogue_ops.swap_items();
@@ -331,21 +335,48 @@ void on_surface_left_down(WindowContext& c, int x, int y, int keys) {
     act_on_left_press(c, x, y);
 }
 
+} // namespace
+
+void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
+    if (item_drag_moved(c, x, y)) return;
+    Rect surface = surface_rect(c);
+    find_border_zone(c, x + surface.x, y + surface.y);
+    if (update_hover(c, x, y)) return;
+    // Items found in several categories cannot trade places.
+    if (keys == key_ctrl && !searching(c.search))
+        show_swap_hint(c, x, y);
+    else
+        hide_swap_hint(c);
+}
+
+void on_surface_left_down(WindowContext& c, int x, int y, int keys) {
+    // A press on an item may become a drag of the item; a Ctrl press keeps its swap.
+    if (keys != key_ctrl && begin_item_press(c, x, y)) {
+        c.pointer.swap_hint_on = false;
+        return;
+    }
+    press(c, x, y, keys);
+}
+
 void on_surface_left_up(WindowContext& c, int x, int y) {
     Rect surface = surface_rect(c);
     c.pointer.pointer_x = x + surface.x;
     c.pointer.pointer_y = y + surface.y;
+    const ItemDrag held = c.pointer.drag;
+    if (finish_item_drag(c, x, y)) return;
+    if (held.phase == ItemDragPhase::pressed) act_on_left_press(c, held.press_x, held.press_y);
 }
 
 void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
+    cancel_item_drag(c);
     if (tab_at(c, x, y, tab_menu_zone)) {
-        on_surface_left_down(c, x, y, keys);
+        press(c, x, y, keys);
         c.commands.pop_up(PopupMenu::category);
         return;
     }
     Rect surface = surface_rect(c);
     if (!point_in_zone(x, y, items_area_zone(c.catalogue, surface.width, surface.height))) return;
-    on_surface_left_down(c, x, y, keys);
+    press(c, x, y, keys);
     int item = item_at(c, x, y);
     if (searching(c.search) && item != -1) {
         select_found_in_its_category(c, item);

@@ -22,14 +22,18 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
 TopBarButton top_bar_button_at(int x, int y, int surface_width);
 // The first item drawn at the surface point (1-based), -1 when none.
 int item_at(const WindowContext& c, int x, int y);
+// The tab (1-based) whose click zone holds the surface point, 0 when none.
+int tab_under(const WindowContext& c, int x, int y);
 
 void find_border_zone(WindowContext& c, int x, int y);     // window coordinates
 void start_move_or_resize(WindowContext& c, int x, int y); // window coordinates
 void hide_swap_hint(WindowContext& c);
 // What the hide button does: the window goes out of sight, neither minimised nor maximised.
 void hide_window(WindowContext& c);
-// The window went out of sight: no press, resize, hover or swap hint outlives it.
+// The window went out of sight: no press, drag, resize, hover or swap hint outlives it.
 void forget_pointer_state(WindowContext& c);
+// The hovered item and the swap hint go (an item drag begins).
+void forget_hover(WindowContext& c);
 
 // The pointer events of the drawing surface (surface coordinates) and of the bare window
 // (window coordinates).

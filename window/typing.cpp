@@ -6,6 +6,7 @@
 #include "core/sounds.h"
 #include "launch/launching.h"
 #include "window/frame.h"
+#include "window/item_drag.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"
@@ -76,6 +77,7 @@ void on_surface_text(WindowContext& c, const std::string& text) {
 }
 
 void on_surface_key(WindowContext& c, SurfaceKey key) {
+    if (key == SurfaceKey::escape && cancel_item_drag(c)) return; // Esc ends a drag, and only that
     switch (key) {
     case SurfaceKey::left:
         move_selection(c, GridStep::left);

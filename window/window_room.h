@@ -67,7 +67,30 @@ class Painter : public TabTextMeasure {
 // The border zone under the pointer: where a press resizes the borderless window.
 enum class BorderZone { none, right, left, top, bottom, bottom_right };
 
-// The pointer on the window: the last press, the resize zone, the swap hint, scrolling.
+// Where a dragged item would land if let go now: right before item `before` (1-based; one past
+// the last item for the end) of the open category, or in the category of tab `tab` (1-based).
+// Both 0: nowhere, or where it stands already.
+struct DropSpot {
+    int before = 0;
+    int tab = 0;
+    friend bool operator==(const DropSpot& a, const DropSpot& b) {
+        return a.before == b.before && a.tab == b.tab;
+    }
+    friend bool operator!=(const DropSpot& a, const DropSpot& b) { return !(a == b); }
+};
+
+// An item pressed with the left button: a click when the button comes up where it went down,
+// a drag once the pointer has moved past the system's drag distance.
+enum class ItemDragPhase { none, pressed, dragging };
+struct ItemDrag {
+    ItemDragPhase phase = ItemDragPhase::none;
+    int item = -1;                // 1-based, in the open category
+    int press_x = 0, press_y = 0; // surface coordinates
+    DropSpot spot;
+};
+
+// The pointer on the window: the last press, the resize zone, the swap hint, scrolling, an
+// item dragged.
 struct PointerState {
     int pointer_x = 0, pointer_y = 0;
     BorderZone resize_edge = BorderZone::none;
@@ -76,6 +99,7 @@ struct PointerState {
     bool swap_hint_on = false;
     int scroll_offset = 0; // lines scrolled: 0 or negative
     int last_scroll_offset = 0;
+    ItemDrag drag;
 };
 
 // The menus of the window's top bar and its right clicks.

@@ -87,6 +87,8 @@ std::optional<DroppedFile> name_dropped_file(const std::wstring& long_path) {
 
 std::vector<DroppedFile> dropped_files(HDROP drop) {
     std::vector<DroppedFile> files;
+    POINT at{};
+    DragQueryPoint(drop, &at); // in the client area of the window dropped on: the surface
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         // Asked for its length first, a name of any length arrives whole.
@@ -96,7 +98,10 @@ std::vector<DroppedFile> dropped_files(HDROP drop) {
         const UINT copied = DragQueryFileW(drop, i, name.data(), length + 1);
         name.resize(copied);
         if (name.empty()) continue;
-        if (auto file = name_dropped_file(name)) files.push_back(std::move(*file));
+        if (auto file = name_dropped_file(name)) {
+            file->at = {at.x, at.y};
+            files.push_back(std::move(*file));
+        }
     }
     return files;
 }

@@ -309,6 +309,9 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_KILLFOCUS:
         events_->on_surface_focus_lost();
         return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lp) != hwnd) events_->on_surface_capture_lost();
+        return 0;
     case WM_KEYDOWN:
         if (auto key = surface_key(wp)) {
             events_->on_surface_key(*key);
@@ -394,6 +397,14 @@ void Win32MainWindow::set_surface_bounds(const Rect& r) {
 
 // Before the window first shows, focusing it would activate a window not yet shown (under Wine
 // a round of activation messages that holds up the first frame); its showing gives the focus.
+void Win32MainWindow::capture_pointer(bool on) {
+    if (!surface_) return;
+    if (on)
+        SetCapture(surface_);
+    else if (GetCapture() == surface_)
+        ReleaseCapture();
+}
+
 void Win32MainWindow::focus_surface() {
     if (!surface_) return;
     if (!first_shown_) {

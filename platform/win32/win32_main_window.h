@@ -57,6 +57,7 @@ class Win32MainWindow : public MainWindow {
     Rect surface_bounds() const override;
     void set_surface_bounds(const Rect& r) override;
     void focus_surface() override;
+    void capture_pointer(bool on) override;
     std::unique_ptr<Canvas> make_canvas() override;
     ImageLoader& images() override { return images_; }
     void set_cursor(CursorShape shape) override;

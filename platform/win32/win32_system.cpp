@@ -82,6 +82,10 @@ bool Win32System::pointer_button_held() const {
     return false;
 }
 
+Size Win32System::drag_threshold() const {
+    return {GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG)};
+}
+
 int Win32System::random(int below) {
     if (below <= 1) return 0;
     return std::uniform_int_distribution<int>(0, below - 1)(random_);

@@ -15,6 +15,7 @@ class Win32System : public SystemHost {
     Size screen_size() const override;
     Point pointer_position() const override;
     bool pointer_button_held() const override;
+    Size drag_threshold() const override;
     int random(int below) override;
     void dispatch_pending_messages() override;
     void turn_monitor_off() override;

@@ -238,4 +238,102 @@ TEST(TextBetween, FindsTheTextAfterTheFirstOpeningUpToTheNextClosing) {
     }
 }
 
+TEST_F(ItemOrderTest, AnItemMovedBeforeAnotherLandsRightThereAndStaysSelected) {
+    struct Case {
+        const char* what;
+        int moved;          // 0-based among the four
+        const char* before; // "" = the end
+        std::vector<int> order;
+    } cases[] = {
+        {"last before the first", 3, "甲", {3, 0, 1, 2}},
+        {"first before the third", 0, "長", {1, 0, 2, 3}},
+        {"second to the end", 1, "", {0, 2, 3, 1}},
+        {"before itself stays", 2, "長", {0, 1, 2, 3}},
+        {"before the item after it stays", 1, "長", {0, 1, 2, 3}},
+        {"the last to the end stays", 3, "", {0, 1, 2, 3}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Names names{first, tricky, long_name, backslash_name};
+        std::vector<std::string> units;
+        for (const auto& name : names)
+            units.push_back(unit(name));
+        app.reset();
+        start_category(units[0] + units[1] + units[2] + units[3]);
+        const std::string moved = names[static_cast<size_t>(k.moved)];
+
+        move_item_before(catalogue_context(), moved, k.before);
+
+        std::string expected;
+        for (int i : k.order)
+            expected += units[static_cast<size_t>(i)];
+        EXPECT_EQ(category_text(), expected);
+        ASSERT_GE(catalogue().selected_item, 1);
+        EXPECT_EQ(item_names().at(static_cast<size_t>(catalogue().selected_item - 1)), moved);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+// Category "c" open with `sections`, and category "d" holding `other`.
+struct CategoryMoveTest : ItemOrderTest {
+    void start_two(const std::string& sections, const std::string& other) {
+        write_data("d.ini", other);
+        start_category(sections);
+        fake.dialogs.shown.clear();
+    }
+    std::string other_text() const { return read_data("d.ini"); }
+};
+
+TEST_F(CategoryMoveTest, TheSectionGoesToTheEndOfTheOtherFileWithItsKeysAndIconFile) {
+    const std::string a = unit("a"), b = unit("b"), x = unit("x");
+    const std::string b_with_key = with_item_keys(b, "b", {{"新的键", "1"}});
+    start_two(a + b_with_key, x);
+    const std::string icon = read_data("t2.png");
+
+    move_item_to_category(catalogue_context(), "b", "d");
+
+    EXPECT_EQ(category_text(), a);
+    EXPECT_EQ(other_text(), x + b_with_key);
+    EXPECT_EQ(read_data("t2.png"), icon) << "the icon file stays";
+    EXPECT_EQ(item_names(), Names{"a"});
+    EXPECT_TRUE(messages().empty());
+
+    // A file ending without a line break gets one before the section that joins it.
+    write_data("d.ini", "[y]\r\n文件位置=y");
+    move_item_to_category(catalogue_context(), "a", "d");
+    EXPECT_EQ(other_text(), "[y]\r\n文件位置=y\r\n" + a);
+    EXPECT_EQ(category_text(), "");
+}
+
+TEST_F(CategoryMoveTest, ANameTakenThereOrAWriteRefusedChangesNeitherFile) {
+    const std::string a = unit("a"), b = unit("b"), taken = unit("B");
+    struct Case {
+        const char* what;
+        std::string other;
+        std::string refused; // a file that refuses writes
+        std::string message;
+    } cases[] = {
+        {"the name taken, in another case", taken, "",
+         "b" + std::string(item_order_text::name_conflict_suffix)},
+        {"the other file refuses the write", a, "d.ini", item_order_text::write_failed},
+        {"the open file refuses the write: the other is put back", a, "c.ini", item_order_text::write_failed},
+        {"the other file holds a zero byte", std::string("[q]\r\n\0", 6), "",
+         item_order_text::unexpected_form},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        app.reset();
+        files.in_use.clear();
+        start_two(a + b, k.other);
+        if (!k.refused.empty()) files.in_use = data_path(k.refused);
+
+        move_item_to_category(catalogue_context(), "b", "d");
+
+        EXPECT_EQ(category_text(), a + b);
+        EXPECT_EQ(other_text(), k.other);
+        EXPECT_EQ(messages(), Names{k.message});
+    }
+    files.in_use.clear();
+}
+
 } // namespace

@@ -122,6 +122,7 @@ class FakeSystem : public SystemHost {
     Size screen_size() const override { return screen; }
     bool button_held = false;
     bool pointer_button_held() const override { return button_held; }
+    Size drag_threshold() const override { return {4, 4}; } // the system's usual distance
     Point pointer_position() const override {
         ++pointer_queries;
         return pointer;
@@ -258,6 +259,8 @@ class FakeWindow : public MainWindow {
     Rect surface_bounds() const override { return surface_rect; }
     void set_surface_bounds(const Rect& r) override { surface_rect = r; }
     void focus_surface() override { ++surface_focused; }
+    bool pointer_captured = false;
+    void capture_pointer(bool on) override { pointer_captured = on; }
     std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<RecordingCanvas>(); }
     ImageLoader& images() override { return image_loader; }
     void set_cursor(CursorShape shape) override { cursor = shape; }

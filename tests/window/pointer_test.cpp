@@ -44,6 +44,12 @@ struct PointerFixture : LauncherFixture {
     int item_x(int) const { return probe().catalogue.items_left + 12 + 20; }
     int item_y(int i) const { return 26 + (i - 1) * cell_h + 20; }
 
+    // A left click: the press, then the button up where it went down.
+    void click(int x, int y) {
+        app->on_surface_left_down(x, y, 0);
+        app->on_surface_left_up(x, y, 0);
+    }
+
     int frames() const { return fake.window.surface.copies_received; }
     PointerState& pointer() { return probe().pointer; }
     std::vector<Color> tab_back_colors() const {
@@ -111,12 +117,19 @@ TEST_F(PointerFixture, FirstMoveOutsideTheButtonsTurnsTheStartingHoverIntoNone) 
 
 // --- presses -------------------------------------------------------------------------------------
 
-TEST_F(PointerFixture, EveryPressLetsTheSystemMoveTheWindowFirst) {
-    app->on_surface_left_down(item_x(1), item_y(1), 0);
+TEST_F(PointerFixture, APressBesideTheItemsLetsTheSystemMoveTheWindowFirst) {
+    app->on_surface_left_down(item_x(1), item_y(3) + cell_h + 20, 0); // the empty grid
     ASSERT_EQ(fake.window.drags.size(), 1u);
     EXPECT_EQ(fake.window.drags[0], DragZone::move);
     EXPECT_FALSE(pointer().resizing);
     EXPECT_EQ(fake.window.rect, (Rect{50, 50, 318, 294})) << "a press without movement leaves the window";
+
+    // A press on an item holds the pointer for a drag of the item: the window stays.
+    app->on_surface_left_down(item_x(1), item_y(1), 0);
+    EXPECT_EQ(fake.window.drags.size(), 1u);
+    EXPECT_TRUE(fake.window.pointer_captured);
+    app->on_surface_left_up(item_x(1), item_y(1), 0);
+    EXPECT_FALSE(fake.window.pointer_captured);
 }
 
 TEST_F(PointerFixture, CloseAsksWhetherToExitWithTheWindowOutOfTheWay) {
@@ -175,13 +188,15 @@ TEST_F(PointerFixture, TabClickRecoloursTheTabsAndResetsTheScroll) {
 TEST_F(PointerFixture, ItemClickSelectsWithOneClickSound) {
     int before = frames();
     app->on_surface_left_down(item_x(2), item_y(2), 0);
+    EXPECT_EQ(catalogue().selected_item, 0) << "a press is a click once the button is up";
+    app->on_surface_left_up(item_x(2), item_y(2), 0);
     EXPECT_EQ(catalogue().selected_item, 2);
     EXPECT_GT(frames(), before);
     ASSERT_EQ(fake.sound.played.size(), 1u);
     EXPECT_EQ(fake.sound.played[0], std::string(click_sound_wave()));
 
     probe().options.sound_off = true;
-    app->on_surface_left_down(item_x(3), item_y(3), 0);
+    click(item_x(3), item_y(3));
     EXPECT_EQ(catalogue().selected_item, 3);
     EXPECT_EQ(fake.sound.played.size(), 1u) << "silent with the sound switched off";
 }
@@ -200,7 +215,7 @@ TEST_F(PointerFixture, ClickOutsideEveryItemClearsTheSelectionOnce) {
 TEST_F(PointerFixture, ScrolledAwayItemsCannotBeClicked) {
     add_items(6);
     pointer().scroll_offset = -2; // horizontal, one column: items 1 and 2 are scrolled away
-    app->on_surface_left_down(item_x(1), item_y(1), 0);
+    click(item_x(1), item_y(1));
     EXPECT_EQ(catalogue().selected_item, 3) << "the first row on view is item 3";
 }
 
