@@ -9,6 +9,7 @@
 #include "intake/recording_files.h"
 #include "settings/save_failure.h"
 #include "support/launcher_fixture.h"
+#include "window/layout.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -138,6 +139,28 @@ TEST_F(AddingTest, EachKindOfDroppedPathBecomesTheItemItsKindMakes) {
     EXPECT_EQ(keys_of("README"), target_icon);
     EXPECT_EQ(icon_file_of("README"), hash_of("README") + ".ico");
     EXPECT_EQ(item_names(), (Names{"Tools", "my.games", "编辑器", "photo", "README"}));
+}
+
+TEST_F(AddingTest, FilesDroppedOnATabGoIntoThatCategoryWhichThenOpens) {
+    write_data("d.ini", "");
+    start_category();
+    const std::string one = outside("one.txt"), two = outside("two.txt"), three = outside("three.txt");
+    Point on_d, on_c;
+    for (const Tab& tab : catalogue().tabs) {
+        const Zone z = tab_click_zone(tab);
+        (tab.name == "d" ? on_d : on_c) = {z.x + 3, z.y + 3};
+    }
+    app->on_file_dropped(2, 1, {one, "", on_d});
+    app->on_file_dropped(2, 2, {two, "", on_d});
+    EXPECT_EQ(ini::section_names(read_data("d.ini")), (Names{"one", "two"}));
+    EXPECT_EQ(read_data("c.ini"), "");
+    EXPECT_EQ(catalogue().current_category_name, "d");
+    EXPECT_EQ(item_names(), (Names{"one", "two"}));
+
+    // Dropped on the open category's tab, or on the grid, files join the open category.
+    app->on_file_dropped(1, 1, {three, "", on_d});
+    EXPECT_EQ(ini::section_names(read_data("d.ini")), (Names{"one", "two", "three"}));
+    EXPECT_EQ(messages_starting(intake_text::icon_failed).size(), messages().size()) << "no name clash";
 }
 
 TEST_F(AddingTest, AProgramSectionIsWrittenWithItsKeysInOrderAndTheIconReducedToOneImage) {
