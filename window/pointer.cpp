@@ -18,6 +18,7 @@
 #include "platform/main_window.h"
 #include "window/docking.h"
 #include "window/frame.h"
+#include "window/hover_tips.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/typing.h"
@@ -200,6 +201,7 @@ void hide_window(WindowContext& c) {
 }
 
 void forget_pointer_state(WindowContext& c) {
+    forget_tip(c);
     PointerState& s = c.pointer;
     s.resizing = false;
     s.resize_edge = BorderZone::none;
@@ -310,6 +312,7 @@ void hide_swap_hint(WindowContext& c) {
 void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
     Rect surface = surface_rect(c);
     find_border_zone(c, x + surface.x, y + surface.y);
+    follow_pointer_for_tip(c, x, y);
     if (update_hover(c, x, y)) return;
     // Items found in several categories cannot trade places.
     if (keys == key_ctrl && !searching(c.search))
