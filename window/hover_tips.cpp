@@ -42,7 +42,8 @@ TipPlace tip_place_at(const WindowContext& c, int x, int y) {
     const Catalogue& s = c.catalogue;
     if (x < tab_column_right(s)) {
         for (std::size_t i = 0; i < s.tabs.size(); ++i)
-            if (point_in_zone(x, y, tab_click_zone(s.tabs[i]))) return {TipSubject::tab, static_cast<int>(i) + 1};
+            if (point_in_zone(x, y, tab_click_zone(s.tabs[i])))
+                return {TipSubject::tab, static_cast<int>(i) + 1};
         return {};
     }
     if (int item = item_at(c, x, y); item != -1) return {TipSubject::item, item};

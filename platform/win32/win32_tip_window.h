@@ -11,8 +11,8 @@ namespace korvane::win32 {
 
 class Win32TipWindow : public TipWindow {
   public:
-    static constexpr int max_width = 480;       // longer lines wrap
-    static constexpr int below_pointer = 20;    // the tip stands clear of the arrow's tip
+    static constexpr int max_width = 480;    // longer lines wrap
+    static constexpr int below_pointer = 20; // the tip stands clear of the arrow's tip
 
     explicit Win32TipWindow(HINSTANCE instance) : instance_(instance) {}
     ~Win32TipWindow() override;

@@ -17,8 +17,9 @@ convert -size 48x48 xc:'#e74c3c' PNG32:data/tool.png
 printf '[工具]\r\n文件位置=##APP##tool.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=tool.png\r\n' | to_gbk >"data/提示.ini"
 printf '' >"data/空.ini"
 printf '[类别数据]\r\n类别=提示#@#@#空#@#@#\r\n上次打开=提示\r\n横向图标列数=1\r\n' | to_gbk >data/data.s
-echo "first" >"$outside/first.txt"
-echo "second" >"$outside/second.txt"
+# Programs with icons of their own: no icon message comes up for them.
+cp "$program" "$outside/first.exe"
+cp "$program" "$outside/second.exe"
 
 category_file=提示.ini
 section_names() { category_lines | sed -n 's/^\[\(.*\)\]$/\1/p' | tr '\n' ' '; }
@@ -52,18 +53,21 @@ if [ -n "$chooser" ]; then
     xdotool type --delay 20 -- "$(winepath -w "$outside")"
     xdotool key Return # into the folder
     sleep 1
-    xdotool type --delay 20 -- '"first.txt" "second.txt"'
+    xdotool type --delay 20 -- '"first.exe" "second.exe"'
     xdotool key Return
     check "the chooser closes" becomes is_gone "$chooser"
 fi
 both_added() { [ "$(section_names)" = "工具 first second " ]; }
 check "the files chosen become items of the open category in their order" becomes -t 15 both_added
-check "each item chosen has its icon file" bash -c '
+icons_of_chosen() {
+    local s h
     for s in first second; do
-        h=$(iconv -f gbk -t utf-8 "data/提示.ini" | tr -d "\r" | awk -v s="[$s]" "\$0 == s {on = 1; next} /^\[/ {on = 0} on && index(\$0, \"图标hash=\") == 1 {print substr(\$0, 10)}")
-        [ -n "$h" ] && [ -s "data/$h" ] || exit 1
-    done'
-target_of_first() { [ "$(section_value first 文件位置)" = "$(winepath -w "$outside/first.txt")" ]; }
+        h=$(section_value "$s" 图标hash)
+        [ -n "$h" ] && [ -s "data/$h" ] || return 1
+    done
+}
+check "each item chosen has its icon file" icons_of_chosen
+target_of_first() { [ "$(section_value first 文件位置)" = "$(winepath -w "$outside/first.exe")" ]; }
 check "the item keeps the chosen file's path, as a drop stores it" target_of_first
 
 stop_launcher

@@ -294,14 +294,15 @@ TEST(Win32TipWindow, ShowsItsLinesBelowTheSurfacePointAndHidesWhenTold) {
     EXPECT_EQ(std::wstring(cls), TOOLTIPS_CLASSW);
     RECT r{};
     GetWindowRect(tip_window.hwnd(), &r);
-    EXPECT_EQ(r.left, 100 + 40);
-    EXPECT_EQ(r.top, 120 + 50 + Win32TipWindow::below_pointer);
+    // The tooltip's border may stand one pixel outside the place given.
+    EXPECT_NEAR(r.left, 100 + 40, 1);
+    EXPECT_NEAR(r.top, 120 + 50 + Win32TipWindow::below_pointer, 1);
     const int two_lines_high = r.bottom - r.top;
     EXPECT_NE(GetWindowLongPtrW(tip_window.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
     tip.show_tip("工具", {60, 70});
     GetWindowRect(tip_window.hwnd(), &r);
-    EXPECT_EQ(r.left, 100 + 60) << "the tip up already moves";
+    EXPECT_NEAR(r.left, 100 + 60, 1) << "the tip up already moves";
     EXPECT_LT(r.bottom - r.top, two_lines_high) << "one line is lower than two";
 
     tip.hide_tip();
