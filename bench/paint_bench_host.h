@@ -43,6 +43,9 @@ class QuietDialogs : public Dialogs {
   public:
     Answer message_box(const std::string&, Buttons, const std::string&) override { return Answer::ok; }
     std::string open_file(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::vector<DroppedFile> open_files(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
     std::optional<Color> choose_color(Color) override { return std::nullopt; }
     std::string choose_folder(const std::string&) override { return {}; }
     std::optional<std::string> input_box(const std::string&, const std::string&,
@@ -135,6 +138,9 @@ class BenchWindow : public MainWindow {
     void hide_hint() override {}
     bool hint_visible() const override { return false; }
     int hint_design_height() const override { return 13; }
+    void show_tip(const std::string&, const Point&) override {}
+    void hide_tip() override {}
+    bool tip_visible() const override { return false; }
     void destroy() override {}
     bool install_drop_target() override { return true; }
     void show_preview_list(const std::vector<std::string>&, const Rect&) override {}

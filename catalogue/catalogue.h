@@ -162,6 +162,9 @@ class CatalogueOperations : public GridPictures {
     virtual std::string item_target(const std::string& name) = 0;
     // Whether the cell at a 0-based grid place shows in the window when it is not scrolled.
     virtual bool grid_place_in_sight(int place) = 0;
+    // The number of items the category of a 1-based tab shows when open: the open category's
+    // as loaded, another's as its file names them now (those with their icon file); 0 for no tab.
+    virtual int category_item_count(int tab) = 0;
 };
 
 struct CatalogueContext {

@@ -56,4 +56,8 @@ bool CatalogueRoom::grid_place_in_sight(int place) {
     return korvane::grid_place_in_sight(c_, place);
 }
 
+int CatalogueRoom::category_item_count(int tab) {
+    return korvane::category_item_count(c_, tab);
+}
+
 } // namespace korvane

@@ -20,6 +20,7 @@ class CatalogueRoom final : public CatalogueOperations {
     void relayout_items() override;
     std::string item_target(const std::string& name) override;
     bool grid_place_in_sight(int place) override;
+    int category_item_count(int tab) override;
 
   private:
     CatalogueContext& c_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appearance/metrics.h"
+#include "catalogue/categories.h"
 #include "catalogue/item_editing.h"
 #include "core/ini.h"
 #include "core/numbers.h"
@@ -351,6 +352,16 @@ bool grid_place_in_sight(const CatalogueContext& c, int place) {
                                 c.options.vertical(), s.column_count, s.row_count);
     const Rect surface = c.surface.surface_bounds();
     return cell.x < surface.width - s.items_left && cell.y < surface.height - top_bar_height;
+}
+
+int category_item_count(const CatalogueContext& c, int tab) {
+    const Catalogue& s = c.catalogue;
+    if (tab < 1 || tab > static_cast<int>(s.tabs.size())) return 0;
+    const std::string& name = s.tabs[static_cast<std::size_t>(tab - 1)].name;
+    if (!s.category_path.empty() && name == s.current_category_name) return static_cast<int>(s.items.size());
+    auto text = c.files.read_all(c.folder.dir() + name + category_file_extension, max_ini_file_bytes);
+    if (!text) return 0;
+    return static_cast<int>(read_items_of(c, {*text}).front().size());
 }
 
 } // namespace korvane

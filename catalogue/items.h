@@ -35,6 +35,9 @@ void let_go_item_picture(Item& item);
 // a drop's new items land there, reloading shows them; past it, the count in the top bar shows
 // the work.
 bool grid_place_in_sight(const CatalogueContext& c, int place);
+// The number of items the category of a 1-based tab shows when open: the open category's as
+// loaded, another's as its file names them now (read_items_of); 0 for no tab or no file.
+int category_item_count(const CatalogueContext& c, int tab);
 
 // The items of several category files as a load would show them: by name in the order of
 // their sections, with their icon files and resolved targets, their looks still to come and

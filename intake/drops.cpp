@@ -251,6 +251,24 @@ bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& fil
     return true;
 }
 
+void add_chosen_files(IntakeContext& c) {
+    if (c.catalogue.category_path.empty()) {
+        c.boxes.message_box(intake_text::no_category);
+        return;
+    }
+    const std::vector<DroppedFile> files =
+        c.boxes.open_files("", intake_text::add_files_title, default_open_filter);
+    const int count = static_cast<int>(files.size());
+    for (int index = 1; index <= count; ++index) {
+        // As the drop reception hands the files on: one file that failed does not cost the
+        // others (and the last one ends the drop all the same).
+        try {
+            on_dropped_file(c, count, index, files[static_cast<std::size_t>(index) - 1]);
+        } catch (...) {
+        }
+    }
+}
+
 void save_dropped_items(IntakeContext& c) {
     for (const RunningDrop& drop : c.intake.drops) {
         if (!drop.batch || drop.batch->abandoned) continue;

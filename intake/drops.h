@@ -21,6 +21,8 @@ inline constexpr const char* unsaved_then = "类别里原有的项目不受影�
 // In the top bar while a drop of several files is added: the files handled and their number
 // stand after it ("正在添加 37/1000").
 inline constexpr const char* adding_progress = "正在添加 ";
+// The title of the chooser of "添加项目…".
+inline constexpr const char* add_files_title = "添加项目";
 } // namespace intake_text
 
 // Installs the drop reception on the drawing surface, or installs it again (the repair).
@@ -53,6 +55,11 @@ inline constexpr std::size_t drop_icon_writes_ahead = 48;
 // to the batch. False when the data folder refused the item's files (nothing of it is to be
 // written); a refusal for other reasons is told at once.
 bool add_dropped_item(IntakeContext& c, DropBatch& batch, const DroppedFile& file);
+// "添加项目…": the system's chooser (several files allowed, all files shown) with the window out
+// of the way; the files chosen go to on_dropped_file one by one, as a drop of them would, and
+// so into the open category with a drop's messages. A cancelled chooser adds nothing; with no
+// category open the user is told so before the chooser, as a drop tells it.
+void add_chosen_files(IntakeContext& c);
 // Writes what the drops under way have gathered, before the launcher ends.
 void save_dropped_items(IntakeContext& c);
 // "正在添加 37/1000" while a drop of several files runs, else "".

@@ -85,6 +85,9 @@ void Launcher::carry_out(Command command) {
     case Command::move_item_last:
         move_item_last(c);
         break;
+    case Command::add_items:
+        add_chosen_files(intake_context);
+        break;
     case Command::make_category_shortcuts:
         make_category_shortcuts(intake_context);
         break;

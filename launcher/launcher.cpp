@@ -15,6 +15,7 @@
 #include "reminders/reminder_window.h"
 #include "settings/leftover_files.h"
 #include "window/frame.h"
+#include "window/hover_tips.h"
 #include "window/item_drag.h"
 #include "window/painting.h"
 #include "window/pointer.h"
@@ -136,6 +137,7 @@ WindowContext Launcher::window_room() {
         host.window,       // window
         host.window,       // surface
         host.window,       // hint
+        host.window,       // tip
         host.window,       // preview_list
         host.system,
         host.timers,
@@ -439,31 +441,42 @@ void Launcher::on_panel_button() {
 void Launcher::on_surface_pointer_moved(int x, int y, int keys) {
     korvane::on_surface_pointer_moved(window_context, x, y, keys);
 }
+// The pointer off the surface takes the tip of the item or tab with it; a click, the wheel, a
+// key or the focus going puts the tip away before the event is handled (window/hover_tips.h).
+void Launcher::on_surface_pointer_left() {
+    forget_tip(window_context);
+}
 void Launcher::on_surface_left_down(int x, int y, int keys) {
+    put_tip_away(window_context);
     korvane::on_surface_left_down(window_context, x, y, keys);
 }
 void Launcher::on_surface_left_up(int x, int y, int) {
     korvane::on_surface_left_up(window_context, x, y);
 }
 void Launcher::on_surface_right_down(int x, int y, int keys) {
+    put_tip_away(window_context);
     korvane::on_surface_right_down(window_context, x, y, keys);
 }
 void Launcher::on_surface_wheel(int notches, int) {
+    put_tip_away(window_context);
     korvane::on_surface_wheel(window_context, notches);
 }
 void Launcher::on_surface_double_click(int, int, int) {
     korvane::on_surface_double_click(window_context);
 }
 void Launcher::on_surface_focus_lost() {
+    put_tip_away(window_context);
     korvane::on_surface_focus_lost(window_context);
 }
 void Launcher::on_surface_capture_lost() {
     cancel_item_drag(window_context);
 }
 void Launcher::on_surface_text(const std::string& text) {
+    put_tip_away(window_context);
     korvane::on_surface_text(window_context, text);
 }
 void Launcher::on_surface_key(SurfaceKey key) {
+    put_tip_away(window_context);
     korvane::on_surface_key(window_context, key);
 }
 void Launcher::on_window_pointer_moved(int x, int y) {

@@ -54,6 +54,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_called_again() override;
     void on_panel_button() override;
     void on_surface_pointer_moved(int x, int y, int keys) override;
+    void on_surface_pointer_left() override;
     void on_surface_left_down(int x, int y, int keys) override;
     void on_surface_left_up(int x, int y, int keys) override;
     void on_surface_right_down(int x, int y, int keys) override;

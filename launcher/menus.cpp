@@ -95,8 +95,9 @@ Menu display_menu() {
                 }};
 }
 
-// "类别": the commands that change the category list, the two refreshes, and the bulk
-// shortcuts, which write files outside the launcher.
+// "类别": the commands that change the category list, the two refreshes, then the files:
+// adding chosen files as items (as a drop of them), and the bulk shortcuts, which write files
+// outside the launcher.
 Menu category_menu() {
     namespace t = menu_text;
     return Menu{t::category_menu,
@@ -109,6 +110,7 @@ Menu category_menu() {
                     item(Command::refresh_category_items, t::refresh_category_items),
                     item(Command::refresh_items, t::refresh_items),
                     separator(),
+                    item(Command::add_items, t::add_items),
                     item(Command::make_category_shortcuts, t::make_category_shortcuts),
                 }};
 }

@@ -57,6 +57,7 @@ enum class Command {
     delete_category,
     refresh_category_items,
     refresh_items,
+    add_items,
     make_category_shortcuts,
     // "项目"
     open_item,
@@ -162,6 +163,7 @@ inline constexpr const char* order_categories = "类别排序";
 inline constexpr const char* delete_category = "删除类别";
 inline constexpr const char* refresh_category_items = "刷新类别项目";
 inline constexpr const char* refresh_items = "刷新项目";
+inline constexpr const char* add_items = "添加项目…";
 inline constexpr const char* make_category_shortcuts = "批量生成快捷方式";
 
 // "项目"

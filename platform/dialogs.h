@@ -1,8 +1,10 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/values.h"
+#include "platform/drop_target.h"
 
 namespace korvane {
 
@@ -28,6 +30,11 @@ class Dialogs {
     // process's current folder is the same afterwards.
     virtual std::string open_file(const std::string& initial_folder, const std::string& title,
                                   const std::string& filter) = 0;
+    // The same chooser with several files allowed. The files chosen, in the chooser's order,
+    // named as a drop names them (DroppedFile: GBK, a short path for a name GBK cannot hold);
+    // none when the user cancels. The process's current folder is the same afterwards.
+    virtual std::vector<DroppedFile> open_files(const std::string& initial_folder, const std::string& title,
+                                                const std::string& filter) = 0;
     // The shell's folder chooser with an edit box, the prompt as its title. The chosen
     // folder, or "" when the user cancels.
     virtual std::string choose_folder(const std::string& prompt) = 0;

@@ -12,7 +12,7 @@ namespace korvane {
 struct DroppedFile {
     std::string path;
     std::string file_name; // the last element of the long path
-    Point at;              // where the drop landed, in surface coordinates
+    Point at{};            // where the drop landed, in surface coordinates
 };
 
 class DropTarget {

@@ -9,6 +9,7 @@
 #include "platform/instance_signal.h"
 #include "platform/menu.h"
 #include "platform/preview_list.h"
+#include "platform/tip_window.h"
 #include "platform/tray.h"
 #include "platform/window.h"
 
@@ -39,6 +40,8 @@ class MainWindowEvents {
     virtual void on_panel_button() = 0;
 
     virtual void on_surface_pointer_moved(int x, int y, int keys) = 0;
+    // The pointer went off the drawing surface (out of the window, or onto a window above it).
+    virtual void on_surface_pointer_left() = 0;
     virtual void on_surface_left_down(int x, int y, int keys) = 0;
     virtual void on_surface_left_up(int x, int y, int keys) = 0;
     virtual void on_surface_right_down(int x, int y, int keys) = 0;
@@ -68,6 +71,7 @@ class MainWindowEvents {
 class MainWindow : public Window,
                    public DrawingSurface,
                    public HintLabel,
+                   public TipWindow,
                    public PreviewList,
                    public DropTarget,
                    public MenuPopup,

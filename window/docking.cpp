@@ -292,6 +292,12 @@ std::string ModalDialogs::open_file(const std::string& initial_folder, const std
     return c_.dialogs.open_file(initial_folder, title, filter);
 }
 
+std::vector<DroppedFile> ModalDialogs::open_files(const std::string& initial_folder, const std::string& title,
+                                                  const std::string& filter) {
+    ModalScope out_of_the_way(c_);
+    return c_.dialogs.open_files(initial_folder, title, filter);
+}
+
 std::string ModalDialogs::choose_folder(const std::string& prompt) {
     ModalScope out_of_the_way(c_);
     return c_.dialogs.choose_folder(prompt);

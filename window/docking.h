@@ -84,6 +84,8 @@ class ModalDialogs : public AsideDialogs {
                                          const std::string& initial_text) override;
     std::string open_file(const std::string& initial_folder, const std::string& title,
                           const std::string& filter) override;
+    std::vector<DroppedFile> open_files(const std::string& initial_folder, const std::string& title,
+                                        const std::string& filter) override;
     std::string choose_folder(const std::string& prompt) override;
     std::optional<Color> choose_color(Color initial) override;
 

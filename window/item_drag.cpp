@@ -4,6 +4,7 @@
 
 #include "catalogue/items.h"
 #include "window/frame.h"
+#include "window/hover_tips.h"
 #include "window/layout.h"
 #include "window/pointer.h"
 
@@ -124,6 +125,7 @@ bool item_drag_moved(WindowContext& c, int x, int y) {
         if (!past_threshold(c, x, y)) return true;
         d.phase = ItemDragPhase::dragging;
         forget_hover(c);
+        put_tip_away(c);
         c.catalogue_ops.select_item(d.item);
         d.spot = drop_spot_at(c, x, y);
         repaint(c);

@@ -92,6 +92,24 @@ Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_
             surface_width - items_area_margin + catalogue.items_left, surface_height - top_bar_height};
 }
 
+Rect grid_area(const Catalogue& catalogue, int surface_width, int surface_height) {
+    constexpr int border = 2; // the right and bottom lines
+    const int left = tab_column_right(catalogue);
+    return {left, top_bar_height, std::max(0, surface_width - border - left),
+            std::max(0, surface_height - border - top_bar_height)};
+}
+
+int empty_hint_room(const Rect& area) {
+    constexpr int side_gap = 8;
+    return std::max(0, area.width - 2 * side_gap);
+}
+
+Point empty_hint_line_origin(const Rect& area, int width, int line, int lines) {
+    const int block = lines * empty_hint_line_height;
+    return {truncated(area.x + (area.width - width) / 2.0),
+            truncated(area.y + (area.height - block) / 2.0) + line * empty_hint_line_height};
+}
+
 bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
                  int& oy) {
     const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;

@@ -50,6 +50,16 @@ Zone tab_menu_zone(const Tab& tab);
 // Where a right click opens the item menu.
 Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_height);
 
+// The grid's area as painted: right of the tab column and below the top bar, inside the right
+// and bottom borders.
+Rect grid_area(const Catalogue& catalogue, int surface_width, int surface_height);
+// The hint of an empty category: how wide its lines may be, and where line `line` (0-based) of
+// `lines`, `width` pixels wide and each line_height high, starts so that the lines stand
+// centred in the grid's area, one under the other.
+inline constexpr int empty_hint_line_height = 18;
+int empty_hint_room(const Rect& area);
+Point empty_hint_line_origin(const Rect& area, int width, int line, int lines);
+
 // Where item i (1-based) is painted: false when its row or column is scrolled away,
 // otherwise the origin (ox, oy) from which its frame, icon and label are placed.
 bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,

@@ -36,6 +36,8 @@ struct TopBarGlyph {
 };
 
 // Drawn in this order: close, hide, then the three menus.
+void outlined_text(Canvas& back, int x, int y, const std::string& text, Color color);
+
 constexpr TopBarGlyph top_bar_glyphs[] = {
     {TopBarButton::close, "×"},      {TopBarButton::hide, "－"},       {TopBarButton::settings, "设置"},
     {TopBarButton::display, "显示"}, {TopBarButton::category, "类别"},
@@ -188,6 +190,29 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size surfa
             continue;
         paint_item(wc, back, index, x, y, selected,
                    item_on_surface(wc.options.icon_size, x, y, surface.width, surface.height));
+    }
+}
+
+// The hint of an empty category, centred in the grid's area in the labels' face and colour;
+// over a picture outlined as the labels are.
+void paint_empty_category_hint(const WindowContext& wc, Canvas& back, Size surface, bool over_picture) {
+    if (!shows_empty_category_hint(wc)) return;
+    back.set_draw_mode(DrawMode::copy_pen);
+    back.set_font_bold(false);
+    back.set_font_face(label_face);
+    const Rect area = grid_area(wc.catalogue, surface.width, surface.height);
+    const std::vector<std::string> lines =
+        empty_hint_lines(back, painting_text::empty_category_hint, empty_hint_room(area));
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        const Point at = empty_hint_line_origin(area, back.text_width(line), i, count);
+        if (over_picture) {
+            outlined_text(back, at.x, at.y, line, picture_label);
+        } else {
+            back.set_text_color(wc.colors.label_color);
+            back.text_out(at.x, at.y, line);
+        }
     }
 }
 
@@ -436,6 +461,7 @@ void paint_over_background(WindowContext& w, int selected) {
     const Size size{back.width(), back.height()};
     paint_top_bar_over_picture(w, back, size.width);
     paint_items_over_picture(w, back, selected, size);
+    paint_empty_category_hint(w, back, size, true);
     paint_tab_names_over_picture(w, back);
     paint_drag_marks(w, back);
     back.copy_to(w.surface.drawing_surface());
@@ -452,9 +478,36 @@ void paint_plain(WindowContext& w, int selected) {
     paint_frame(w, back, size);
     paint_top_bar(w, back, size.width);
     paint_items(w, back, selected, size);
+    paint_empty_category_hint(w, back, size, false);
     paint_tabs(w, back);
     paint_drag_marks(w, back);
     back.copy_to(w.surface.drawing_surface());
+}
+
+bool shows_empty_category_hint(const WindowContext& w) {
+    return !searching(w.search) && !w.catalogue.category_path.empty() && w.catalogue.items.empty();
+}
+
+std::vector<std::string> empty_hint_lines(Canvas& canvas, const std::string& text, int room) {
+    if (canvas.text_width(text) <= room) return {text};
+    const std::vector<std::string> characters = text::split_characters(text);
+    const auto comma = std::find(characters.begin(), characters.end(), std::string("，"));
+    if (comma != characters.end()) {
+        std::string first, second;
+        for (auto it = characters.begin(); it != characters.end(); ++it)
+            (it <= comma ? first : second) += *it;
+        if (!second.empty() && canvas.text_width(first) <= room && canvas.text_width(second) <= room)
+            return {first, second};
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& character : characters) {
+        if (!line.empty() && canvas.text_width(line + character) > room)
+            lines.push_back(std::move(line)), line.clear();
+        line += character;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 int Painter::widest_tab_text(const std::vector<std::string>& names) {

@@ -18,6 +18,7 @@
 #include "platform/main_window.h"
 #include "window/docking.h"
 #include "window/frame.h"
+#include "window/hover_tips.h"
 #include "window/item_drag.h"
 #include "window/layout.h"
 #include "window/painting.h"
@@ -201,6 +202,7 @@ void hide_window(WindowContext& c) {
 }
 
 void forget_pointer_state(WindowContext& c) {
+    forget_tip(c);
     PointerState& s = c.pointer;
     cancel_item_drag(c);
     s.resizing = false;
@@ -341,6 +343,7 @@ void on_surface_pointer_moved(WindowContext& c, int x, int y, int keys) {
     if (item_drag_moved(c, x, y)) return;
     Rect surface = surface_rect(c);
     find_border_zone(c, x + surface.x, y + surface.y);
+    follow_pointer_for_tip(c, x, y);
     if (update_hover(c, x, y)) return;
     // Items found in several categories cannot trade places.
     if (keys == key_ctrl && !searching(c.search))

@@ -30,7 +30,7 @@ void start_move_or_resize(WindowContext& c, int x, int y); // window coordinates
 void hide_swap_hint(WindowContext& c);
 // What the hide button does: the window goes out of sight, neither minimised nor maximised.
 void hide_window(WindowContext& c);
-// The window went out of sight: no press, drag, resize, hover or swap hint outlives it.
+// The window went out of sight: no press, drag, resize, hover, swap hint or tip outlives it.
 void forget_pointer_state(WindowContext& c);
 // The hovered item and the swap hint go (an item drag begins).
 void forget_hover(WindowContext& c);

@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/system_host.h"
 #include "platform/timers.h"
+#include "platform/tip_window.h"
 #include "platform/window.h"
 #include "search/search.h"
 #include "settings/options.h"
@@ -67,6 +68,19 @@ class Painter : public TabTextMeasure {
 // The border zone under the pointer: where a press resizes the borderless window.
 enum class BorderZone { none, right, left, top, bottom, bottom_right };
 
+// What the pointer rests on, for its tip (window/hover_tips.h): an item of the grid shown or a
+// tab, 1-based; none over the top bar, the gaps and the borders.
+enum class TipSubject { none, item, tab };
+struct HoverTip {
+    TipSubject subject = TipSubject::none;
+    int index = -1;
+    int x = 0, y = 0; // the pointer's last place on the surface
+    // A click, a drag, the wheel or a key put the tip away: it waits for the next subject.
+    bool put_away = false;
+    bool shown = false;
+    IntervalTimer delay; // the rest before the tip shows
+};
+
 // Where a dragged item would land if let go now: right before item `before` (1-based; one past
 // the last item for the end) of the open category, or in the category of tab `tab` (1-based).
 // Both 0: nowhere, or where it stands already.
@@ -90,7 +104,7 @@ struct ItemDrag {
 };
 
 // The pointer on the window: the last press, the resize zone, the swap hint, scrolling, an
-// item dragged.
+// item dragged, the tip.
 struct PointerState {
     int pointer_x = 0, pointer_y = 0;
     BorderZone resize_edge = BorderZone::none;
@@ -99,6 +113,7 @@ struct PointerState {
     bool swap_hint_on = false;
     int scroll_offset = 0; // lines scrolled: 0 or negative
     int last_scroll_offset = 0;
+    HoverTip tip; // the tip of the item or tab under the pointer
     ItemDrag drag;
 };
 
@@ -131,6 +146,7 @@ struct WindowContext {
     Window& window;
     DrawingSurface& surface;
     HintLabel& hint;
+    TipWindow& tip; // the item's or the tab's tip
     PreviewList& preview_list;
     SystemHost& system;
     Timers& timers;

@@ -10,6 +10,7 @@
 #include "platform/win32/com.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_drop_reception.h"
 
 namespace korvane::win32 {
 
@@ -120,6 +121,7 @@ struct ThreadWindowsDisabled {
 
 // Room for the longest path the system takes.
 constexpr std::size_t chosen_path_room = 32768;
+constexpr std::size_t chosen_list_room = 1 << 18; // the names of many files chosen at once
 
 // The launcher's "description|pattern|…" filter as the dialog wants it: zero-separated,
 // ending in two zeros. Split after the conversion: "|" may be the trail byte of a GBK
@@ -203,6 +205,46 @@ std::string Win32Dialogs::open_file(const std::string& initial_folder, const std
     if (!GetOpenFileNameW(&request)) return {}; // cancelled, or the dialog failed
     chosen.back() = L'\0';
     return to_gbk(chosen.data());
+}
+
+// The chooser of several files hands back the folder, then each file's name, each ended by a
+// zero and the list by one more; one file chosen comes as its whole path alone.
+std::vector<DroppedFile> Win32Dialogs::open_files(const std::string& initial_folder, const std::string& title,
+                                                  const std::string& filter) {
+    const CurrentDirectoryKept kept; // the dialog may move it
+    std::wstring pairs = zero_separated_filter(filter);
+    std::wstring folder = to_wide(initial_folder), caption = to_wide(title);
+    std::vector<wchar_t> chosen(chosen_list_room, L'\0');
+
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = GetActiveWindow();
+    request.lpstrFilter = pairs.empty() ? nullptr : pairs.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = chosen.data();
+    request.nMaxFile = static_cast<DWORD>(chosen.size() - 1);
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    request.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+    if (!GetOpenFileNameW(&request)) return {}; // cancelled, or the dialog failed
+    std::vector<std::wstring> parts;
+    for (const wchar_t* part = chosen.data(); part < chosen.data() + chosen.size() && *part;) {
+        parts.emplace_back(part);
+        part += parts.back().size() + 1;
+    }
+    std::vector<std::wstring> paths;
+    if (parts.size() == 1) {
+        paths.push_back(parts[0]);
+    } else if (parts.size() > 1) {
+        std::wstring base = parts[0];
+        if (!base.empty() && base.back() != L'\\') base += L'\\';
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            paths.push_back(base + parts[i]);
+    }
+    std::vector<DroppedFile> files;
+    for (const std::wstring& path : paths)
+        if (auto file = name_dropped_file(path)) files.push_back(std::move(*file));
+    return files;
 }
 
 std::optional<Color> Win32Dialogs::choose_color(Color initial) {

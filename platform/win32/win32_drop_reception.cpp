@@ -76,13 +76,13 @@ void accept_files(HWND window, bool accept) {
 
 std::optional<DroppedFile> name_dropped_file(const std::wstring& long_path) {
     std::wstring_view name = last_element(long_path);
-    if (fits_gbk(long_path)) return DroppedFile{to_gbk(long_path), to_gbk(name)};
+    if (fits_gbk(long_path)) return DroppedFile{to_gbk(long_path), to_gbk(name), {}};
     std::wstring short_path = short_path_of(long_path);
     // Without a short form in GBK the launcher could store no path that reaches the file; a
     // lossy one ("?" in place of a character) could even match other files. The file comes
     // without a path then, so that the user is told it cannot be added.
-    if (short_path.empty() || !fits_gbk(short_path)) return DroppedFile{"", gbk_with_replacements(name)};
-    return DroppedFile{to_gbk(short_path), gbk_with_replacements(name)};
+    if (short_path.empty() || !fits_gbk(short_path)) return DroppedFile{"", gbk_with_replacements(name), {}};
+    return DroppedFile{to_gbk(short_path), gbk_with_replacements(name), {}};
 }
 
 std::vector<DroppedFile> dropped_files(HDROP drop) {

@@ -49,7 +49,7 @@ template <typename Work> LRESULT guarded(Work work, LRESULT on_failure) noexcept
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, ImageLoader& images)
-    : instance_(instance), images_(images), hint_(instance),
+    : instance_(instance), images_(images), hint_(instance), tip_(instance),
       preview_(instance, {[this](const std::string& entry) {
                               if (events_) events_->on_preview_entry_opened(entry);
                           },
@@ -207,6 +207,7 @@ void Win32MainWindow::on_create() {
     // preview list waits hidden above it until a folder's files are shown.
     hint_.create(hwnd_);
     preview_.create(hwnd_);
+    tip_.attach(hwnd_, surface_); // the tooltip itself is made with the first tip
     events_->on_created();
 }
 
@@ -284,9 +285,17 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         if (LOWORD(lp) == HTCLIENT) return TRUE; // the pointer handlers choose the cursor
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_MOUSEMOVE:
+        if (!tracking_leave_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+            tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+        }
         begin_pointer_move();
         events_->on_surface_pointer_moved(x, y, key_state(wp));
         end_pointer_move();
+        return 0;
+    case WM_MOUSELEAVE:
+        tracking_leave_ = false;
+        events_->on_surface_pointer_left();
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);

@@ -16,6 +16,7 @@
 #include "platform/win32/win32_inset_panel.h"
 #include "platform/win32/win32_instance_signal.h"
 #include "platform/win32/win32_preview_list.h"
+#include "platform/win32/win32_tip_window.h"
 #include "platform/win32/win32_tray.h"
 
 namespace korvane::win32 {
@@ -38,6 +39,7 @@ class Win32MainWindow : public MainWindow {
     HWND hwnd() const { return hwnd_; }
     HWND surface_hwnd() const { return surface_; }
     HWND hint_hwnd() const { return hint_.hwnd(); }
+    HWND tip_hwnd() const { return tip_.hwnd(); }
     HWND preview_list_hwnd() const { return preview_.hwnd(); }
 
     void set_caption(const std::string& text) override;
@@ -77,6 +79,9 @@ class Win32MainWindow : public MainWindow {
     void hide_hint() override { hint_.hide_hint(); }
     bool hint_visible() const override { return hint_.hint_visible(); }
     int hint_design_height() const override { return hint_.hint_design_height(); }
+    void show_tip(const std::string& text, const Point& at) override { tip_.show_tip(text, at); }
+    void hide_tip() override { tip_.hide_tip(); }
+    bool tip_visible() const override { return tip_.tip_visible(); }
     void destroy() override;
     bool install_drop_target() override;
     void show_preview_list(const std::vector<std::string>& entries, const Rect& r) override {
@@ -109,7 +114,11 @@ class Win32MainWindow : public MainWindow {
     GdiCanvas surface_canvas_;
     std::vector<int> hotkey_ids_;
     bool cursor_set_in_move_ = false;
+    // The surface is told when the pointer leaves it.
+    bool tracking_leave_ = false;
+
     Win32HintLabel hint_;      // the swap hint "标签1"
+    Win32TipWindow tip_;       // the tip of the item or tab under the pointer
     Win32PreviewList preview_; // the folder preview list "列表框1"
     DropReception drops_;      // the files dropped on the surface
     Win32Tray tray_;

@@ -335,6 +335,73 @@ TEST_F(AddingTest, ADropWithNoCategoryOpenIsRefusedOnce) {
     EXPECT_EQ(messages(), Names{"请先选中一个类别！"});
 }
 
+// --- "添加项目…": the files chosen go the way of a drop of them ------------------------------------
+
+TEST_F(AddingTest, FilesChosenForAddItemsBecomeTheItemsADropOfThemMakes) {
+    start_category();
+    std::string program = outside("编辑器.exe");
+    fake.shell.groups[{program, 1}] = icon_group_bytes(32);
+    std::string readme = outside("README"), odd = outside("odd.xyz");
+    drop({program, readme, odd});
+    const std::string dropped = read_data("c.ini");
+    const Names dropped_items = item_names();
+    const Names dropped_messages = messages();
+    ASSERT_EQ(dropped_messages, (Names{"获取图标失败：" + readme, "获取图标失败：" + odd}));
+
+    start_category(); // the category empty again, the same files chosen this time
+    fake.dialogs.shown.clear();
+    fake.dialogs.file_lists_chosen = {{{program, ""}, {readme, ""}, {odd, ""}}};
+    app->run_command(Command::add_items);
+    ASSERT_EQ(fake.dialogs.files_asked.size(), 1u);
+    EXPECT_TRUE(fake.dialogs.files_asked[0].several);
+    EXPECT_EQ(fake.dialogs.files_asked[0].title, "添加项目");
+    EXPECT_EQ(fake.dialogs.files_asked[0].filter, "所有文件(*.*)|*.*");
+    EXPECT_EQ(read_data("c.ini"), dropped) << "the same sections, keys and icon files as the drop";
+    EXPECT_EQ(item_names(), dropped_items);
+    EXPECT_EQ(messages(), dropped_messages) << "the same messages";
+}
+
+TEST_F(AddingTest, AddItemsCancelledWritesNothing) {
+    write_data("n.png", "IMG");
+    start_category(item("notes", missing_target(), "n.png"));
+    const std::string before = read_data("c.ini");
+    app->run_command(Command::add_items); // no files chosen: cancelled
+    EXPECT_EQ(fake.dialogs.files_asked.size(), 1u);
+    EXPECT_EQ(read_data("c.ini"), before);
+    EXPECT_EQ(item_names(), Names{"notes"});
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(AddingTest, AddItemsTellsOfNameClashesAsADropDoes) {
+    write_data("n.png", "IMG");
+    start_category(item("notes", missing_target(), "n.png"));
+    fake.dialogs.file_lists_chosen = {{{outside("notes.txt"), ""}, {outside("other.txt"), ""}}};
+    app->run_command(Command::add_items);
+    EXPECT_EQ(messages_starting("notes.txt"), Names{"notes.txt 项目名称冲突！请重试。"});
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"notes", "other"}));
+    EXPECT_EQ(item_names(), (Names{"notes", "other"}));
+}
+
+TEST_F(AddingTest, AddItemsWithNoCategoryOpenSaysSoWithoutAChooser) {
+    start();
+    app->run_command(Command::add_items);
+    EXPECT_EQ(messages(), Names{"请先选中一个类别！"});
+    EXPECT_TRUE(fake.dialogs.files_asked.empty());
+}
+
+TEST_F(AddingTest, AddItemsWhileASearchIsTypedGoesToTheCategoryOpenAsADropDoes) {
+    write_data("d.ini", "");
+    start_category();
+    const std::string other_before = read_data("d.ini");
+    app->on_surface_text("x");
+    ASSERT_TRUE(searching(probe().search));
+    fake.dialogs.file_lists_chosen = {{{outside("first.txt"), ""}}};
+    app->run_command(Command::add_items);
+    drop({outside("second.txt")});
+    EXPECT_EQ(ini::section_names(read_data("c.ini")), (Names{"first", "second"}));
+    EXPECT_EQ(read_data("d.ini"), other_before);
+}
+
 TEST_F(AddingTest, AShortPathKeepsTheLongNameAsTheItemName) {
     start_category();
     std::string short_path = outside("PROGRA~1.EXE");

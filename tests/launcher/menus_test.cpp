@@ -48,6 +48,20 @@ TEST(MenuModel, NewWindowChecksOnly64x64AndTwoColumnsAndHidesOnlyThePreview) {
     EXPECT_EQ(hidden, (Entries{{MenuName::item, t::preview_contents}}));
 }
 
+// "添加项目…" stands in "类别" after the refreshes, the category commands keeping their places.
+TEST(MenuModel, TheCategoryMenuOffersAddingChosenFilesAfterTheRefreshes) {
+    MenuModel model;
+    std::vector<std::string> texts;
+    for (const MenuItem& entry : model.menu(MenuName::category).items)
+        if (!entry.separator) texts.push_back(entry.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{t::new_category, t::rename_category, t::order_categories,
+                                               t::delete_category, t::refresh_category_items,
+                                               t::refresh_items, t::add_items, t::make_category_shortcuts}));
+    const MenuItem* add = model.find(MenuName::category, t::add_items);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(MenuModel::command_of(add->id), Command::add_items);
+}
+
 // The system shows no title; the titles only tell the five menus apart.
 TEST(MenuModel, EachMenuHasATitleOfItsOwn) {
     MenuModel model;

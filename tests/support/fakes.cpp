@@ -103,6 +103,15 @@ std::optional<std::string> FakeDialogs::input_box(const std::string& prompt, con
     return answer;
 }
 
+std::vector<DroppedFile> FakeDialogs::open_files(const std::string& initial_folder, const std::string& title,
+                                                 const std::string& filter) {
+    files_asked.push_back({initial_folder, title, filter, true});
+    if (file_lists_chosen.empty()) return {};
+    std::vector<DroppedFile> chosen = std::move(file_lists_chosen.front());
+    file_lists_chosen.erase(file_lists_chosen.begin());
+    return chosen;
+}
+
 std::string FakeDialogs::open_file(const std::string& initial_folder, const std::string& title,
                                    const std::string& filter) {
     files_asked.push_back({initial_folder, title, filter});

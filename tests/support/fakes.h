@@ -61,12 +61,17 @@ class FakeDialogs : public Dialogs {
                                          const std::string& initial_text) override;
     std::string open_file(const std::string& initial_folder, const std::string& title,
                           const std::string& filter) override;
+    std::vector<DroppedFile> open_files(const std::string& initial_folder, const std::string& title,
+                                        const std::string& filter) override;
     std::string choose_folder(const std::string& prompt) override;
     struct FileAsked {
         std::string initial_folder, title, filter;
+        bool several = false; // the chooser of several files
     };
     std::vector<FileAsked> files_asked;
     std::vector<std::string> files_chosen; // answers to the next file choosers ("" cancels)
+    // Answers to the next choosers of several files (none chosen cancels).
+    std::vector<std::vector<DroppedFile>> file_lists_chosen;
     std::vector<std::string> folder_prompts;
     std::vector<std::string> folders_chosen; // answers to the next folder choosers ("" cancels)
     std::optional<Color> choose_color(Color initial) override;
@@ -286,6 +291,12 @@ class FakeWindow : public MainWindow {
     void hide_hint() override { hint_shown = false; }
     bool hint_visible() const override { return hint_shown; }
     int hint_design_height() const override { return 13; }
+    void show_tip(const std::string& text, const Point& at) override {
+        tip_text = text, tip_at = at, tip_shown = true;
+        ++tips_shown;
+    }
+    void hide_tip() override { tip_shown = false; }
+    bool tip_visible() const override { return tip_shown; }
     void destroy() override;
     bool install_drop_target() override {
         ++drop_installs;
@@ -340,6 +351,11 @@ class FakeWindow : public MainWindow {
     std::string hint_text;
     Rect hint_rect;
     bool hint_shown = false;
+    // The tip of the item or tab under the pointer: the last one shown, and whether it is up.
+    std::string tip_text;
+    Point tip_at;
+    bool tip_shown = false;
+    int tips_shown = 0;
 };
 
 // The shell without a shell: icon groups, icons by index and thumbnails are answered from

@@ -136,6 +136,47 @@ TEST_F(Win32FileChoosersTest, AChosenFileComesAsItsFullPathAndTheCurrentFolderSt
     EXPECT_EQ(current_directory(), L"C:\\");
 }
 
+// The chooser of several files: two names typed at once come as a drop names them.
+TEST_F(Win32FileChoosersTest, SeveralChosenFilesComeAsDroppedFilesInTheirOrderAndTheCurrentFolderStaysPut) {
+    HANDLE f = CreateFileW((folder_.wide() + L"\\第二.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
+    std::string title;
+    ChooserDriver::when_shown([&](HWND dialog) {
+        title = text_of(dialog);
+        HWND name = GetDlgItem(dialog, file_name_combo);
+        if (!name) name = GetDlgItem(dialog, file_name_edit);
+        SetWindowTextW(name, to_wide("\"选中 文件.txt\" \"第二.txt\"").c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const std::vector<DroppedFile> chosen = dialogs_.open_files(root_, "添加项目", "所有文件(*.*)|*.*");
+    EXPECT_EQ(title, "添加项目");
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].path, root_ + "\\选中 文件.txt");
+    EXPECT_EQ(chosen[0].file_name, "选中 文件.txt");
+    EXPECT_EQ(chosen[1].path, root_ + "\\第二.txt");
+    EXPECT_EQ(chosen[1].file_name, "第二.txt");
+    EXPECT_EQ(current_directory(), L"C:\\");
+}
+
+TEST_F(Win32FileChoosersTest, OneFileChosenAmongSeveralAllowedComesAloneAndACancelGivesNone) {
+    ChooserDriver::when_shown([](HWND dialog) {
+        HWND name = GetDlgItem(dialog, file_name_combo);
+        if (!name) name = GetDlgItem(dialog, file_name_edit);
+        SetWindowTextW(name, to_wide("选中 文件.txt").c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    std::vector<DroppedFile> chosen = dialogs_.open_files(root_, "添加项目", "所有文件(*.*)|*.*");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].path, root_ + "\\选中 文件.txt");
+    EXPECT_EQ(chosen[0].file_name, "选中 文件.txt");
+
+    ChooserDriver::when_shown([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_TRUE(dialogs_.open_files(root_, "添加项目", "所有文件(*.*)|*.*").empty());
+}
+
 TEST_F(Win32FileChoosersTest, ACancelledFolderChoiceIsEmptyAndTheDialogShowsThePrompt) {
     bool prompt_shown = false;
     ChooserDriver::when_shown([&](HWND dialog) {

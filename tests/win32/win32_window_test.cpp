@@ -12,6 +12,7 @@
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_timers.h"
+#include "platform/win32/win32_tip_window.h"
 #include "support/message_pump.h"
 #include "support/quiet_window_events.h"
 #include "system/tray.h"
@@ -265,6 +266,49 @@ TEST(Win32HintLabel, ShowsItsTextAboveTheSurfaceWhereItIsTold) {
     label.show_hint("与 画图 交换", {70, 80, 90, 13});
     EXPECT_TRUE(label.hint_visible()) << "shown again with the text it kept";
     EXPECT_EQ(text(), "与 画图 交换");
+    DestroyWindow(parent);
+}
+
+// The tip: the system's tooltip window, made with the first tip, showing both lines of its text
+// below the surface point it is given, on top, until it is hidden.
+TEST(Win32TipWindow, ShowsItsLinesBelowTheSurfacePointAndHidesWhenTold) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 120, 300, 200, nullptr,
+                                  nullptr, instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND surface = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, parent, nullptr,
+                                   instance, nullptr);
+    ASSERT_NE(surface, nullptr);
+    Win32TipWindow tip_window(instance);
+    TipWindow& tip = tip_window;
+    tip.show_tip("x", {10, 10}); // no window to belong to yet: nothing
+    EXPECT_FALSE(tip.tip_visible());
+    EXPECT_EQ(tip_window.hwnd(), nullptr);
+
+    tip_window.attach(parent, surface);
+    tip.show_tip("记事本\nC:\\Windows\\notepad.exe", {40, 50});
+    ASSERT_NE(tip_window.hwnd(), nullptr);
+    EXPECT_TRUE(tip.tip_visible());
+    wchar_t cls[32] = {};
+    GetClassNameW(tip_window.hwnd(), cls, 32);
+    EXPECT_EQ(std::wstring(cls), TOOLTIPS_CLASSW);
+    RECT r{};
+    GetWindowRect(tip_window.hwnd(), &r);
+    // The tooltip's border may stand one pixel outside the place given.
+    EXPECT_NEAR(r.left, 100 + 40, 1);
+    EXPECT_NEAR(r.top, 120 + 50 + Win32TipWindow::below_pointer, 1);
+    const int two_lines_high = r.bottom - r.top;
+    EXPECT_NE(GetWindowLongPtrW(tip_window.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+
+    tip.show_tip("工具", {60, 70});
+    GetWindowRect(tip_window.hwnd(), &r);
+    EXPECT_NEAR(r.left, 100 + 60, 1) << "the tip up already moves";
+    EXPECT_LT(r.bottom - r.top, two_lines_high) << "one line is lower than two";
+
+    tip.hide_tip();
+    EXPECT_FALSE(tip.tip_visible());
+    EXPECT_FALSE(IsWindowVisible(tip_window.hwnd()));
+    tip.hide_tip(); // hiding again does nothing
     DestroyWindow(parent);
 }
 

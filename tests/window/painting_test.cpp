@@ -440,6 +440,79 @@ TEST_F(PaintFixture, AnEmptyCategoryPaintsFrameTopBarAndTabs) {
     EXPECT_FALSE(probe().gate.painting);
 }
 
+// The calls that draw the hint of an empty category: texts below the top bar (the button
+// "类别" is a part of the hint's text too) that are parts of its text.
+std::vector<Call> hint_calls(const std::vector<Call>& frame) {
+    const std::string hint = painting_text::empty_category_hint;
+    std::vector<Call> out;
+    for (const Call& c : frame)
+        if (c.op == "text" && c.b >= top_bar_height && !c.text.empty() &&
+            hint.find(c.text) != std::string::npos)
+            out.push_back(c);
+    return out;
+}
+
+TEST_F(PaintFixture, AnOpenCategoryWithoutItemsShowsTheHintCentredInTheGridInTheLabelColour) {
+    catalogue().category_path = "D:\\data\\工具.ini";
+    paint_launcher(window_context(), -1);
+    // 40 bytes at 6 pixels each: 240 of the 244 the grid's 260 leave between its side gaps.
+    std::vector<Call> hint = hint_calls(frame());
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0].text, painting_text::empty_category_hint);
+    const Rect area = grid_area(catalogue(), W, H);
+    EXPECT_EQ(area.x, 44 + 12);
+    EXPECT_EQ(area.width, W - 2 - 56);
+    EXPECT_EQ(hint[0].a, area.x + (area.width - 240) / 2);
+    EXPECT_EQ(hint[0].b, area.y + (area.height - empty_hint_line_height) / 2);
+    EXPECT_EQ(hint[0].text_color, label);
+    EXPECT_EQ(hint[0].font_face, "微软雅黑");
+    EXPECT_FALSE(hint[0].bold);
+
+    // A narrower window: cut after the comma, the two lines centred one under the other.
+    fake.window.surface_rect = {0, 0, 250, H};
+    paint_launcher(window_context(), -1);
+    hint = hint_calls(frame());
+    ASSERT_EQ(hint.size(), 2u);
+    EXPECT_EQ(hint[0].text, "把文件拖到这里，");
+    EXPECT_EQ(hint[1].text, "它们就成为这个类别的项目");
+    const Rect narrow = grid_area(catalogue(), 250, H);
+    EXPECT_EQ(hint[0].a, narrow.x + (narrow.width - 16 * 6) / 2);
+    EXPECT_EQ(hint[1].a, narrow.x + (narrow.width - 24 * 6) / 2);
+    EXPECT_EQ(hint[0].b, narrow.y + (narrow.height - 2 * empty_hint_line_height) / 2);
+    EXPECT_EQ(hint[1].b, hint[0].b + empty_hint_line_height);
+}
+
+TEST_F(PaintFixture, TheHintIsNotShownWithItemsWithoutAnOpenCategoryOrWhileASearchIsTyped) {
+    paint_launcher(window_context(), -1);
+    EXPECT_TRUE(hint_calls(frame()).empty()) << "no category open";
+
+    catalogue().category_path = "D:\\data\\工具.ini";
+    add_items(1);
+    paint_launcher(window_context(), -1);
+    EXPECT_TRUE(hint_calls(frame()).empty()) << "a category with an item";
+
+    catalogue().items.clear();
+    probe().search.text = "zz";
+    probe().search.categories_read = true;
+    probe().search.loads_seen = catalogue().loads;
+    EXPECT_FALSE(shows_empty_category_hint(window_context()));
+    paint_launcher(window_context(), -1);
+    EXPECT_TRUE(hint_calls(frame()).empty()) << "the search shows its own result";
+}
+
+TEST(EmptyHintLines, TheWholeTextThenCutAtTheCommaThenByCharacters) {
+    RecordingCanvas canvas; // 6 pixels a byte
+    const std::string text = painting_text::empty_category_hint;
+    EXPECT_EQ(empty_hint_lines(canvas, text, 240), std::vector<std::string>{text});
+    EXPECT_EQ(empty_hint_lines(canvas, text, 239),
+              (std::vector<std::string>{"把文件拖到这里，", "它们就成为这个类别的项目"}));
+    EXPECT_EQ(empty_hint_lines(canvas, text, 100),
+              (std::vector<std::string>{"把文件拖到这里，", "它们就成为这个类", "别的项目"}))
+        << "as many characters as fit (16 bytes) a line";
+    EXPECT_EQ(empty_hint_lines(canvas, "甲乙", 5), (std::vector<std::string>{"甲", "乙"}))
+        << "at least one character a line";
+}
+
 TEST_F(PaintFixture, APaintDuringLoadingIsDroppedAndTheSurfaceKeepsItsFrame) {
     probe().gate.loading = true;
     paint_launcher(window_context(), -1);

@@ -15,6 +15,7 @@ struct QuietWindowEvents : korvane::MainWindowEvents {
     void on_called_again() override {}
     void on_panel_button() override {}
     void on_surface_pointer_moved(int, int, int) override {}
+    void on_surface_pointer_left() override {}
     void on_surface_left_down(int, int, int) override {}
     void on_surface_left_up(int, int, int) override {}
     void on_surface_right_down(int, int, int) override {}
