@@ -403,12 +403,18 @@ class FakeFormHost : public FormHost {
         open.erase(std::find(open.begin(), open.end(), &form));
         if (form.on_close) form.on_close(form);
     }
+    void update(Form& form, const FormHandler& change) override {
+        if (!is_open(form)) return;
+        ++updates;
+        if (change) change(form);
+    }
     bool is_open(const Form& form) const { return std::find(open.begin(), open.end(), &form) != open.end(); }
 
     std::vector<std::function<void(Form&)>> scripts;
     std::vector<Form> shown;
     std::vector<Form*> open;
     int brought_to_front = 0;
+    int updates = 0; // changes run on open forms from outside their handlers
 };
 
 // Files that hand every call to other files; a test's file system overrides what it changes.
