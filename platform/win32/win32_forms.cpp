@@ -265,10 +265,24 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     // Pulls the user's input into the form, runs the handler, and puts what it changed on
     // screen, or closes the window when it asked for that.
     template <class Handler> void run(Handler&& handler) {
-        pull_all();
-        handler();
-        finish();
+        {
+            const Handling handling(*this);
+            pull_all();
+            handler();
+            finish();
+        }
+        run_waiting_updates();
     }
+    // A handler running; counted, as one may show a box whose loop runs another.
+    struct Handling {
+        explicit Handling(FormWindow& w) : window(w) { ++window.handling_; }
+        ~Handling() { --window.handling_; }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+        FormWindow& window;
+    };
+    // The changes asked for while a handler ran, once none runs.
+    void run_waiting_updates();
     void finish();
     size_t index_of(HWND control) const;
     void pull(size_t i); // the user's input into the form
@@ -291,8 +305,10 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
         Cell cell;             // the cell under the pointer
         bool shown = false;
     };
-    std::vector<CellTip> tips_; // by control; list views only
-    bool pushing_ = false;      // our own SetWindowText raises EN_CHANGE, which is no user input
+    std::vector<CellTip> tips_;        // by control; list views only
+    bool pushing_ = false;             // our own SetWindowText raises EN_CHANGE, which is no user input
+    int handling_ = 0;                 // handlers running, nested in boxes they show
+    std::vector<FormHandler> waiting_; // changes asked for from outside while a handler ran
     bool closed_ = false;
 };
 
@@ -652,6 +668,12 @@ void FormWindow::hide_cell_tip(size_t i) {
 
 void FormWindow::update(const FormHandler& change) {
     if (closed_ || !change) return;
+    if (handling_ > 0) {
+        // A box of the handler runs the timers in its loop: the change would pull the
+        // screen over what the handler has changed in the form and not yet shown.
+        waiting_.push_back(change);
+        return;
+    }
     try {
         run([&] { change(form_); });
     } catch (...) {
@@ -660,15 +682,27 @@ void FormWindow::update(const FormHandler& change) {
     }
 }
 
+void FormWindow::run_waiting_updates() {
+    if (handling_ > 0 || waiting_.empty()) return;
+    std::vector<FormHandler> changes = std::move(waiting_);
+    waiting_.clear();
+    for (const FormHandler& change : changes)
+        if (!closed_) run([&] { change(form_); });
+}
+
 void FormWindow::on_list_selection(size_t i) {
     if (closed_ || i >= controls_.size() || i >= form_.controls.size()) return;
     selection_posted_[i] = false;
     const int told = on_screen_[i].selection; // what the form knew
-    pull_all();
-    if (form_.controls[i].selection == told) return;
-    const std::string name = form_.controls[i].name;
-    form_.change(name);
-    finish();
+    {
+        const Handling handling(*this);
+        pull_all();
+        if (form_.controls[i].selection == told) return;
+        const std::string name = form_.controls[i].name;
+        form_.change(name);
+        finish();
+    }
+    run_waiting_updates();
 }
 
 void FormWindow::on_list_activate(size_t i, int row) {

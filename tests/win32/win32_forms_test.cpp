@@ -590,6 +590,30 @@ TEST(Win32Forms, AFittedColumnDimmedRowsAndTipsOfCutTexts) {
     EXPECT_FALSE(ran) << "a closed form is left alone";
 }
 
+// A change asked for while a handler runs (a box the handler shows runs the timers in its
+// loop) waits for the handler's end: it would pull the screen over the handler's changes.
+TEST(Win32Forms, AChangeAskedForInsideAHandlerRunsAfterIt) {
+    Form form = fitted_table_form();
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    std::vector<std::string> steps;
+    form.on_click["删除"] = [&host, &steps](Form& f) {
+        steps.push_back("handler starts");
+        f.find("列表")->cells.pop_back();
+        host.update(f, [&steps](Form& g) {
+            steps.push_back("change with " + std::to_string(g.find("列表")->cells.size()) + " rows");
+        });
+        steps.push_back("handler ends");
+    };
+    host.show(form);
+    HWND w = open_form("提醒表");
+    pump(host);
+    SendMessageW(control(w, form, "删除"), BM_CLICK, 0, 0);
+    pump(host);
+    EXPECT_EQ(steps, (std::vector<std::string>{"handler starts", "handler ends", "change with 2 rows"}));
+    EXPECT_EQ(list_view_cells(control(w, form, "列表"), 3).size(), 2u);
+    host.close(form);
+}
+
 // However the window goes, on_close runs once, with the state the user left (a row chosen
 // just before), and the form counts as closed.
 TEST(Win32Forms, EveryWayOfClosingAFormBesideTheOwnerTellsItOnce) {
