@@ -173,7 +173,8 @@ class FormHost {
     virtual void close(Form& form) = 0;
     // Runs `change` on a form shown by show() from outside its handlers (a timer's tick) as
     // its handlers run: the user's input is in the form before, what it changed is on screen
-    // right after. Nothing happens when the form is not open.
+    // right after. Asked for while a handler of the form runs (a box it shows runs the
+    // timers), it waits for the handler's end. Nothing happens when the form is not open.
     virtual void update(Form& form, const FormHandler& change) = 0;
 };
 

@@ -377,7 +377,8 @@ class FakeShell : public Shell {
 
 // Shows forms without a window: keeps a copy of each form as it opened and plays the user's
 // part from `scripts`, one script per modal form, before the form closes. Forms shown beside
-// the launcher's window stay open (in `open`) until the test closes them.
+// the launcher's window stay open (in `open`) until the test closes them; a change run on an
+// open one from outside its handlers runs at once.
 class FakeFormHost : public FormHost {
   public:
     void show_modal(Form& form) override {
