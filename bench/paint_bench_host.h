@@ -94,6 +94,7 @@ class QuietForms : public FormHost {
     void show(Form&) override {}
     bool bring_to_front(Form&) override { return false; }
     void close(Form&) override {}
+    void update(Form&, const FormHandler&) override {}
 };
 
 // The main window as far as painting sees it: a caption, a size and the visible surface.

@@ -25,8 +25,12 @@ enum class ControlKind { label, button, edit, list_box, check_box, list_view, ra
 struct FormColumn {
     std::string title;
     int width = 0;
+    // On screen the column widens to its widest text, the heading's included, when `width`
+    // cuts it, up to half the list's width; the last column then takes the width the others
+    // leave.
+    bool fit = false;
     friend bool operator==(const FormColumn& a, const FormColumn& b) {
-        return a.title == b.title && a.width == b.width;
+        return a.title == b.title && a.width == b.width && a.fit == b.fit;
     }
 };
 
@@ -42,6 +46,7 @@ struct FormControl {
     std::vector<std::string> rows;               // list boxes
     std::vector<FormColumn> columns;             // list views
     std::vector<std::vector<std::string>> cells; // list views: one row of texts per line
+    std::vector<bool> dimmed;                    // list views: rows shown greyed; the rest are not
     int selection = -1;                          // list boxes and list views: 0-based row, -1 none
 };
 
@@ -166,6 +171,11 @@ class FormHost {
     // Closes the window of a form shown by show(); on_close has run when this returns. Does
     // nothing for a form that is not open.
     virtual void close(Form& form) = 0;
+    // Runs `change` on a form shown by show() from outside its handlers (a timer's tick) as
+    // its handlers run: the user's input is in the form before, what it changed is on screen
+    // right after. Asked for while a handler of the form runs (a box it shows runs the
+    // timers), it waits for the handler's end. Nothing happens when the form is not open.
+    virtual void update(Form& form, const FormHandler& change) = 0;
 };
 
 } // namespace korvane

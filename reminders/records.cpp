@@ -99,15 +99,102 @@ std::optional<LocalTime> pattern_time(std::string_view expanded) {
     return parse_chinese_date_time(expanded);
 }
 
+bool reminder_on_weekday(const ReminderRecord& record, int weekday) {
+    if (record.weekdays.empty()) return true;
+    const char day[] = {static_cast<char>('0' + weekday % 10), ' ', '\0'};
+    return text::find(record.weekdays, day) >= 1;
+}
+
 bool reminder_due(const ReminderRecord& record, const LocalTime& now) {
-    if (!record.weekdays.empty()) {
-        const char day[] = {static_cast<char>('0' + now.weekday % 10), ' ', '\0'};
-        if (text::find(record.weekdays, day) < 1) return false;
-    }
+    if (!reminder_on_weekday(record, now.weekday)) return false;
     thread_local std::string expanded;
     expand_pattern_into(record.pattern, now, expanded);
     const std::optional<LocalTime> t = pattern_time(expanded);
     return t && same_minute(*t, now);
+}
+
+namespace {
+
+// What the pattern leaves free and what it fixes, year to minute. A field is free when the
+// pattern holds its repeat word; the fixed values are read by expanding the pattern at the
+// moment that lets the most fixed parts be real (a leap year, a month of 31 days) and reading
+// the result as the scheduler does. None when even that names no real minute: then no moment
+// does.
+struct PatternFields {
+    bool free[5];
+    int fixed[5];
+};
+
+std::optional<PatternFields> pattern_fields(const std::string& pattern) {
+    const LocalTime widest{2000, 1, 1, 0, 0, 0, weekday_of(2000, 1, 1)};
+    const std::optional<LocalTime> t = pattern_time(expand_pattern(pattern, widest));
+    if (!t) return std::nullopt;
+    PatternFields f{};
+    for (int k = 0; k < 5; ++k) {
+        f.free[k] = text::find(pattern, repeats[k].word) > 0;
+        f.fixed[k] = (*t).*(repeats[k].field);
+    }
+    return f;
+}
+
+// The values a field may take, within its range: all of them when free, else the fixed one.
+struct Span {
+    int first, last;
+};
+Span span(const PatternFields& f, int k, int first, int last) {
+    if (f.free[k]) return {first, last};
+    return {std::max(first, f.fixed[k]), std::min(last, f.fixed[k])};
+}
+
+// A repeating year comes round in the same weekdays every 400 years (146097 days, whole weeks):
+// a record not due within them is never due.
+constexpr int calendar_cycle_years = 400;
+// Minutes the fields name that reminder_due turns down (only a pattern written in an order the
+// window never writes gets any) are skipped up to this many; then the record counts as never due.
+constexpr int max_turned_down = 1000;
+
+} // namespace
+
+std::optional<LocalTime> next_due(const ReminderRecord& record, const LocalTime& now) {
+    bool some_weekday = false;
+    for (int w = 1; w <= 7; ++w)
+        some_weekday = some_weekday || reminder_on_weekday(record, w);
+    if (!some_weekday) return std::nullopt;
+    const std::optional<PatternFields> fields = pattern_fields(record.pattern);
+    if (!fields) return std::nullopt;
+    const PatternFields& f = *fields;
+
+    LocalTime from = now;
+    from.second = 0;
+    const LocalTime start = add_minutes(from, 1);
+    if (minutes_between(from, start) != 1) return std::nullopt; // the end of the calendar
+    int turned_down = 0;
+    const Span years =
+        span(f, 0, start.year, f.free[0] ? std::min(9999, start.year + calendar_cycle_years) : 9999);
+    for (int y = years.first; y <= years.last; ++y) {
+        const bool start_year = y == start.year;
+        const Span months = span(f, 1, start_year ? start.month : 1, 12);
+        for (int mo = months.first; mo <= months.last; ++mo) {
+            const bool start_month = start_year && mo == start.month;
+            const Span days = span(f, 2, start_month ? start.day : 1, days_in_month(y, mo));
+            for (int d = days.first; d <= days.last; ++d) {
+                const int weekday = weekday_of(y, mo, d);
+                if (!reminder_on_weekday(record, weekday)) continue;
+                const bool start_day = start_month && d == start.day;
+                const Span hours = span(f, 3, start_day ? start.hour : 0, 23);
+                for (int h = hours.first; h <= hours.last; ++h) {
+                    const bool start_hour = start_day && h == start.hour;
+                    const Span minutes = span(f, 4, start_hour ? start.minute : 0, 59);
+                    for (int mi = minutes.first; mi <= minutes.last; ++mi) {
+                        const LocalTime candidate{y, mo, d, h, mi, 0, weekday};
+                        if (reminder_due(record, candidate)) return candidate;
+                        if (++turned_down >= max_turned_down) return std::nullopt;
+                    }
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace korvane

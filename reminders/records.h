@@ -49,8 +49,19 @@ std::string expand_pattern(const std::string& pattern, const LocalTime& moment);
 // minute of the years 100 to 9999.
 std::optional<LocalTime> pattern_time(std::string_view expanded);
 
+// Whether the record may be due on a day of this weekday (1 Sunday ... 7 Saturday): it has
+// no weekdays, or this one is among them.
+bool reminder_on_weekday(const ReminderRecord& record, int weekday);
 // Whether the record is due in the minute of `now`: its pattern, expanded at `now`, names that
 // minute, and `now`'s weekday is among its weekdays when it has any.
 bool reminder_due(const ReminderRecord& record, const LocalTime& now);
+
+// The next minute after the one `now` lies in for which reminder_due holds (seconds 0, weekday
+// set): the next time the scheduler announces the record, the minute running now having been
+// examined at its start. None when the record will never be due again: a one-off whose time
+// has come, a pattern bound to a year that has passed, one that names no real minute, weekdays
+// that rule out every day it could fall on. The pattern's repeat words are the parts free to
+// follow the calendar; each minute found is confirmed by reminder_due itself.
+std::optional<LocalTime> next_due(const ReminderRecord& record, const LocalTime& now);
 
 } // namespace korvane

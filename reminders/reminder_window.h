@@ -1,9 +1,13 @@
 #pragma once
-// The window "计划任务-添加提醒": the list of reminders, the boxes that make a new one (a
-// number or an every-unit tick for each of year, month, day, hour and minute, the weekdays,
-// the message), the buttons that set a one-off reminder some minutes from now, and the choice
-// of the reminder sound. It stays open beside the launcher, which goes on working; every
-// change is stored at once.
+// The window "计划任务-添加提醒": the list of reminders, soonest due first, the ones never due
+// again greyed after them; the boxes that make a new one (a number or an every-unit tick for
+// each of year, month, day, hour and minute, the weekdays, the message) or change the one a
+// double click loaded; the buttons that set a one-off reminder some minutes from now, and the
+// choice of the reminder sound. It stays open beside the launcher, which goes on working;
+// every change is stored at once, the records kept in the file in the order they were added.
+#include <cstddef>
+#include <vector>
+
 #include "platform/forms.h"
 #include "reminders/scheduler.h"
 #include "reminders/sounds.h"
@@ -16,6 +20,7 @@ inline constexpr int width = 527, height = 481;
 
 inline constexpr const char* list = "超级列表框1";
 inline constexpr const char* add = "按钮1";
+inline constexpr const char* modify = "按钮8";
 inline constexpr const char* remove = "按钮2";
 inline constexpr const char* remove_expired = "按钮3";
 inline constexpr const char* in_5_minutes = "按钮4";
@@ -70,6 +75,16 @@ inline constexpr const char* save_failed = "提醒没有写入文件 timedata.s�
 inline constexpr const char* sound_unsaved = "提醒铃声没有写入文件 data.s";
 inline constexpr const char* sound_unsaved_then =
     "选中的铃声在程序运行期间照常使用，下次启动时恢复原来的铃声。";
+
+// A row of the window's list: the record it shows, and whether it is due again.
+struct ListRow {
+    std::size_t record;
+    bool due_again;
+};
+// The list's rows at `now`: the records due again by the next minute each is due (next_due),
+// soonest first; after them those never due again, the latest time their pattern names at
+// `now` first and those naming none last. Records alike keep their order in the file.
+std::vector<ListRow> list_rows(const std::vector<ReminderRecord>& records, const LocalTime& now);
 } // namespace reminder_window
 
 // The window's controls at their places, without handlers or contents.

@@ -108,6 +108,7 @@ void check_reminders(ReminderContext& c) {
     if (!minute_changed(r, now)) return;
     for (const ReminderRecord& record : r.records)
         if (reminder_due(record, now)) announce(c, record.message);
+    if (r.window_open && r.on_new_minute) r.on_new_minute();
 }
 
 } // namespace korvane

@@ -1,7 +1,10 @@
 #pragma once
 // The reminders room: the records, the timer that looks at them once a minute, and the
 // announcement of the records that are due (a sound and a balloon on the tray icon).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,14 @@ struct Reminders {
     Form window;
     bool window_open = false;
     bool closing_with_launcher = false;
+    // The window's list shows the records in the order of the next time each is due: row k
+    // shows record listed[k]. The record a double click loaded into the boxes, which
+    // "修改提醒" replaces, while it is there.
+    std::vector<std::size_t> listed;
+    std::optional<std::size_t> loaded;
+    // Set by the window while it is open: told at every new minute the timer examines, after
+    // the records due in it were announced.
+    std::function<void()> on_new_minute;
 };
 
 struct ReminderContext {

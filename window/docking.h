@@ -102,6 +102,7 @@ class ModalForms : public FormHost {
     void show(Form& form) override { forms_.show(form); }
     bool bring_to_front(Form& form) override { return forms_.bring_to_front(form); }
     void close(Form& form) override { forms_.close(form); }
+    void update(Form& form, const FormHandler& change) override { forms_.update(form, change); }
 
   private:
     WindowContext& c_;

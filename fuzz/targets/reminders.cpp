@@ -1,8 +1,9 @@
 // The reminder file (reminders/records.h) on any text: the fields parse_reminder_file reads
 // never hold a separator, the file text of the records it read gives them back (all of those
 // the format can hold), and every pattern expanded at a moment holds no repeat word any more
-// and reads, when it names a time at all, as a real minute. The moment comes from the end of
-// the input, the file text is the rest.
+// and reads, when it names a time at all, as a real minute; the next minute a record is due
+// is due, and none before it is. The moment comes from the end of the input, the file text is
+// the rest.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "core/datetime.h"
@@ -35,6 +36,24 @@ void check_pattern(const std::string& pattern, const LocalTime& moment, const Lo
     FUZZ_CHECK(t->weekday == weekday_of(t->year, t->month, t->day));
 }
 
+// The next due minute lies after the moment's minute and is due; no minute before it within
+// the next hour is.
+void check_next_due(const ReminderRecord& record, const LocalTime& moment) {
+    LocalTime minute = moment;
+    minute.second = 0;
+    const std::optional<LocalTime> next = next_due(record, moment);
+    if (next) {
+        FUZZ_CHECK(reminder_due(record, *next));
+        FUZZ_CHECK(next->second == 0 && next->weekday == weekday_of(next->year, next->month, next->day));
+        FUZZ_CHECK(minutes_between(minute, *next) >= 1);
+    }
+    for (int m = 1; m <= 60; ++m) {
+        minute = add_minutes(minute, 1);
+        if (next && minutes_between(minute, *next) <= 0) break;
+        FUZZ_CHECK(!reminder_due(record, minute));
+    }
+}
+
 LocalTime moment_from(FuzzedDataProvider& in) {
     LocalTime t;
     t.year = in.ConsumeIntegralInRange(1, 9999);
@@ -65,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < records.size() && i < 8; ++i) {
         check_pattern(records[i].pattern, moment, other);
         reminder_due(records[i], moment);
+        check_next_due(records[i], moment);
     }
     return 0;
 }

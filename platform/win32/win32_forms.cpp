@@ -1,6 +1,7 @@
 #include "platform/win32/win32_forms.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -56,12 +57,12 @@ bool has_text(ControlKind kind) {
     return kind != ControlKind::list_box && kind != ControlKind::list_view;
 }
 
-// The list view's window class comes with comctl32, which the launcher loads only when the
-// first form with a list view opens.
+// The list view's window class, and the tip's that shows its cut texts, come with comctl32,
+// which the launcher loads only when the first form with a list view opens.
 void load_list_view_class() {
     static bool loaded = false;
     if (loaded) return;
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
     loaded = InitCommonControlsEx(&classes) != FALSE;
 }
 
@@ -127,6 +128,30 @@ void set_cells(HWND list, const std::vector<std::vector<std::string>>& cells) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
+// Columns that fit their texts widen to the widest one, the heading's included, and never
+// become narrower than the form has them nor wider than half the list; the last column then
+// takes the width the others leave, so that no column goes out of sight.
+void fit_columns(HWND list, const std::vector<FormColumn>& columns) {
+    if (std::none_of(columns.begin(), columns.end(), [](const FormColumn& c) { return c.fit; })) return;
+    RECT client;
+    GetClientRect(list, &client);
+    const int room = client.right - client.left;
+    constexpr int least_last_width = 48;
+    int taken = 0;
+    for (size_t k = 0; k + 1 < columns.size(); ++k) {
+        const int column = static_cast<int>(k);
+        if (columns[k].fit) {
+            ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
+            const int widest = ListView_GetColumnWidth(list, column);
+            ListView_SetColumnWidth(list, column, std::max(columns[k].width, std::min(widest, room / 2)));
+        }
+        taken += ListView_GetColumnWidth(list, column);
+    }
+    if (columns.size() > 1)
+        ListView_SetColumnWidth(list, static_cast<int>(columns.size() - 1),
+                                std::max(least_last_width, room - taken));
+}
+
 void select_row(HWND list, int row) {
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -135,6 +160,64 @@ void select_row(HWND list, int row) {
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+// --- the tips of a list view's cut texts ----------------------------------------------------------
+// A cell whose text its column cuts shows the whole text in a tip laid over the cell once the
+// pointer rests on it, as Windows unfolds a cut label. The tip is a tracking tooltip the form
+// moves and fills itself: the list view's own info tips do not tell which column is pointed
+// at, and they leave out the other columns.
+
+// Room the list view leaves on each side of a cell's text.
+constexpr int cell_text_margin = 6;
+// A long text wraps in the tip at this width.
+constexpr int tip_max_width = 480;
+
+struct Cell {
+    int row = -1, column = -1;
+    friend bool operator==(const Cell& a, const Cell& b) { return a.row == b.row && a.column == b.column; }
+};
+
+Cell cell_at(HWND list, POINT client_point) {
+    LVHITTESTINFO hit{};
+    hit.pt = client_point;
+    if (SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || hit.iItem < 0)
+        return {};
+    return {hit.iItem, hit.iSubItem};
+}
+
+// The cell's rectangle in the list view's client coordinates.
+RECT cell_rect(HWND list, Cell cell) {
+    RECT r{};
+    r.top = cell.column;
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(cell.row), reinterpret_cast<LPARAM>(&r));
+    // Column 0's bounds are those of the whole row.
+    if (cell.column == 0) r.right = r.left + ListView_GetColumnWidth(list, 0);
+    return r;
+}
+
+TTTOOLINFOW cell_tip_tool(HWND list) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every comctl32 version
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
+    tool.hwnd = list;
+    tool.uId = 1;
+    return tool;
+}
+
+HWND create_cell_tip(HWND form, HWND list, HINSTANCE instance, HFONT font) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, instance, nullptr);
+    if (!tip) return nullptr; // the cut texts stay cut
+    TTTOOLINFOW tool = cell_tip_tool(list);
+    wchar_t none[] = L"";
+    tool.lpszText = none;
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, tip_max_width);
+    SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return tip;
 }
 
 } // namespace
@@ -156,6 +239,8 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     bool owns(HWND h) const { return hwnd_ && h && (h == hwnd_ || IsChild(hwnd_, h)); }
     HWND hwnd() const { return hwnd_; }
     Form& form() const { return form_; }
+    // Runs a change on the form from outside its handlers, as a handler runs.
+    void update(const FormHandler& change);
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 
   private:
@@ -167,16 +252,37 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     void on_notify(size_t i, const NMHDR& header);
     void on_list_selection(size_t i);
     void on_list_activate(size_t i, int row);
+    // A list view's row drawn: the dimmed ones in grey text.
+    LRESULT draw_list_row(size_t i, NMLVCUSTOMDRAW& draw) const;
+    // The pointer over a list view: the tip of a cut cell text shown or hidden. Never takes
+    // the message.
+    void track_cell_tip(const MSG& msg);
+    void show_cell_tip(size_t i);
+    void hide_cell_tip(size_t i);
     // A key message the form handles itself rather than the control: key handlers, Enter in
     // an edit box or list view with a handler, Tab in a multi-line edit box. True when taken.
     bool capture_key(const MSG& msg);
     // Pulls the user's input into the form, runs the handler, and puts what it changed on
     // screen, or closes the window when it asked for that.
     template <class Handler> void run(Handler&& handler) {
-        pull_all();
-        handler();
-        finish();
+        {
+            const Handling handling(*this);
+            pull_all();
+            handler();
+            finish();
+        }
+        run_waiting_updates();
     }
+    // A handler running; counted, as one may show a box whose loop runs another.
+    struct Handling {
+        explicit Handling(FormWindow& w) : window(w) { ++window.handling_; }
+        ~Handling() { --window.handling_; }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+        FormWindow& window;
+    };
+    // The changes asked for while a handler ran, once none runs.
+    void run_waiting_updates();
     void finish();
     size_t index_of(HWND control) const;
     void pull(size_t i); // the user's input into the form
@@ -194,7 +300,15 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     std::vector<HWND> controls_;
     std::vector<FormControl> on_screen_;
     std::vector<bool> selection_posted_; // a list view's selection check is on its way
-    bool pushing_ = false;               // our own SetWindowText raises EN_CHANGE, which is no user input
+    struct CellTip {
+        HWND window = nullptr; // owned by the form's window, which destroys it
+        Cell cell;             // the cell under the pointer
+        bool shown = false;
+    };
+    std::vector<CellTip> tips_;        // by control; list views only
+    bool pushing_ = false;             // our own SetWindowText raises EN_CHANGE, which is no user input
+    int handling_ = 0;                 // handlers running, nested in boxes they show
+    std::vector<FormHandler> waiting_; // changes asked for from outside while a handler ran
     bool closed_ = false;
 };
 
@@ -221,6 +335,7 @@ void FormWindow::create_controls(HINSTANCE instance) {
     controls_.assign(controls.size(), nullptr);
     on_screen_.assign(controls.size(), FormControl{});
     selection_posted_.assign(controls.size(), false);
+    tips_.assign(controls.size(), CellTip{});
     for (size_t i = 0; i < controls.size(); ++i) {
         const FormControl& c = controls[i];
         ControlClass cls = control_class(c);
@@ -237,8 +352,10 @@ void FormWindow::create_controls(HINSTANCE instance) {
         controls_[i] = h;
         if (!h) continue;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        if (c.kind == ControlKind::list_view)
+        if (c.kind == ControlKind::list_view) {
             SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+            tips_[i].window = create_cell_tip(hwnd_, h, instance, font_.get());
+        }
         // Everything but text differs from the empty record, so the first push sets it all.
         on_screen_[i].kind = c.kind;
         on_screen_[i].multiline = c.multiline;
@@ -287,6 +404,7 @@ void FormWindow::run_modal_loop() {
 bool FormWindow::translate(MSG& msg) {
     if (closed_ || !owns(msg.hwnd)) return false;
     try {
+        track_cell_tip(msg);
         if (capture_key(msg)) return true;
         // Tab between controls, Escape closes the form.
         return !closed_ && IsDialogMessageW(hwnd_, &msg);
@@ -333,7 +451,10 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lp);
         const size_t i = index_of(header->hwndFrom);
-        if (i < controls_.size()) on_notify(i, *header);
+        if (i >= controls_.size()) return 0;
+        if (header->code == NM_CUSTOMDRAW && form_.controls[i].kind == ControlKind::list_view)
+            return draw_list_row(i, *reinterpret_cast<NMLVCUSTOMDRAW*>(lp));
+        on_notify(i, *header);
         return 0;
     }
     case msg_list_selection:
@@ -465,15 +586,123 @@ void FormWindow::on_notify(size_t i, const NMHDR& header) {
     }
 }
 
+LRESULT FormWindow::draw_list_row(size_t i, NMLVCUSTOMDRAW& draw) const {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    const std::vector<bool>& dimmed = on_screen_[i].dimmed; // the rows on screen
+    const size_t row = static_cast<size_t>(draw.nmcd.dwItemSpec);
+    if (row >= dimmed.size() || !dimmed[row]) return CDRF_DODEFAULT;
+    draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+    return CDRF_NEWFONT;
+}
+
+void FormWindow::track_cell_tip(const MSG& msg) {
+    const size_t i = index_of(msg.hwnd);
+    if (i >= tips_.size() || !tips_[i].window) return;
+    CellTip& tip = tips_[i];
+    switch (msg.message) {
+    case WM_MOUSEMOVE: {
+        const Cell cell = cell_at(msg.hwnd, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)});
+        if (tip.shown && cell == tip.cell) return;
+        hide_cell_tip(i);
+        tip.cell = cell;
+        if (cell.row < 0) return;
+        // Asked again at every move, the hover comes once the pointer rests.
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, msg.hwnd, HOVER_DEFAULT};
+        TrackMouseEvent(&track);
+        return;
+    }
+    case WM_MOUSEHOVER:
+        show_cell_tip(i);
+        return;
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+        hide_cell_tip(i);
+        tip.cell = {};
+        return;
+    default:
+        return;
+    }
+}
+
+void FormWindow::show_cell_tip(size_t i) {
+    CellTip& tip = tips_[i];
+    HWND list = controls_[i];
+    const std::vector<std::vector<std::string>>& cells = on_screen_[i].cells;
+    const Cell cell = tip.cell;
+    if (cell.row < 0 || static_cast<size_t>(cell.row) >= cells.size() || cell.column < 0 ||
+        static_cast<size_t>(cell.column) >= cells[static_cast<size_t>(cell.row)].size())
+        return;
+    std::wstring text = to_wide(cells[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)]);
+    const RECT bounds = cell_rect(list, cell);
+    RECT client, visible;
+    GetClientRect(list, &client);
+    if (!IntersectRect(&visible, &bounds, &client)) return;
+    const int text_width = ListView_GetStringWidth(list, text.c_str());
+    const bool lines = text.find(L'\n') != std::wstring::npos; // a cell shows no line breaks
+    if (text.empty() || (!lines && text_width + 2 * cell_text_margin <= visible.right - visible.left)) return;
+    TTTOOLINFOW tool = cell_tip_tool(list);
+    tool.lpszText = text.data();
+    SendMessageW(tip.window, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The tip's text over the cell's own.
+    RECT place{bounds.left + cell_text_margin, bounds.top, bounds.left + cell_text_margin + text_width,
+               bounds.bottom};
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&place), 2);
+    SendMessageW(tip.window, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&place));
+    SendMessageW(tip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(place.left, place.top));
+    SendMessageW(tip.window, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    tip.shown = true;
+}
+
+void FormWindow::hide_cell_tip(size_t i) {
+    CellTip& tip = tips_[i];
+    if (!tip.shown) return;
+    TTTOOLINFOW tool = cell_tip_tool(controls_[i]);
+    SendMessageW(tip.window, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    tip.shown = false;
+}
+
+void FormWindow::update(const FormHandler& change) {
+    if (closed_ || !change) return;
+    if (handling_ > 0) {
+        // A box of the handler runs the timers in its loop: the change would pull the
+        // screen over what the handler has changed in the form and not yet shown.
+        waiting_.push_back(change);
+        return;
+    }
+    try {
+        run([&] { change(form_); });
+    } catch (...) {
+        // A failure must not reach the timer that asked; the form closes instead.
+        if (!closed_ && hwnd_) DestroyWindow(hwnd_);
+    }
+}
+
+void FormWindow::run_waiting_updates() {
+    if (handling_ > 0 || waiting_.empty()) return;
+    std::vector<FormHandler> changes = std::move(waiting_);
+    waiting_.clear();
+    for (const FormHandler& change : changes)
+        if (!closed_) run([&] { change(form_); });
+}
+
 void FormWindow::on_list_selection(size_t i) {
     if (closed_ || i >= controls_.size() || i >= form_.controls.size()) return;
     selection_posted_[i] = false;
     const int told = on_screen_[i].selection; // what the form knew
-    pull_all();
-    if (form_.controls[i].selection == told) return;
-    const std::string name = form_.controls[i].name;
-    form_.change(name);
-    finish();
+    {
+        const Handling handling(*this);
+        pull_all();
+        if (form_.controls[i].selection == told) return;
+        const std::string name = form_.controls[i].name;
+        form_.change(name);
+        finish();
+    }
+    run_waiting_updates();
 }
 
 void FormWindow::on_list_activate(size_t i, int row) {
@@ -553,7 +782,14 @@ void FormWindow::push(size_t i) {
         const bool columns_changed = !(c.columns == shown.columns);
         if (columns_changed) set_columns(h, shown.columns, c.columns);
         const bool cells_changed = columns_changed || c.cells != shown.cells;
-        if (cells_changed) set_cells(h, c.cells);
+        if (cells_changed) {
+            hide_cell_tip(i);
+            tips_[i].cell = {};
+            set_cells(h, c.cells);
+            fit_columns(h, c.columns);
+        } else if (c.dimmed != shown.dimmed) {
+            InvalidateRect(h, nullptr, TRUE);
+        }
         if (cells_changed || c.selection != shown.selection) select_row(h, c.selection);
     } else if (c.text != shown.text) {
         SetWindowTextW(h, screen_text(c).c_str());
@@ -638,6 +874,10 @@ bool Win32FormHost::bring_to_front(Form& form) {
 
 void Win32FormHost::close(Form& form) {
     if (const std::shared_ptr<FormWindow> window = find_open(form)) DestroyWindow(window->hwnd());
+}
+
+void Win32FormHost::update(Form& form, const FormHandler& change) {
+    if (const std::shared_ptr<FormWindow> window = find_open(form)) window->update(change);
 }
 
 bool Win32FormHost::translate(MSG& msg) {

@@ -33,6 +33,7 @@ class Win32FormHost : public FormHost {
     void show(Form& form) override;
     bool bring_to_front(Form& form) override;
     void close(Form& form) override;
+    void update(Form& form, const FormHandler& change) override;
 
     // For every message loop of the thread (message_pump.h), before TranslateMessage: the keys
     // of the open forms, modal ones first (their key handlers, Enter, Tab between controls,

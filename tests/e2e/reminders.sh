@@ -5,8 +5,11 @@
 # in the date boxes to data/timedata.s (GBK), after the records that were there; "5分钟后提醒"
 # and a number typed into the countdown box (which has the focus when the window opens) with
 # Enter append "临时提醒！" for that many minutes from now. The sound ticked in the window is
-# stored under "提醒音" when the window closes, by Escape or with the launcher's end. A record
-# due in the coming minute is announced by a balloon at the tray icon in that minute.
+# stored under "提醒音" when the window closes, by Escape or with the launcher's end. The list
+# shows the records soonest due first, the ones never due again after them; a double click on
+# a row loads its record into the boxes and "修改提醒" replaces that record in its place in
+# the file. A record due in the coming minute is announced by a balloon at the tray icon in
+# that minute.
 # Runs inside scripts/wine-env (a display and a warm wineserver); argument: Korvane.exe.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
@@ -95,13 +98,13 @@ check "a second \"计划提醒\" opens no second window" test "$(reminder_window
 check "the window that is open stays" is_shown "$reminders"
 
 # --- new records -----------------------------------------------------------------------------------
-# The message box spans form (8, 320) to (512, 416); "添加提醒" is at (408, 216), 104 x 56.
+# The message box spans form (8, 320) to (512, 416); "添加提醒" is at (408, 216), 104 x 26.
 # xdotool types a character missing from the keyboard map by binding it to a spare key for
 # the moment; a long delay gives Wine the time to read the binding before it goes.
 click_form 200 360
 keys_to_form type --delay 1000 "周会"
 keys_to_form type --delay 30 " room 3"
-click_form 460 244
+click_form 460 229
 check "\"添加提醒\" appends a record" becomes record_count_is 3
 check "with the time the date boxes showed at opening and the typed message" record_is 3 \
     "$(pattern_at "$opened_from")#\$##\$#周会 room 3#\$#" "$(pattern_at "$opened_by")#\$##\$#周会 room 3#\$#"
@@ -115,7 +118,29 @@ done_at=$(date +%s)
 check "for five minutes from now, with the temporary message" record_is 4 \
     "$(pattern_at $((asked + 300)))#\$##\$#临时提醒！#\$#" "$(pattern_at $((done_at + 300)))#\$##\$#临时提醒！#\$#"
 
-# A picture of the window with its five records, for people to look at.
+# --- a record changed in its place -----------------------------------------------------------------
+# The list, soonest due first: 早会 (in a minute or two), 临时提醒！ (in five), then the ones never
+# due again: 交报告 (a Wednesday kept to Mondays and Tuesdays) and 周会 (this minute). Rows
+# are 14 pixels high under a 20-pixel heading. "修改提醒" at (408, 246), 104 x 26, is
+# disabled until a row is loaded.
+before=$(records)
+others=$(records | sed -n '1p;3p;4p')
+click_form 460 259
+sleep 0.5
+check "\"修改提醒\" does nothing while no record is loaded" test "$(records)" = "$before"
+xdotool mousemove --sync $(($(origin_of "$reminders" | cut -d, -f1) + 3 + 100)) \
+    $(($(origin_of "$reminders" | cut -d, -f2) + 22 + 8 + 2 + 20 + 2 * 14 + 7)) click --repeat 2 --delay 80 1
+sleep 0.5
+click_form 200 400
+keys_to_form key ctrl+End
+keys_to_form type --delay 30 " v2"
+click_form 460 259
+check "\"修改提醒\" replaces the loaded record in its place" becomes record_is 2 \
+    "2030年1月2日3时4分#\$#2 3 #\$#交报告 v2#\$#"
+check "and adds none" record_count_is 4
+check "the others stay as they were" test "$(records | sed -n '1p;3p;4p')" = "$others"
+
+# A picture of the window with its records, for people to look at.
 sleep 0.5
 geometry=$(window_info "$reminders" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}')

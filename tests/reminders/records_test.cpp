@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "core/datetime.h"
 
 using namespace korvane;
@@ -100,6 +104,137 @@ TEST(ReminderDue, PatternsWeekdaysAndLeapYears) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(reminder_due(c.record, c.now), c.due) << c.record.message;
+}
+
+// The minute a next-due time names, or "none", for readable failures.
+std::string minute_text(const std::optional<LocalTime>& t) {
+    if (!t) return "none";
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d w%d", t->year, t->month, t->day, t->hour,
+                  t->minute, t->second, t->weekday);
+    return text;
+}
+
+TEST(ReminderNextDue, TheNextMinuteTheSchedulerAnnouncesTheRecordIn) {
+    const LocalTime monday = at(2024, 5, 20, 8, 30, 40); // a Monday, 40 seconds into 8:30
+    const std::optional<LocalTime> none;
+    struct Case {
+        const char* what;
+        ReminderRecord record;
+        LocalTime now;
+        std::optional<LocalTime> next;
+    } cases[] = {
+        {"one-off to come", {"2024年5月20日9时0分", "", ""}, monday, at(2024, 5, 20, 9, 0)},
+        {"one-off in the next minute", {"2024年5月20日8时31分", "", ""}, monday, at(2024, 5, 20, 8, 31)},
+        {"one-off of the running minute, examined at its start",
+         {"2024年5月20日8时30分", "", ""},
+         monday,
+         none},
+        {"one-off past", {"2024年5月20日8时29分", "", ""}, monday, none},
+        {"one-off a year back", {"2023年5月20日9时0分", "", ""}, monday, none},
+        {"one-off far ahead", {"9999年12月31日23时59分", "", ""}, monday, at(9999, 12, 31, 23, 59)},
+        {"one-off written with other units", {"2024-5-20 9:05", "", ""}, monday, at(2024, 5, 20, 9, 5)},
+        {"one-off weekdays that rule out its day", {"2024年5月21日9时0分", "2 ", ""}, monday, none},
+        {"one-off weekdays that allow its day",
+         {"2024年5月21日9时0分", "3 ", ""},
+         monday,
+         at(2024, 5, 21, 9, 0)},
+        {"every minute", {"每年每月每日每时每分", "", ""}, monday, at(2024, 5, 20, 8, 31)},
+        {"every hour at a quarter past", {"每年每月每日每时15分", "", ""}, monday, at(2024, 5, 20, 9, 15)},
+        {"every hour at the running minute",
+         {"每年每月每日每时30分", "", ""},
+         monday,
+         at(2024, 5, 20, 9, 30)},
+        {"every day, later today", {"每年每月每日9时15分", "", ""}, monday, at(2024, 5, 20, 9, 15)},
+        {"every day, today's has come", {"每年每月每日8时30分", "", ""}, monday, at(2024, 5, 21, 8, 30)},
+        {"every day, empty minute is 0", {"每年每月每日8时分", "", ""}, monday, at(2024, 5, 21, 8, 0)},
+        {"every minute of one hour", {"每年每月每日8时每分", "", ""}, monday, at(2024, 5, 20, 8, 31)},
+        {"every minute of one hour, that hour gone",
+         {"每年每月每日7时每分", "", ""},
+         monday,
+         at(2024, 5, 21, 7, 0)},
+        {"workdays", {"每年每月每日8时30分", "2 3 4 5 6 ", ""}, monday, at(2024, 5, 21, 8, 30)},
+        {"Mondays, today's has come", {"每年每月每日8时30分", "2 ", ""}, monday, at(2024, 5, 27, 8, 30)},
+        {"Mondays, later today", {"每年每月每日18时0分", "2 ", ""}, monday, at(2024, 5, 20, 18, 0)},
+        {"rest days", {"每年每月每日8时0分", "7 1 ", ""}, monday, at(2024, 5, 25, 8, 0)},
+        {"Sundays only", {"每年每月每日8时0分", "1 ", ""}, monday, at(2024, 5, 26, 8, 0)},
+        {"no weekday that exists", {"每年每月每日8时0分", "9 ", ""}, monday, none},
+        {"the first of every month", {"每年每月1日8时0分", "", ""}, monday, at(2024, 6, 1, 8, 0)},
+        {"the 31st skips the short months",
+         {"每年每月31日12时0分", "", ""},
+         at(2024, 6, 1, 0, 0),
+         at(2024, 7, 31, 12, 0)},
+        {"every day of one month, ahead", {"每年12月每日9时0分", "", ""}, monday, at(2024, 12, 1, 9, 0)},
+        {"every day of one month, within it", {"每年5月每日9时0分", "", ""}, monday, at(2024, 5, 20, 9, 0)},
+        {"every day of one month, gone this year",
+         {"每年4月每日9时0分", "", ""},
+         monday,
+         at(2025, 4, 1, 9, 0)},
+        {"one day a year, gone this year", {"每年5月1日9时0分", "", ""}, monday, at(2025, 5, 1, 9, 0)},
+        {"leap day", {"每年2月29日9时0分", "", ""}, monday, at(2028, 2, 29, 9, 0)},
+        {"leap day on a Thursday", {"每年2月29日9时0分", "5 ", ""}, monday, at(2052, 2, 29, 9, 0)},
+        {"a month bound to its year, to come",
+         {"2024年每月1日8时0分", "", ""},
+         at(2024, 11, 5, 8, 0),
+         at(2024, 12, 1, 8, 0)},
+        {"a month bound to its year, gone", {"2024年每月1日8时0分", "", ""}, at(2024, 12, 5, 8, 0), none},
+        {"a year gone", {"2023年每月1日8时0分", "", ""}, monday, none},
+        {"New Year, every year",
+         {"每年1月1日0时0分", "", ""},
+         at(2024, 12, 31, 23, 59, 30),
+         at(2025, 1, 1, 0, 0)},
+        {"every minute over New Year",
+         {"每年每月每日每时每分", "", ""},
+         at(2024, 12, 31, 23, 59, 59),
+         at(2025, 1, 1, 0, 0)},
+        {"every day over the month's end",
+         {"每年每月每日0时0分", "", ""},
+         at(2024, 2, 28, 12, 0),
+         at(2024, 2, 29, 0, 0)},
+        {"no such day", {"2024年2月30日8时0分", "", ""}, monday, none},
+        {"no such day in any year", {"每年2月30日8时0分", "", ""}, monday, none},
+        {"no such hour", {"每年每月每日24时0分", "", ""}, monday, none},
+        {"no time", {"", "", ""}, monday, none},
+        {"nonsense", {"nonsense", "", ""}, monday, none},
+        {"repeat words out of order", {"每分每时每日每月每年", "", ""}, monday, none},
+        {"the end of the calendar", {"每年每月每日每时每分", "", ""}, at(9999, 12, 31, 23, 59, 10), none},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LocalTime> next = next_due(c.record, c.now);
+        EXPECT_EQ(minute_text(next), minute_text(c.next)) << c.what;
+        if (next) {
+            EXPECT_TRUE(reminder_due(c.record, *next)) << c.what << ": the scheduler agrees";
+        }
+    }
+}
+
+// Every record the scheduler announces within three days, minute by minute, is announced first
+// at the minute next_due names, and never before it.
+TEST(ReminderNextDue, AgreesWithTheSchedulerMinuteByMinute) {
+    const LocalTime start = at(2024, 2, 28, 22, 17, 5);
+    const ReminderRecord records[] = {
+        {"每年每月每日每时每分", "", ""},
+        {"每年每月每日每时5分", "", ""},
+        {"每年每月每日23时每分", "", ""},
+        {"每年每月每日0时0分", "5 6 ", ""},
+        {"每年2月29日7时30分", "", ""},
+        {"2024年3月1日12时0分", "", ""},
+        {"每年每月1日0时每分", "", ""},
+        {"每年3月每日每时0分", "7 ", ""},
+        {"每年每月每日22时18分", "1 2 3 4 5 6 7 ", ""},
+    };
+    for (const ReminderRecord& record : records) {
+        const std::optional<LocalTime> next = next_due(record, start);
+        LocalTime minute = start;
+        std::optional<LocalTime> first;
+        for (int m = 1; m <= 3 * 24 * 60 && !first; ++m) {
+            minute = add_minutes(minute, 1);
+            minute.second = 0;
+            if (reminder_due(record, minute)) first = minute;
+        }
+        ASSERT_TRUE(first) << record.pattern;
+        EXPECT_EQ(minute_text(next), minute_text(first)) << record.pattern;
+    }
 }
 
 } // namespace

@@ -396,7 +396,8 @@ class FakeShell : public Shell {
 
 // Shows forms without a window: keeps a copy of each form as it opened and plays the user's
 // part from `scripts`, one script per modal form, before the form closes. Forms shown beside
-// the launcher's window stay open (in `open`) until the test closes them.
+// the launcher's window stay open (in `open`) until the test closes them; a change run on an
+// open one from outside its handlers runs at once.
 class FakeFormHost : public FormHost {
   public:
     void show_modal(Form& form) override {
@@ -422,12 +423,18 @@ class FakeFormHost : public FormHost {
         open.erase(std::find(open.begin(), open.end(), &form));
         if (form.on_close) form.on_close(form);
     }
+    void update(Form& form, const FormHandler& change) override {
+        if (!is_open(form)) return;
+        ++updates;
+        if (change) change(form);
+    }
     bool is_open(const Form& form) const { return std::find(open.begin(), open.end(), &form) != open.end(); }
 
     std::vector<std::function<void(Form&)>> scripts;
     std::vector<Form> shown;
     std::vector<Form*> open;
     int brought_to_front = 0;
+    int updates = 0; // changes run on open forms from outside their handlers
 };
 
 // Files that hand every call to other files; a test's file system overrides what it changes.

@@ -450,6 +450,170 @@ TEST(Win32Forms, ARadioClickReachesTheFormAndHandlerChangesReachTheScreen) {
     host.close(form);
 }
 
+// A table whose first column fits its texts and whose rows may be dimmed, as the reminder
+// window has it.
+Form fitted_table_form() {
+    Form form;
+    form.title = "提醒表";
+    form.width = 340;
+    form.height = 200;
+    FormControl& list = form.add(ControlKind::list_view, "列表", {8, 8, 316, 120});
+    list.columns = {{"时间", 60, true}, {"内容", 100}, {"铃声", 60}};
+    list.cells = {{"08:00", "晨会", "钟声"},
+                  {"2024年12月31日23时59分 和一段很长的说明文字", "午饭", "鸟鸣"},
+                  {"18:00", "下班回家，路上买菜，晚上七点半去看电影", "无"}};
+    list.dimmed = {false, true};
+    form.add(ControlKind::button, "删除", {8, 136, 64, 24}, "删除");
+    return form;
+}
+
+int column_width(HWND list, int column) {
+    return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+int list_client_width(HWND list) {
+    RECT r{};
+    GetClientRect(list, &r);
+    return r.right - r.left;
+}
+
+// The colour the form has a row drawn in: what it answers the list view's custom draw.
+std::optional<COLORREF> row_text_colour(HWND form_window, HWND list, int row) {
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = list;
+    draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    const LRESULT prepaint =
+        SendMessageW(form_window, WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    if (!(prepaint & CDRF_NOTIFYITEMDRAW)) return std::nullopt;
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    draw.clrText = CLR_DEFAULT;
+    const LRESULT item =
+        SendMessageW(form_window, WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    if (!(item & CDRF_NEWFONT)) return std::nullopt;
+    return draw.clrText;
+}
+
+// The text of the cell tip shown now; none when no tip is up.
+std::optional<std::string> shown_cell_tip(HWND list) {
+    struct Found {
+        HWND tip = nullptr;
+    } found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && IsWindowVisible(w))
+                reinterpret_cast<Found*>(lp)->tip = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (!found.tip) return std::nullopt;
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = list;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(found.tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return to_gbk(text);
+}
+
+// The pointer resting on a cell of the list view: a move there, then the hover that follows.
+void rest_pointer_on(Win32FormHost& host, HWND list, int row, int column) {
+    RECT cell{};
+    cell.top = column;
+    cell.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    const int x = column == 0 ? cell.left + 20 : (cell.left + cell.right) / 2;
+    const LPARAM at = MAKELPARAM(x, (cell.top + cell.bottom) / 2);
+    PostMessageW(list, WM_MOUSEMOVE, 0, at);
+    pump(host);
+    PostMessageW(list, WM_MOUSEHOVER, 0, at);
+    pump(host);
+}
+
+TEST(Win32Forms, AFittedColumnDimmedRowsAndTipsOfCutTexts) {
+    Form form = fitted_table_form();
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    host.show(form);
+    HWND w = open_form("提醒表");
+    ASSERT_NE(w, nullptr);
+    HWND list = control(w, form, "列表");
+    pump(host);
+
+    const int room = list_client_width(list);
+    EXPECT_EQ(column_width(list, 0), room / 2) << "the long time widens its column as far as half the list";
+    EXPECT_EQ(column_width(list, 1), 100);
+    EXPECT_EQ(column_width(list, 2), room - room / 2 - 100) << "the last column takes what is left";
+
+    EXPECT_EQ(row_text_colour(w, list, 1), std::optional<COLORREF>(GetSysColor(COLOR_GRAYTEXT)));
+    EXPECT_EQ(row_text_colour(w, list, 0), std::nullopt) << "drawn as the list view draws it";
+    EXPECT_EQ(row_text_colour(w, list, 2), std::nullopt) << "rows past the flags are not dimmed";
+
+    rest_pointer_on(host, list, 1, 0);
+    EXPECT_EQ(shown_cell_tip(list),
+              std::optional<std::string>("2024年12月31日23时59分 和一段很长的说明文字"));
+    rest_pointer_on(host, list, 2, 1);
+    EXPECT_EQ(shown_cell_tip(list), std::optional<std::string>("下班回家，路上买菜，晚上七点半去看电影"));
+    rest_pointer_on(host, list, 0, 1);
+    EXPECT_EQ(shown_cell_tip(list), std::nullopt) << "a text shown whole has no tip";
+    rest_pointer_on(host, list, 1, 0);
+    PostMessageW(list, WM_MOUSELEAVE, 0, 0);
+    pump(host);
+    EXPECT_EQ(shown_cell_tip(list), std::nullopt) << "the pointer gone, the tip goes";
+
+    // A change from outside the handlers: the user's choice is in the form before it, and
+    // what it changed is on screen after it.
+    select_list_row(list, 2);
+    int seen_selection = -2;
+    host.update(form, [&seen_selection](Form& f) {
+        FormControl& l = *f.find("列表");
+        seen_selection = l.selection;
+        l.cells = {{"09:00", "早会", "钟声"}};
+        l.dimmed = {true};
+        l.selection = 0;
+        f.find("删除")->enabled = false;
+    });
+    EXPECT_EQ(seen_selection, 2);
+    EXPECT_EQ(list_view_cells(list, 3), (std::vector<std::vector<std::string>>{{"09:00", "早会", "钟声"}}));
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 0);
+    EXPECT_FALSE(IsWindowEnabled(control(w, form, "删除")));
+    EXPECT_EQ(row_text_colour(w, list, 0), std::optional<COLORREF>(GetSysColor(COLOR_GRAYTEXT)));
+    EXPECT_EQ(column_width(list, 0), 60) << "short texts: the column as the form has it";
+    host.close(form);
+    bool ran = false;
+    host.update(form, [&ran](Form&) { ran = true; });
+    EXPECT_FALSE(ran) << "a closed form is left alone";
+}
+
+// A change asked for while a handler runs (a box the handler shows runs the timers in its
+// loop) waits for the handler's end: it would pull the screen over the handler's changes.
+TEST(Win32Forms, AChangeAskedForInsideAHandlerRunsAfterIt) {
+    Form form = fitted_table_form();
+    Win32FormHost host(GetModuleHandleW(nullptr), [] { return static_cast<HWND>(nullptr); });
+    std::vector<std::string> steps;
+    form.on_click["删除"] = [&host, &steps](Form& f) {
+        steps.push_back("handler starts");
+        f.find("列表")->cells.pop_back();
+        host.update(f, [&steps](Form& g) {
+            steps.push_back("change with " + std::to_string(g.find("列表")->cells.size()) + " rows");
+        });
+        steps.push_back("handler ends");
+    };
+    host.show(form);
+    HWND w = open_form("提醒表");
+    pump(host);
+    SendMessageW(control(w, form, "删除"), BM_CLICK, 0, 0);
+    pump(host);
+    EXPECT_EQ(steps, (std::vector<std::string>{"handler starts", "handler ends", "change with 2 rows"}));
+    EXPECT_EQ(list_view_cells(control(w, form, "列表"), 3).size(), 2u);
+    host.close(form);
+}
+
 // However the window goes, on_close runs once, with the state the user left (a row chosen
 // just before), and the form counts as closed.
 TEST(Win32Forms, EveryWayOfClosingAFormBesideTheOwnerTellsItOnce) {
