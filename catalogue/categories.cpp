@@ -18,7 +18,6 @@ namespace {
 namespace keys = settings_keys;
 namespace say = category_text;
 
-constexpr int tab_padding = 8;
 constexpr int tab_x = 2;
 
 bool is_category_file(const CatalogueContext& c, const std::string& name) {
@@ -158,12 +157,16 @@ bool store_category_order(CatalogueContext& c, const std::vector<std::string>& n
     return store_order(c, join_category_order(names));
 }
 
+int tab_column_width(int widest_name) {
+    return std::min(widest_name, max_tab_name_width) + tab_name_padding;
+}
+
 void load_category_list(CatalogueContext& c, const std::string& name_to_select) {
     auto& s = c.catalogue;
     TabList tabs = collect_tabs(c, name_to_select);
     store_order(c, join_category_order(tabs.names));
 
-    const int width = c.measure.widest_tab_text(tabs.names) + tab_padding;
+    const int width = tab_column_width(c.measure.widest_tab_text(tabs.names));
     s.tabs.clear();
     for (size_t i = 0; i < tabs.names.size(); ++i)
         s.tabs.push_back({tabs.names[i], {tab_x, static_cast<int>(i) * tab_height, width, tab_height}});

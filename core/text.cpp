@@ -159,6 +159,30 @@ std::vector<std::string> split_characters(std::string_view s) {
     return characters;
 }
 
+std::string shortened_to_width(std::string_view s, int room, const TextWidth& width) {
+    const std::string whole(s);
+    if (width(whole) <= room) return whole;
+    const std::string mark(ellipsis);
+    if (width(mark) > room) return {};
+    // The starts of 0 .. n - 1 whole characters; the longest one that fits with the mark.
+    std::vector<std::size_t> ends = {0};
+    for (const std::string& character : split_characters(s))
+        ends.push_back(ends.back() + character.size());
+    std::size_t fits = 0, beyond = ends.size() - 1; // the start of `fits` fits; `beyond`'s is the whole
+    while (beyond - fits > 1) {
+        const std::size_t middle = fits + (beyond - fits) / 2;
+        if (width(whole.substr(0, ends[middle]) + mark) <= room)
+            fits = middle;
+        else
+            beyond = middle;
+    }
+    // A blank the cut leaves at the end goes: "Korvane…", not "Korvane …".
+    std::size_t end = ends[fits];
+    while (end > 0 && whole[end - 1] == ' ')
+        --end;
+    return whole.substr(0, end) + mark;
+}
+
 std::string to_lower(std::string_view s) {
     std::string result(s);
     std::size_t i = 0;

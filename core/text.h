@@ -10,6 +10,7 @@
 // A lead byte (0x81..0xFE) always takes the byte after it along, whatever that byte is; a
 // lead byte at the very end of a text stands alone. Case folding is ASCII only and never
 // touches the second byte of a double-byte character.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,19 @@ std::vector<std::string> split(std::string_view s, std::string_view separator);
 // is one character by itself, except that "\r\n" is one character; any other byte forms one
 // character with the byte after it (a double-byte character); a last byte stands alone.
 std::vector<std::string> split_characters(std::string_view s);
+
+// The ellipsis "…" (GBK A1 AD) that ends a text shortened to fit a width.
+inline constexpr std::string_view ellipsis = "\xA1\xAD";
+
+// How wide a text is drawn, in pixels.
+using TextWidth = std::function<int(const std::string&)>;
+
+// The text as it fits in `room` pixels: the whole text when it fits; otherwise its longest
+// start of whole characters (split_characters) followed by "…" that fits, without the blanks
+// the cut leaves at its end; "…" alone when no character does, and "" when not even "…" fits. A double-byte
+// character is never cut in two. The width of a start is taken to grow with the start, so only a few starts
+// are measured.
+std::string shortened_to_width(std::string_view s, int room, const TextWidth& width);
 
 // ASCII A-Z to a-z; every other byte, and the second byte of each double-byte character,
 // is kept as it is.

@@ -108,6 +108,7 @@ void Launcher::ask_icon_size() {
 void Launcher::choose_column_item(int item) {
     const GridFollowUp then = choose_columns(options, settings, item, std::to_string(item));
     choose_column_count(catalogue, item);
+    fit_window_to_columns();
     follow_up(then);
 }
 
@@ -120,7 +121,17 @@ void Launcher::ask_column_count() {
     const GridFollowUp then =
         choose_columns(options, settings, custom_columns_ticked, std::to_string(*columns));
     choose_column_count(catalogue, *columns);
+    fit_window_to_columns();
     follow_up(then);
+}
+
+bool Launcher::fit_window_to_columns() {
+    if (options.arrangement != Arrangement::fixed_columns || catalogue.column_count < 1) return false;
+    const Rect before = host.window.bounds();
+    const int laid_out = widen_for_columns(window_context, catalogue.column_count);
+    const bool changed = laid_out != catalogue.column_count || !(host.window.bounds() == before);
+    choose_column_count(catalogue, laid_out);
+    return changed;
 }
 
 void Launcher::ask_label_length() {

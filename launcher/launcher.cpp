@@ -317,6 +317,17 @@ void Launcher::on_created() {
     make_canvases();
     load_background_image(background_context); // before the first paint, so the picture is in it
     load_settings();
+    // A stored column count the stored size cannot hold widens the window now, before it shows
+    // (the grid's default count, with none stored, leaves the window as it is). The size
+    // handler does not run while the window is being made: its shape and the stored size
+    // follow here. The cells move only when fewer columns than chosen fit.
+    const int columns_loaded = catalogue.column_count;
+    if (stored_column_count(settings) >= 1 && fit_window_to_columns()) {
+        round_window_corners(window_context, window_corner_size, window_corner_size);
+        schedule_geometry_save(window_context);
+        if (catalogue.column_count != columns_loaded) layout_items(catalogue_context);
+        paint_launcher(window_context, no_selection);
+    }
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, no_selection);

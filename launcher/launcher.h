@@ -167,6 +167,9 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void ask_icon_size();
     void choose_column_item(int item);
     void ask_column_count();
+    // The chosen column count, stored and in the catalogue, gets the room it needs; true when
+    // the window or the count laid out changed.
+    bool fit_window_to_columns();
     void ask_label_length();
     void change_back_color(Color back_color);
     void choose_custom_color();

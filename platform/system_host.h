@@ -13,6 +13,9 @@ class SystemHost {
     virtual std::string executable_name() const = 0;
     virtual std::string temp_directory() const = 0; // ends with "\"
     virtual Size screen_size() const = 0;
+    // The work area (the screen less the taskbar and the bars docked at its edges) of the
+    // monitor that holds most of the rectangle, or of the one nearest to it; screen pixels.
+    virtual Rect work_area(const Rect& window) const = 0;
     virtual Point pointer_position() const = 0;
     // Whether a mouse button is held down right now (a drag or a press under way).
     virtual bool pointer_button_held() const = 0;

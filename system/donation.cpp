@@ -53,6 +53,7 @@ void show_donation_panel(DonationContext& c) {
     if (c.panel.panel_visible()) return;
     const Rect r = c.window.bounds();
     c.donation.saved_window_size = {r.width, r.height};
+    c.docking.store_size_instead(c.donation.saved_window_size);
     c.docking.set_window_size_exactly(donation_window_size);
     std::unique_ptr<Canvas> picture = c.surface.make_canvas();
     picture->resize(donation_layout.picture.width, donation_layout.picture.height);
@@ -63,7 +64,10 @@ void show_donation_panel(DonationContext& c) {
 void close_donation_panel(DonationContext& c) {
     if (!c.panel.panel_visible()) return;
     c.panel.hide_panel();
-    c.docking.set_window_size_exactly(c.donation.saved_window_size);
+    c.docking.store_size_instead(std::nullopt);
+    // Never below the minimum, where the top bar holds its buttons and its title (shortened
+    // when it must be) whole.
+    c.docking.set_window_size_exactly(held_to_minimum_size(c.donation.saved_window_size));
 }
 
 } // namespace korvane

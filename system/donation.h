@@ -35,9 +35,11 @@ struct DonationContext {
 void paint_donation_picture(Canvas& canvas);
 
 // Keeps the window's size, enlarges the window and shows the panel. Shown already: nothing
-// changes, so that the size kept is still the one from before.
+// changes, so that the size kept is still the one from before. While the panel is up, the
+// size kept is the one stored as the window's.
 void show_donation_panel(DonationContext& c);
-// Hides the panel and gives the window the size it had before. Hidden already: nothing.
+// Hides the panel and gives the window the size it had before (held to the minimum size).
+// Hidden already: nothing.
 void close_donation_panel(DonationContext& c);
 
 } // namespace korvane

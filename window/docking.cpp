@@ -3,6 +3,7 @@
 // automatic hides; the size rules and the rounded region follow every size change.
 #include "window/docking.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "catalogue/items.h"
@@ -242,6 +243,21 @@ void set_window_size_exactly(WindowContext& c, Size size) {
     paint_launcher(c, c.catalogue.selected_item);
 }
 
+int widen_for_columns(WindowContext& c, int columns) {
+    const int cell_width = item_cell_size(c.options.icon_size, c.options.label_length).width;
+    const int items_left = c.catalogue.items_left;
+    const Rect r = c.window.bounds();
+    const Rect widened =
+        widened_for_columns(r, width_for_columns(items_left, cell_width, columns), c.system.work_area(r));
+    if (!(widened == r)) {
+        // Exactly as wide as the columns need: a width rounded down would drop the last one.
+        c.docking.exact_size = true;
+        c.window.set_bounds(widened);
+        c.docking.exact_size = false;
+    }
+    return std::min(columns, columns_that_fit(c.window.bounds().width, items_left, cell_width));
+}
+
 void on_main_window_position_changed(WindowContext& c) {
     schedule_geometry_save(c);
 }
@@ -250,6 +266,10 @@ void save_window_geometry(WindowContext& c) {
     namespace keys = settings_keys;
     c.docking.geometry_change_count = 0;
     Rect r = c.window.bounds();
+    if (c.docking.size_to_store) {
+        r.width = c.docking.size_to_store->width;
+        r.height = c.docking.size_to_store->height;
+    }
     c.settings.write(keys::window_section, keys::left, to_text(r.x));
     c.settings.write(keys::window_section, keys::top, to_text(r.y));
     c.settings.write(keys::window_section, keys::width, to_text(r.width));

@@ -29,13 +29,19 @@ void on_main_window_position_changed(WindowContext& c);
 // Gives the window a size of the launcher's own choosing, taken as it is (a border drag's
 // width is rounded), and lays the items out and paints for it.
 void set_window_size_exactly(WindowContext& c, Size size);
+// Chosen columns that do not fit the window's width widen it, as far as its monitor's work
+// area allows, and the new size is stored as a resize is. What the work area cannot hold stays
+// within reach: the columns laid out are those that fit (at least one), the items beyond going
+// to the rows below, which the wheel scrolls to. Returns the number of columns to lay out.
+int widen_for_columns(WindowContext& c, int columns);
 // The window's place and size into the settings; after a stream of moves, once, a second
 // after the last.
 void save_window_geometry(WindowContext& c);
 void schedule_geometry_save(WindowContext& c);
 
 // Moving the window as the rooms above it ask: the hotkey brings it out and sends it back,
-// the thank-you panel gives it its size.
+// the thank-you panel gives it its size and says which size is to be stored meanwhile
+// (nothing: the window's own).
 class WindowDocking {
   public:
     virtual ~WindowDocking() = default;
@@ -43,6 +49,7 @@ class WindowDocking {
     virtual void show_from_edge() = 0;
     virtual void show_by_hotkey() = 0;
     virtual void set_window_size_exactly(Size size) = 0;
+    virtual void store_size_instead(std::optional<Size> size) = 0;
 };
 
 // Those operations on the window room.
@@ -53,6 +60,7 @@ class WindowRoomDocking final : public WindowDocking {
     void show_from_edge() override { korvane::show_from_edge(c_); }
     void show_by_hotkey() override { korvane::show_by_hotkey(c_); }
     void set_window_size_exactly(Size size) override { korvane::set_window_size_exactly(c_, size); }
+    void store_size_instead(std::optional<Size> size) override { c_.docking.size_to_store = size; }
 
   private:
     WindowContext& c_;

@@ -77,6 +77,10 @@ Point tab_name_origin(const Catalogue& catalogue, const Tab& tab, int name_width
     return {truncated(tab.cell.x + (catalogue.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
 }
 
+int tab_name_room(const Catalogue& catalogue) {
+    return catalogue.items_left;
+}
+
 Zone tab_click_zone(const Tab& tab) {
     const Rect& t = tab.cell;
     return {t.x + 2, t.y + top_bar_height, t.width, t.height};
@@ -215,6 +219,28 @@ int scroll_limit(const Catalogue& catalogue, bool vertical) {
     // Before the first layout there is no line length; one item per line keeps the division sane.
     if (per_line < 1) per_line = 1;
     return static_cast<int>(std::trunc(static_cast<double>(catalogue.items.size()) / per_line + 1));
+}
+
+int width_for_columns(int items_left, int cell_width, int columns) {
+    return clamp_to_int(static_cast<long long>(items_left) + items_area_margin +
+                        static_cast<long long>(cell_width) * std::max(1, columns));
+}
+
+int columns_that_fit(int window_width, int items_left, int cell_width) {
+    if (cell_width < 1) return 1;
+    const long long room = static_cast<long long>(window_width) - items_left - items_area_margin;
+    return static_cast<int>(std::max(1LL, room / cell_width));
+}
+
+Rect widened_for_columns(const Rect& window, int needed_width, const Rect& work_area) {
+    Rect r = window;
+    const int width = std::min(needed_width, work_area.width);
+    if (width <= r.width) return r;
+    r.width = width;
+    const long long right = static_cast<long long>(work_area.x) + work_area.width;
+    if (r.x >= work_area.x && r.x + static_cast<long long>(width) > right)
+        r.x = std::max(work_area.x, clamp_to_int(right - width));
+    return r;
 }
 
 } // namespace korvane

@@ -42,6 +42,10 @@ int tab_column_right(const Catalogue& catalogue);
 Corners tab_painted(const Tab& tab);
 // Where a tab's name is drawn: centred in the tab column's width, below the tab's top.
 Point tab_name_origin(const Catalogue& catalogue, const Tab& tab, int name_width);
+// How wide a tab's name may be drawn: the tab column's width, which leaves 4 pixels of the
+// painted tab on either side. A name of the width the column was made for always fits (in
+// bold too); a longer one (beyond max_tab_name_width) is shortened with "…".
+int tab_name_room(const Catalogue& catalogue);
 // Where a left click selects the tab.
 Zone tab_click_zone(const Tab& tab);
 // Where a right click opens the category menu: the whole tab column beside the tab, and up
@@ -96,5 +100,17 @@ int step_in_grid(const Catalogue& grid, int selected, GridStep step, bool vertic
 
 // How far the wheel may scroll: the number of lines the items fill, plus one.
 int scroll_limit(const Catalogue& catalogue, bool vertical);
+
+// The chosen columns and the window's width. Columns fit a window by the rule "自动横排"
+// counts them with: the tab column, the items area's margin, then whole cells.
+// The width a window needs for `columns` cells of `cell_width` beside a tab column that wide.
+int width_for_columns(int items_left, int cell_width, int columns);
+// How many whole cells fit in a window that wide; at least one.
+int columns_that_fit(int window_width, int items_left, int cell_width);
+// The window's place and size with room for the width needed: wider when it is narrower
+// (never narrower), but no wider than the work area; a window that would then reach past the
+// work area's right edge moves left as far as it must (a window hidden past the left edge
+// stays there: it comes out at that edge as before).
+Rect widened_for_columns(const Rect& window, int needed_width, const Rect& work_area);
 
 } // namespace korvane

@@ -50,6 +50,12 @@ void draw_glyphs(Canvas& back, int surface_width) {
     }
 }
 
+// The text as it fits in `room` pixels in the canvas's font of the moment, cut with "…".
+std::string fitted(Canvas& canvas, const std::string& text, int room) {
+    return text::shortened_to_width(text, room,
+                                    [&canvas](const std::string& t) { return canvas.text_width(t); });
+}
+
 Size surface_size(const WindowContext& w) {
     Rect r = w.surface.surface_bounds();
     return {r.width, r.height};
@@ -89,11 +95,13 @@ std::string fitted_search_title(const WindowContext& wc, Canvas& back, int surfa
     return title;
 }
 
-// Set the title's face before: the search text is fitted in it.
+// Set the title's face before: the text is fitted in it, so that it never runs into the
+// buttons (the search text shows its end, the title and a drop's count their start).
 std::string top_bar_title(const WindowContext& wc, Canvas& back, int surface_width) {
     std::string progress = drop_progress_text(wc.intake);
-    if (!progress.empty()) return progress;
-    return searching(wc.search) ? fitted_search_title(wc, back, surface_width) : wc.window.caption();
+    if (!progress.empty()) return fitted(back, progress, top_bar_title_room(surface_width));
+    if (searching(wc.search)) return fitted_search_title(wc, back, surface_width);
+    return fitted(back, wc.window.caption(), top_bar_title_room(surface_width));
 }
 
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
@@ -244,8 +252,9 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
         back.set_text_color(text_color);
         const Corners r = tab_painted(tab);
         back.rectangle(r.left, r.top, r.right, r.bottom);
-        const Point at = tab_name_origin(s, tab, back.text_width(tab.name));
-        back.text_out(at.x, at.y, tab.name);
+        const std::string name = fitted(back, tab.name, tab_name_room(s));
+        const Point at = tab_name_origin(s, tab, back.text_width(name));
+        back.text_out(at.x, at.y, name);
     }
     paint_search_marks(wc, back);
 }
@@ -426,14 +435,17 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
         const Tab& tab = s.tabs[i];
         const Color text_color = i < s.tab_colors.size() ? s.tab_colors[i].text : tab_text_color;
         back.set_pen_width(0);
-        const Point at = tab_name_origin(s, tab, back.text_width(tab.name));
+        // Placed by the width of the name in the regular face, as it always was; the selected
+        // name is fitted in the bold face it is drawn in.
+        const std::string name = fitted(back, tab.name, tab_name_room(s));
+        const Point at = tab_name_origin(s, tab, back.text_width(name));
         if (text_color == selected_tab_text_color) {
             back.set_font_bold(true);
-            outlined_text(back, at.x, at.y, tab.name, text_color);
+            outlined_text(back, at.x, at.y, fitted(back, tab.name, tab_name_room(s)), text_color);
             back.set_font_bold(false);
         } else {
             back.set_text_color(text_color);
-            back.text_out(at.x, at.y, tab.name);
+            back.text_out(at.x, at.y, name);
         }
     }
     paint_search_marks(wc, back);

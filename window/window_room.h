@@ -4,6 +4,7 @@
 // works with, the system interfaces, and the commands that belong to the launcher as a
 // whole (popping up a menu and running its choice, ending the program).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct Docking {
     int size_change_count = 0;     // the last of a stream of size events lays out and paints
     int geometry_change_count = 0; // the last of a stream of moves saves the geometry
     bool exact_size = false;       // the launcher sets a size of its own: no rounding of the width
+    // While the thank-you panel holds the window at its own size: the size to store instead,
+    // so that a launcher ended meanwhile (killed, or the session ending) starts next time at
+    // the size from before the panel, not at the panel's.
+    std::optional<Size> size_to_store;
 };
 
 // The top-bar buttons from the right: close, hide, then the three menus. `untracked` is

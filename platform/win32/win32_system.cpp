@@ -70,6 +70,21 @@ Size Win32System::screen_size() const {
     return *screen_size_;
 }
 
+// Asked only when the window is to widen, so never cached.
+Rect Win32System::work_area(const Rect& window) const {
+    const RECT wanted{window.x, window.y, window.x + window.width, window.y + window.height};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+        // No monitor to ask (it cannot be: the nearest one is always given): the whole screen.
+        const Size screen = screen_size();
+        return {0, 0, screen.width, screen.height};
+    }
+    const RECT& w = info.rcWork;
+    return {w.left, w.top, w.right - w.left, w.bottom - w.top};
+}
+
 Point Win32System::pointer_position() const {
     POINT p{};
     GetCursorPos(&p);

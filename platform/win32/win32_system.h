@@ -13,6 +13,7 @@ class Win32System : public SystemHost {
     std::string executable_name() const override;
     std::string temp_directory() const override;
     Size screen_size() const override;
+    Rect work_area(const Rect& window) const override;
     Point pointer_position() const override;
     bool pointer_button_held() const override;
     Size drag_threshold() const override;

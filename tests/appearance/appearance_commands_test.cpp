@@ -80,4 +80,88 @@ TEST_F(ColourTest, TheTitleBoxSetsTheCaptionOrBringsTheProgramsOwnBack) {
         << "an empty title is stored: the program's own next time too";
 }
 
+// --- the chosen columns get the room they need -----------------------------------------------
+
+// Three tabs of one Chinese character each: a tab column of 12 + 8 = 20 pixels. The default
+// cell (icon 64, label length 16) is 182 wide, so n columns need 20 + 12 + 182 n pixels.
+struct ColumnsTest : LauncherFixture {
+    void SetUp() override {
+        for (const char* name : {"一", "二", "三"})
+            write_data(std::string(name) + ".ini", "");
+        write_data("zub.s", std::string(1, '\0')); // not the first start: no thank-you panel
+        start("类别=一|二|三|\r\n上次打开=二\r\n");
+        fake.window.events = app.get(); // sizes are taken and stored as the system's would be
+        ASSERT_EQ(catalogue().items_left, 20);
+    }
+    Rect window() const { return fake.window.rect; }
+    std::string stored(const char* key) const {
+        return probe().settings.read(settings_keys::window_section, key);
+    }
+};
+
+TEST_F(ColumnsTest, ChosenColumnsThatDoNotFitWidenTheWindowAndTheWidthIsStoredAsAResize) {
+    ASSERT_EQ(window(), (Rect{50, 50, 318, 294}));
+    app->run_command(Command::one_column);
+    EXPECT_EQ(window(), (Rect{50, 50, 318, 294})) << "one column fits";
+
+    app->run_command(Command::three_columns);
+    EXPECT_EQ(window(), (Rect{50, 50, 578, 294})) << "exactly as wide as three columns need, not rounded";
+    EXPECT_EQ(catalogue().column_count, 3);
+    EXPECT_EQ(setting(settings_keys::column_count), "3");
+    fake.timers.advance(1000);
+    EXPECT_EQ(stored(settings_keys::width), "578");
+    EXPECT_EQ(stored(settings_keys::height), "294");
+    EXPECT_EQ(fake.window.surface_rect, (Rect{0, 0, 578, 294})) << "the surface follows";
+
+    app->run_command(Command::two_columns);
+    EXPECT_EQ(window(), (Rect{50, 50, 578, 294})) << "fewer columns never narrow the window";
+    EXPECT_EQ(catalogue().column_count, 2);
+}
+
+TEST_F(ColumnsTest, TheWorkAreaCapsTheWidthAndTheColumnsLaidOutAreThoseThatFit) {
+    fake.system.work = Rect{0, 0, 800, 760};
+    fake.dialogs.inputs = {std::string("6")};
+    app->run_command(Command::custom_column_count);
+    EXPECT_EQ(window(), (Rect{0, 50, 800, 294})) << "as wide as the work area, moved onto it";
+    EXPECT_EQ(catalogue().column_count, 4) << "(800 - 32) / 182: the other items go to the rows below";
+    EXPECT_EQ(setting(settings_keys::column_count), "6") << "the choice is stored as made";
+    for (std::size_t i = 0; i < catalogue().items.size(); ++i)
+        EXPECT_LE(catalogue().items[i].cell.x + catalogue().items[i].cell.width + 32, 800);
+}
+
+TEST_F(ColumnsTest, AStoredCountTheStoredSizeCannotHoldWidensTheWindowAtStart) {
+    // Each launcher's pending work runs while it lives; then the next one starts.
+    const auto restart = [this] {
+        fake.timers.advance(2000);
+        app.reset();
+    };
+    restart();
+    fake.folder.write("data/data.s", "[类别数据]\r\n类别=一|二|三|\r\n上次打开=二\r\n横向图标列数=4\r\n"
+                                     "[窗口数据]\r\n左边=100\r\n顶边=40\r\n宽=318\r\n高=300\r\n");
+    fake.window.rect = {50, 50, 318, 294};
+    make();
+    fake.window.events = app.get();
+    app->on_created();
+    fake.timers.advance(1000);
+    EXPECT_EQ(window(), (Rect{100, 40, 760, 300}));
+    EXPECT_EQ(catalogue().column_count, 4);
+    EXPECT_EQ(stored(settings_keys::width), "760");
+
+    // No stored count (the first start's two columns) leaves the designed size alone.
+    restart();
+    fake.folder.write("data/data.s", "[类别数据]\r\n类别=一|二|三|\r\n上次打开=二\r\n");
+    fake.window.rect = {50, 50, 318, 294};
+    make();
+    fake.window.events = app.get();
+    app->on_created();
+    EXPECT_EQ(window(), (Rect{50, 50, 318, 294}));
+    // Nor does an automatic arrangement.
+    restart();
+    fake.folder.write("data/data.s", "[类别数据]\r\n横向图标列数=4\r\n自动竖排=T\r\n");
+    make();
+    fake.window.events = app.get();
+    app->on_created();
+    EXPECT_EQ(window(), (Rect{50, 50, 318, 294}));
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 #include "appearance/display_settings.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
 
+#include "catalogue/items.h"
 #include "core/text.h"
 #include "support/launcher_fixture.h"
 #include "window/frame.h"
@@ -157,7 +159,18 @@ TEST_F(DisplayTest, TypedNumbersOutsideTheirBoxsRangeAreRefusedAndChangeNothing)
             fake.dialogs.inputs = {typed};
             app->run_command(box.command);
             EXPECT_TRUE(messages().empty());
-            EXPECT_EQ(setting(box.key), std::to_string(box.value(probe())));
+            const int number = std::stoi(typed);
+            EXPECT_EQ(setting(box.key), std::to_string(number));
+            // The columns laid out are those the window holds once widened to its work area.
+            if (box.command == Command::custom_column_count)
+                EXPECT_EQ(
+                    box.value(probe()),
+                    std::min(
+                        number,
+                        (1280 - catalogue().items_left - 12) /
+                            item_cell_size(probe().options.icon_size, probe().options.label_length).width));
+            else
+                EXPECT_EQ(box.value(probe()), number);
             paint_launcher(window_context(), 1); // the grid is drawn at the range's ends without trouble
         }
     }

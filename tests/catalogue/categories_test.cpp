@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appearance/metrics.h"
 #include "catalogue/category_order_form.h"
 #include "support/launcher_fixture.h"
 
@@ -56,6 +57,33 @@ TEST_F(CategoryTest, TwoFilesWithoutStoredOrderTakeTheFolderOrderAndOpenTheLastO
         EXPECT_EQ(s.tab_colors[i].back, selected ? 0xFFFFFFu : probe().colors.back_color);
         EXPECT_EQ(s.tab_colors[i].text, selected ? 0xFF8800u : 0xFFFFFFu);
     }
+}
+
+TEST(TabColumnWidth, TheWidestNameAndThePaddingButALongNameCountsAsTheLimit) {
+    struct Case {
+        int widest, width;
+    } cases[] = {
+        {0, 8},     // no tabs
+        {12, 20},   // "甲"
+        {48, 56},   // four Chinese characters, as the sample categories have
+        {95, 103},  // just within the limit
+        {96, 104},  // at the limit: eight Chinese characters of the tabs' face
+        {97, 104},  // beyond it: shortened when painted
+        {600, 104}, // a very long name
+    };
+    EXPECT_EQ(max_tab_name_width, 96);
+    for (const Case& c : cases)
+        EXPECT_EQ(tab_column_width(c.widest), c.width) << "widest name " << c.widest;
+}
+
+TEST_F(CategoryTest, ALongCategoryNameLeavesTheTabColumnAtItsLimit) {
+    const std::string long_name = "这是一个非常非常长的类别名称用来测试";
+    write_data(long_name + ".ini", "");
+    write_data("b.ini", "");
+    start("上次打开=b\r\n");
+    EXPECT_EQ(catalogue().items_left, max_tab_name_width + tab_name_padding);
+    for (const Tab& tab : catalogue().tabs)
+        EXPECT_EQ(tab.cell.width, max_tab_name_width + tab_name_padding);
 }
 
 // Records the faces the tab names were measured in, and the faces set.

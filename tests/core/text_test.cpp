@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,66 @@ TEST(TextSplitCharacters, PairsDoubleByteCharactersAndLineBreaks) {
     EXPECT_EQ(split_characters("\n\r"), (std::vector<std::string>{"\n", "\r"}));
     EXPECT_EQ(split_characters("a\xDF"), (std::vector<std::string>{"a", "\xDF"}));
     EXPECT_TRUE(split_characters("").empty());
+}
+
+// A face of 6 pixels a byte: an ASCII letter 6, a Chinese character and "…" 12.
+int six_a_byte(const std::string& t) {
+    return static_cast<int>(t.size()) * 6;
+}
+
+TEST(TextShortenedToWidth, CutsWholeCharactersAndEndsWithTheEllipsis) {
+    EXPECT_EQ(ellipsis, "…") << "GBK A1 AD";
+    struct Case {
+        const char* what;
+        const char* text;
+        int room;
+        const char* shown;
+    } cases[] = {
+        {"ASCII that fits", "abcdefgh", 60, "abcdefgh"},
+        {"ASCII, an exact fit", "abcdefgh", 48, "abcdefgh"},
+        {"ASCII a pixel too wide", "abcdefgh", 47, "abcde…"},
+        {"ASCII cut to an exact fit", "abcdefgh", 42, "abcde…"},
+        {"Chinese that fits", "记事本程序", 60, "记事本程序"},
+        {"Chinese cut", "记事本程序", 59, "记事本…"},
+        {"Chinese cut to an exact fit", "记事本程序", 48, "记事本…"},
+        {"mixed, cut after an ASCII letter", "a運b長c", 41, "a運b…"},
+        {"mixed, never between the bytes of 運", "a運b長c", 29, "a…"},
+        {"mixed, where two bytes of 運 would fit", "a運b長c", 24, "a…"},
+        {"運's trail byte (a backslash) stays with its lead", "運運運", 35, "運…"},
+        {"one character fits", "记事本", 24, "记…"},
+        {"the blank before the cut goes", "Korvane V3.5", 60, "Korvane…"},
+        {"blanks only: the ellipsis alone", "   abc", 30, "…"},
+        {"one ASCII letter fits", "abcd", 18, "a…"},
+        {"only the ellipsis fits", "记事本", 23, "…"},
+        {"nothing fits", "记事本", 11, ""},
+        {"nothing fits in no room", "abc", 0, ""},
+        {"an empty text", "", 0, ""},
+        {"a negative room", "", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = shortened_to_width(c.text, c.room, six_a_byte);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(six_a_byte(shown), std::max(c.room, 0));
+        // What is kept is a start of whole characters of the text.
+        const std::string kept = shown.size() >= 2 && shown.compare(shown.size() - 2, 2, ellipsis) == 0
+                                     ? shown.substr(0, shown.size() - 2)
+                                     : shown;
+        EXPECT_EQ(left_whole(c.text, length(kept)), kept);
+    }
+}
+
+TEST(TextShortenedToWidth, MeasuresOnlyAFewStartsOfALongText) {
+    std::string name;
+    for (int i = 0; i < 500; ++i)
+        name += "長";
+    int measured = 0;
+    const std::string shown = shortened_to_width(name, 120, [&measured](const std::string& t) {
+        ++measured;
+        return six_a_byte(t);
+    });
+    EXPECT_EQ(shown, name.substr(0, 18) + "…");
+    EXPECT_LE(measured, 14) << "the whole text, the ellipsis, and a halving search";
 }
 
 TEST(TextCase, LowerCaseLeavesTrailBytesAlone) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End to end under Wine: the window's looks, chosen through the real menus of Korvane.exe.
 # The "显示" menu stores the icon size, the column count and the automatic arrangements and
-# redraws the grid, which a restart brings back as it was; "自定义工具标题" paints and keeps a
-# title of the user's own, and a cancelled title box brings the program's own back. "设置背景图"
+# redraws the grid, which a restart brings back as it was; columns that do not fit widen the
+# window, which keeps that width. "自定义工具标题" paints and keeps a title of the user's own, a
+# title too long for the top bar is shortened before the buttons, and a cancelled title box
+# brings the program's own back. "设置背景图"
 # turns the picture chosen in the file chooser (PNG, JPEG or BMP) into "Korvane底图.bmp"
 # beside the program, and the window shows that picture's crop mixed into the frame, to the
 # exact colour, under a pure red selection frame; "关闭背景图" and "载入背景图" take it away and
@@ -20,8 +22,11 @@ display_command() { menu_command "$display_button" "$1"; }
 park_pointer() { pointer_to $((50 + 250)) $((50 + 270)); }
 
 has_setting_line() { settings_text | tr -d '\r' | grep -qx "$1"; }
-# Areas of the window, as pictures: the top bar, the items, the ground below the items.
-snap_top_bar() { snapshot 50 50 318 25 "$1"; }
+# Areas of the window, as pictures: the title's part of the top bar (whatever the window's
+# width, the buttons are right of it), the top bar's buttons, the items, the ground below the
+# items.
+snap_top_bar() { snapshot 50 50 160 25 "$1"; }
+snap_buttons() { snapshot $((display_button - 43)) 50 138 25 "$1"; }
 snap_items() { snapshot $((50 + 46)) $((50 + 27)) 270 265 "$1"; }
 snap_lower_window() { snapshot 50 $((50 + 130)) 318 164 "$1"; }
 # The area, pictured again, equals the picture given.
@@ -72,16 +77,29 @@ display_command 14 # 自动竖排
 check "\"自动竖排\" is switched on" becomes setting_is 自动竖排 T
 check "and \"自动横排\" is switched off by it" setting_is 自动横排 F
 
+window_width() { local size; size=$(window_size); echo "${size%x*}"; }
+stored_width() { settings_text | tr -d '\r' | awk -F= '$1 == "宽" {print $2}'; }
+width_stored() { [ "$(stored_width)" = "$(window_width)" ]; }
 display_command 10 # 三列显示
 check "\"三列显示\" stores three columns" becomes setting_is 横向图标列数 3
 automatic_off() { setting_is 自动横排 F && setting_is 自动竖排 F; }
 check "a column count ends both automatic arrangements" automatic_off
+# Three cells of 32 + 16 x 7 + 6 = 150 pixels beside the tab column: more than 318.
+wider_than() { [ "$(window_width)" -gt "$1" ]; }
+check "three columns widen the window" becomes wider_than 450
+three_wide=$(window_width)
+check "the new width is stored as a resize is" becomes width_stored
+buttons_follow_window
 
 display_command 12 # 自定义列数
 box=$("$wait_window" "设置列数" 10)
 check "the column count box appears" test -n "$box"
 check "a column count is typed into it" type_into_box "$box" 4
 check "the typed column count is stored" becomes setting_is 横向图标列数 4
+check "four columns widen it by one more cell" becomes wider_than $((three_wide + 149))
+check "that width is stored too" becomes width_stored
+four_wide=$(window_width)
+buttons_follow_window
 park_pointer
 sleep 0.5
 snap_items items-custom.png
@@ -97,6 +115,19 @@ check "the title box can be cancelled" becomes is_gone "$box"
 check "a cancelled title is stored empty" becomes has_setting_line 标题=
 park_pointer
 check "a cancelled title paints the program's own" becomes area_is snap_top_bar top-bar-default.png
+snap_buttons buttons-default.png
+
+long_title="A title far too long for the top bar of this launcher window, which shortens it before its buttons"
+menu_command "$settings_button" 10
+box=$("$wait_window" "设置新标题" 10)
+check "the title box appears for a long title" test -n "$box"
+check "a long title is typed into it" \
+    type_into_box "$box" "$long_title"
+check "the long title is stored" becomes setting_is 标题 "$long_title"
+park_pointer
+sleep 0.5
+check "the long title is shortened before the buttons, which stay whole" \
+    becomes area_is snap_buttons buttons-default.png
 
 menu_command "$settings_button" 10
 box=$("$wait_window" "设置新标题" 10)
@@ -118,6 +149,19 @@ check "the icon size is kept" setting_is 图片大小 32
 check "the column count is kept" setting_is 横向图标列数 4
 check "the grid comes back with the chosen size and columns" becomes area_is snap_items items-custom.png
 check "the title comes back" becomes area_is snap_top_bar top-bar-titled.png
+check "the widened width comes back" test "$(window_width)" = "$four_wide"
+stop_launcher
+
+# The background pictures below are foretold for the sample window's 318 x 294: one column,
+# which that width holds, of the category with one item, which leaves the window's lower part
+# to the picture.
+settings_text | tr -d '\r' |
+    sed -e 's/^横向图标列数=.*/横向图标列数=1/' -e 's/^宽=.*/宽=318/' -e 's/^上次打开=.*/上次打开=游戏/' |
+    sed 's/$/\r/' | iconv -f utf-8 -t gbk >data/data.s.new && mv data/data.s.new data/data.s
+window_title="Quick Tools" start_launcher 1
+window_appeared
+check "one column leaves the sample width" test "$(window_size)" = 318x294
+buttons_follow_window
 
 # --- the background picture ----------------------------------------------------------------------
 # Pictures of flat colours, so that every pixel of the window can be foretold. The wide one

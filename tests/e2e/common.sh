@@ -140,6 +140,15 @@ setting_is() { [ "$(setting "$1")" = "$2" ]; }
 # 67 pixels left of its right edge.
 display_button=$((50 + 318 - 95))
 settings_button=$((50 + 318 - 67))
+# After the window changed its width (chosen columns widen it), the buttons are found again
+# from its right edge.
+buttons_follow_window() {
+    local origin size
+    origin=$(window_origin)
+    size=$(window_size)
+    display_button=$((${origin%,*} + ${size%x*} - 95))
+    settings_button=$((${origin%,*} + ${size%x*} - 67))
+}
 # Clicks a top-bar button, waits for its menu and chooses the n-th entry (separators do not
 # count).
 menu_command() { # screen x of the button, n

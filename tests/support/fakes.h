@@ -125,6 +125,11 @@ class FakeSystem : public SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\temp\\"; }
     Size screen_size() const override { return screen; }
+    // The work area of the monitor the window is on: `work`, or without it the whole screen.
+    Rect work_area(const Rect&) const override {
+        return work ? *work : Rect{0, 0, screen.width, screen.height};
+    }
+    std::optional<Rect> work;
     bool button_held = false;
     bool pointer_button_held() const override { return button_held; }
     Size drag_threshold() const override { return {4, 4}; } // the system's usual distance

@@ -150,5 +150,36 @@ TEST_F(TrayTest, TheThankYouPanelGrowsTheWindowAndGivesItsSizeBack) {
         << "an exit with the panel up stores the size from before it";
 }
 
+// The panel holds the window at its own size only while it is up: the geometry stored meanwhile
+// (a launcher killed with the panel up starts next time at that size) is the size from before.
+TEST_F(TrayTest, TheSizeStoredWhileThePanelIsUpIsTheOneFromBefore) {
+    fake.window.events = app.get();
+    window() = {70, 60, 318, 294};
+    app->run_command(Command::show_donation_panel);
+    ASSERT_EQ(window(), (Rect{70, 60, 314, 424}));
+    fake.timers.advance(1000); // the delayed geometry save after the resize
+    std::string stored = read_data("data.s");
+    EXPECT_NE(stored.find("左边=70\r\n顶边=60\r\n宽=318\r\n高=294"), std::string::npos) << stored;
+
+    app->on_panel_button();
+    fake.timers.advance(1000);
+    stored = read_data("data.s");
+    EXPECT_NE(stored.find("宽=318\r\n高=294"), std::string::npos) << stored;
+    window() = {70, 60, 400, 300}; // a resize afterwards is stored as the window's own again
+    app->on_sized();
+    fake.timers.advance(1000);
+    stored = read_data("data.s");
+    EXPECT_NE(stored.find("宽=400\r\n高=300"), std::string::npos) << stored;
+}
+
+// The size given back is never below the minimum, at which the top bar holds its five buttons
+// and the start of its title.
+TEST_F(TrayTest, TheSizeGivenBackIsHeldToTheMinimum) {
+    window() = {70, 60, 150, 100}; // below the minimum: the size handler has not run yet
+    app->run_command(Command::show_donation_panel);
+    app->on_panel_button();
+    EXPECT_EQ(window(), (Rect{70, 60, 240, 160}));
+}
+
 } // namespace
 } // namespace korvane::testing

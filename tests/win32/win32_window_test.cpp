@@ -312,6 +312,19 @@ TEST(Win32TipWindow, ShowsItsLinesBelowTheSurfacePointAndHidesWhenTold) {
     DestroyWindow(parent);
 }
 
+// The work area of the monitor a window is on, and of the nearest one for a window off every
+// monitor: with one monitor, the system's work area either way.
+TEST(Win32System, TheWorkAreaIsTheMonitorsOwn) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const Rect expected{work.left, work.top, work.right - work.left, work.bottom - work.top};
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the test display has one monitor";
+    Win32System system;
+    EXPECT_EQ(system.work_area({50, 50, 318, 294}), expected);
+    EXPECT_EQ(system.work_area({-5000, -5000, 318, 294}), expected);
+    EXPECT_GT(expected.width, 0);
+}
+
 // The request goes to every top-level window, and a window whose thread does not look at its
 // messages must not hold the interface thread: the call returns while that thread still ignores
 // them, and a window that answers is asked to turn the monitor off all the same.

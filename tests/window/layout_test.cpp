@@ -387,4 +387,72 @@ TEST(GridSteps, ArrowsMoveAlongAndAcrossTheLinesAndStopAtTheEnds) {
     EXPECT_EQ(step_in_grid(Catalogue{}, 1, GridStep::down, false), -1) << "an empty grid";
 }
 
+// --- room for the chosen columns -------------------------------------------------------------------
+
+TEST(ColumnsLayout, TheWidthTheColumnsNeedAndTheColumnsThatFit) {
+    // The default cell: icon 64, label length 16, 182 wide; a tab column of 44.
+    EXPECT_EQ(width_for_columns(44, 182, 2), 44 + 12 + 364);
+    EXPECT_EQ(width_for_columns(44, 182, 1), 238);
+    EXPECT_EQ(width_for_columns(44, 182, 0), 238) << "below one column, one";
+    EXPECT_EQ(width_for_columns(44, 2000000000, 100), 2147483647) << "held within int";
+    struct Case {
+        int window_width, fit;
+    } cases[] = {{420, 2}, {419, 1}, {601, 2}, {602, 3}, {100, 1}, {-5, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(columns_that_fit(c.window_width, 44, 182), c.fit) << "window " << c.window_width;
+    EXPECT_EQ(columns_that_fit(500, 44, 0), 1) << "no cell width";
+}
+
+TEST(ColumnsLayout, TheWindowWidensToFitWithinTheWorkArea) {
+    const Rect work{0, 0, 1280, 760};
+    struct Case {
+        const char* what;
+        Rect window;
+        int needed;
+        Rect work;
+        Rect widened;
+    } cases[] = {
+        {"the columns fit", {50, 50, 318, 294}, 318, work, {50, 50, 318, 294}},
+        {"they fit with room to spare: never narrower", {50, 50, 640, 294}, 420, work, {50, 50, 640, 294}},
+        {"widened in place", {50, 50, 318, 294}, 420, work, {50, 50, 420, 294}},
+        {"widened up to the work area's right edge", {860, 50, 318, 294}, 420, work, {860, 50, 420, 294}},
+        {"moved left to stay on the work area", {1000, 50, 318, 294}, 420, work, {860, 50, 420, 294}},
+        {"capped by the work area", {50, 50, 318, 294}, 2000, work, {0, 50, 1280, 294}},
+        {"capped in place", {0, 50, 318, 294}, 1400, work, {0, 50, 1280, 294}},
+        {"a work area that is already narrower",
+         {50, 50, 318, 294},
+         420,
+         {0, 0, 300, 760},
+         {50, 50, 318, 294}},
+        {"docked at the right edge: it comes out whole",
+         {1278, 50, 318, 294},
+         420,
+         work,
+         {860, 50, 420, 294}},
+        {"hidden past the left edge: it stays there", {-316, 50, 318, 294}, 420, work, {-316, 50, 420, 294}},
+        {"a second monitor to the right",
+         {1300, 50, 318, 294},
+         1200,
+         {1280, 0, 1024, 740},
+         {1280, 50, 1024, 294}},
+        {"a monitor to the left", {-900, 50, 318, 294}, 700, {-1024, 0, 1024, 768}, {-900, 50, 700, 294}},
+        {"a monitor to the left, moved left",
+         {-300, 50, 318, 294},
+         700,
+         {-1024, 0, 1024, 768},
+         {-700, 50, 700, 294}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(widened_for_columns(c.window, c.needed, c.work), c.widened) << c.what;
+}
+
+TEST(TabLayout, ANameMayBeAsWideAsTheTabColumn) {
+    Catalogue catalogue;
+    catalogue.items_left = column_width;
+    EXPECT_EQ(tab_name_room(catalogue), column_width)
+        << "the widest name (items_left - padding) fits with room for its bold face";
+    catalogue.items_left = max_tab_name_width + tab_name_padding;
+    EXPECT_EQ(tab_name_room(catalogue), 104);
+}
+
 } // namespace

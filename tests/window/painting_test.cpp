@@ -232,6 +232,23 @@ TEST_F(PaintFixture, TabNamePlaceIsComputedInRealsAndTruncated) {
     EXPECT_EQ(text("abc")->a, 21);
 }
 
+// On the recording canvas every byte is 6 pixels wide: a name wider than the tab column, and a
+// title wider than the top bar's room left of its buttons, are drawn cut on whole characters
+// with "…"; the shortened name is centred as a name of its width is.
+TEST_F(PaintFixture, ALongTabNameAndALongTitleAreShortenedWithAnEllipsis) {
+    catalogue().tabs[1].name = "一个很长很长的类别名称"; // 132 px in a column of 44
+    fake.window.caption_text = "Korvane V3.5 with a title far too long for its top bar";
+    paint_launcher(window_context(), -1);
+    const Call* name = text("一个…");
+    ASSERT_NE(name, nullptr);
+    const Corners place = tab_painted(catalogue().tabs[1]);
+    EXPECT_EQ(name->a + 36 / 2, (place.left + place.right) / 2);
+    ASSERT_NE(text("工具"), nullptr) << "a name that fits is drawn whole";
+    const Call* title = text("Korvane V3.5 with a title…");
+    ASSERT_NE(title, nullptr) << "167 px left of the buttons; the blank before the cut goes";
+    EXPECT_LE(title->a + 26 * 6, top_bar_button(TopBarButton::category, W).left);
+}
+
 // Each item's icon and label are drawn in its cell as the layout places it, every one at the same
 // spot of its cell: the icon at its size, the label right of it about the icon's middle.
 TEST_F(PaintFixture, EachItemIsDrawnInItsCellWithItsIconAndLabel) {
