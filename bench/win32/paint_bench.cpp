@@ -203,12 +203,35 @@ int main(int argc, char** argv) {
     }
     const double painted_mb = private_mb();
 
+    // An item dragged over the grid and the tab column: every pointer move runs the hit tests
+    // over the 1,000 items, and a move onto a new landing place paints the frame with its mark.
+    Launcher& events = app;
+    std::vector<double> moves, repainting;
+    const ItemDrag& drag = LauncherProbe(app).pointer.drag;
+    events.on_surface_left_down(120, 60, 0);
+    for (int y = 30, row = 0; y < surface_height - 4; y += 9, ++row)
+        for (int step = 0; step < 40; ++step) {
+            const int x = 8 + (row % 2 ? 39 - step : step) * (surface_width - 16) / 40;
+            const ItemDrag before = drag;
+            t0 = now_ms();
+            events.on_surface_pointer_moved(x, y, 0);
+            const double took = now_ms() - t0;
+            moves.push_back(took);
+            if (drag.spot != before.spot || drag.phase != before.phase) repainting.push_back(took);
+        }
+    events.on_surface_capture_lost(); // the drag ends without a move
+
     std::printf("mix %s, %d items (%d without a picture), surface %dx%d, icon size %d\n", mix.c_str(),
                 item_count, empty, surface_width, surface_height, LauncherProbe(app).options.icon_size);
     std::printf("load 1000 images: %.1f ms (%.3f ms each)\n", load_ms, load_ms / item_count);
     std::printf("first paint (makes the blend copies): %.2f ms\n", first_ms);
     std::printf("full paint, %d rounds: median %.2f ms, min %.2f ms, max %.2f ms\n", rounds, median(times),
                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    std::printf("item drag, %zu pointer moves: median %.3f ms, max %.2f ms; %d of them painted a new "
+                "landing place: median %.2f ms, max %.2f ms\n",
+                moves.size(), median(moves), *std::max_element(moves.begin(), moves.end()),
+                static_cast<int>(repainting.size()), repainting.empty() ? 0.0 : median(repainting),
+                repainting.empty() ? 0.0 : *std::max_element(repainting.begin(), repainting.end()));
     std::printf("private bytes: start %.1f MB, icon files in memory %.1f MB, images loaded %.1f MB, "
                 "after painting %.1f MB\n",
                 start_mb, files_mb, loaded_mb, painted_mb);
