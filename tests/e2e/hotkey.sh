@@ -35,6 +35,19 @@ check "pressed again, the window on the screen hides" becomes bash -c "! xwininf
 press_hotkey
 check "pressed once more, it comes out again" becomes viewable
 
+# The pointer visits the window, leaves (the window docks at its edge), comes back to the strip
+# and rests on the window past the ten seconds the hotkey's countdown runs: the window stays.
+pointer_to 150 250
+sleep 0.5
+pointer_to 900 700
+becomes test "$(window_origin)" = "-316,100"
+pointer_to 10 250
+becomes test "$(window_origin)" = "0,100"
+pointer_to 150 250
+sleep 15
+check "a window the pointer rests on outlasts the hotkey's countdown" viewable
+check "and stays where it is" test "$(window_origin)" = "0,100"
+
 # "自定义热键", the sixth entry of "设置": the keys pressed in its box show as "5+75", and its
 # button (client 184,40, 72x24, below a 19-pixel caption and a 3-pixel frame) stores them.
 origin=$(window_origin)
