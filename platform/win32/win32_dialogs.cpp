@@ -185,6 +185,26 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     return to_gbk(state.typed);
 }
 
+namespace {
+
+// The open-file chooser's request, owned by the active window, filling `chosen` (room for
+// `room` characters) with what the user picks.
+OPENFILENAMEW chooser_request(const std::wstring& pairs, const std::wstring& folder,
+                              const std::wstring& caption, std::vector<wchar_t>& chosen, std::size_t room) {
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = GetActiveWindow();
+    request.lpstrFilter = pairs.empty() ? nullptr : pairs.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = chosen.data();
+    request.nMaxFile = static_cast<DWORD>(room);
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    return request;
+}
+
+} // namespace
+
 std::string Win32Dialogs::open_file(const std::string& initial_folder, const std::string& title,
                                     const std::string& filter) {
     const CurrentDirectoryKept kept; // the dialog may move it
@@ -192,15 +212,7 @@ std::string Win32Dialogs::open_file(const std::string& initial_folder, const std
     std::wstring folder = to_wide(initial_folder), caption = to_wide(title);
     std::vector<wchar_t> chosen(chosen_path_room, L'\0');
 
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = GetActiveWindow();
-    request.lpstrFilter = pairs.empty() ? nullptr : pairs.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = chosen.data();
-    request.nMaxFile = static_cast<DWORD>(chosen.size());
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    OPENFILENAMEW request = chooser_request(pairs, folder, caption, chosen, chosen.size());
     request.Flags = OFN_EXPLORER;
     if (!GetOpenFileNameW(&request)) return {}; // cancelled, or the dialog failed
     chosen.back() = L'\0';
@@ -216,15 +228,7 @@ std::vector<DroppedFile> Win32Dialogs::open_files(const std::string& initial_fol
     std::wstring folder = to_wide(initial_folder), caption = to_wide(title);
     std::vector<wchar_t> chosen(chosen_list_room, L'\0');
 
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = GetActiveWindow();
-    request.lpstrFilter = pairs.empty() ? nullptr : pairs.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = chosen.data();
-    request.nMaxFile = static_cast<DWORD>(chosen.size() - 1);
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    OPENFILENAMEW request = chooser_request(pairs, folder, caption, chosen, chosen.size() - 1);
     request.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
     if (!GetOpenFileNameW(&request)) return {}; // cancelled, or the dialog failed
     std::vector<std::wstring> parts;

@@ -37,6 +37,18 @@ struct ItemOrderTest : LauncherFixture {
         start("上次打开=c\r\n", &files);
     }
     std::string category_text() const { return read_data("c.ini"); }
+    // A fresh start on category "c" holding an item of each name, in order; their units.
+    std::vector<std::string> start_with_units(const Names& names) {
+        std::vector<std::string> units;
+        std::string sections;
+        for (const auto& name : names) {
+            units.push_back(unit(name));
+            sections += units.back();
+        }
+        app.reset();
+        start_category(sections);
+        return units;
+    }
     // Selects the item of that name; one the loading left out is added to the list, as if
     // the file had been edited by hand since loading.
     void select(const std::string& name) {
@@ -79,11 +91,7 @@ TEST_F(ItemOrderTest, MovesAndSwapsRewriteTheFileTextExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Names names{first, tricky, long_name, backslash_name};
-        std::vector<std::string> units;
-        for (const auto& name : names)
-            units.push_back(unit(name));
-        app.reset();
-        start_category(units[0] + units[1] + units[2] + units[3]);
+        const std::vector<std::string> units = start_with_units(names);
         ASSERT_EQ(item_names(), names);
         catalogue().selected_item = c.selected;
         catalogue().drag_item_name = c.partner;
@@ -255,11 +263,7 @@ TEST_F(ItemOrderTest, AnItemMovedBeforeAnotherLandsRightThereAndStaysSelected) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const Names names{first, tricky, long_name, backslash_name};
-        std::vector<std::string> units;
-        for (const auto& name : names)
-            units.push_back(unit(name));
-        app.reset();
-        start_category(units[0] + units[1] + units[2] + units[3]);
+        const std::vector<std::string> units = start_with_units(names);
         const std::string moved = names[static_cast<size_t>(k.moved)];
 
         move_item_before(catalogue_context(), moved, k.before);
