@@ -32,6 +32,7 @@ struct QuietSystem : SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\"; }
     Size screen_size() const override { return {1280, 800}; }
+    std::vector<Rect> monitors() const override { return {{0, 0, 1280, 800}}; }
     Rect work_area(const Rect&) const override { return {0, 0, 1280, 760}; }
     Point pointer_position() const override { return {0, 0}; }
     bool pointer_button_held() const override { return false; }

@@ -72,6 +72,7 @@ class QuietSystem : public SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return "C:\\Temp\\"; }
     Size screen_size() const override { return {1920, 1080}; }
+    std::vector<Rect> monitors() const override { return {{0, 0, 1920, 1080}}; }
     Rect work_area(const Rect&) const override { return {0, 0, 1920, 1040}; }
     Point pointer_position() const override { return {0, 0}; }
     bool pointer_button_held() const override { return true; } // a drag may be under way

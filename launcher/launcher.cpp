@@ -310,6 +310,7 @@ void Launcher::on_created() {
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
     if (lock) remove_leftover_temporaries(files, folder);
     restore_window_geometry();
+    bring_within_reach(window_context); // its monitor may be gone
     register_global_hotkey(hotkey_context);
     icons.preload();
     round_window_corners(window_context, window_corner_size, window_corner_size);
@@ -478,6 +479,9 @@ void Launcher::on_surface_double_click(int, int, int) {
 void Launcher::on_surface_focus_lost() {
     put_tip_away(window_context);
     korvane::on_surface_focus_lost(window_context);
+}
+void Launcher::on_display_changed() {
+    bring_within_reach(window_context);
 }
 void Launcher::on_surface_capture_lost() {
     cancel_item_drag(window_context);

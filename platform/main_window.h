@@ -28,6 +28,8 @@ class MainWindowEvents {
     virtual ~MainWindowEvents() = default;
     virtual void on_created() = 0;
     virtual void on_moved() = 0;
+    // The monitors or their work areas changed (one plugged in or out, a mode or a taskbar).
+    virtual void on_display_changed() = 0;
     virtual void on_sized() = 0;
     virtual void on_close_request() = 0;
     virtual void on_destroying() = 0;

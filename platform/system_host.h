@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/values.h"
 
@@ -13,6 +14,8 @@ class SystemHost {
     virtual std::string executable_name() const = 0;
     virtual std::string temp_directory() const = 0; // ends with "\"
     virtual Size screen_size() const = 0;
+    // The whole rectangle of every monitor, in screen coordinates; never empty.
+    virtual std::vector<Rect> monitors() const = 0;
     // The work area (the screen less the taskbar and the bars docked at its edges) of the
     // monitor that holds most of the rectangle, or of the one nearest to it; screen pixels.
     virtual Rect work_area(const Rect& window) const = 0;

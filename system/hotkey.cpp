@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "window/docking.h"
+#include "window/screens.h"
 
 namespace korvane {
 
@@ -12,12 +13,13 @@ namespace {
 
 constexpr double edge_tolerance = 1e-7;
 
-// Whether the window lies on the screen as far as its left, right and top edges go; a window
+// Whether the window lies on its monitor as far as its left, right and top edges go; a window
 // pushed partly off the screen is one that waits docked at its edge. The right edge exactly
-// on the screen's right edge is on the screen.
-bool on_screen(const Rect& r, int screen_width) {
-    const double beyond_right = static_cast<double>(r.x) + r.width - screen_width;
-    return r.x >= 0 && beyond_right <= edge_tolerance && r.y >= 0;
+// on the monitor's right edge is on it.
+bool on_screen(const Rect& r, const Rect& monitor) {
+    const double beyond_right =
+        static_cast<double>(r.x) + r.width - (static_cast<double>(monitor.x) + monitor.width);
+    return r.x >= monitor.x && beyond_right <= edge_tolerance && r.y >= monitor.y;
 }
 
 void centre_on_pointer(HotkeyContext& c) {
@@ -68,7 +70,8 @@ void register_global_hotkey(HotkeyContext& c) {
 void on_hotkey(HotkeyContext& c, int id) {
     if (c.hotkey.registered == 0 || id != c.hotkey.registered) return;
     if (c.window.is_visible()) {
-        if (on_screen(c.window.bounds(), c.system.screen_size().width))
+        const Rect r = c.window.bounds();
+        if (on_screen(r, monitor_of(c.system.monitors(), r)))
             c.docking.hide_to_edge();
         else
             c.docking.show_from_edge();

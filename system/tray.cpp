@@ -6,6 +6,7 @@
 #include "core/image/ico.h"
 #include "core/image/pixels.h"
 #include "core/text.h"
+#include "window/screens.h"
 
 namespace korvane {
 
@@ -69,10 +70,10 @@ bool show_tray_balloon(TrayIcon& tray, const std::string& title, const std::stri
 void show_window_centred(TrayContext& c) {
     if (c.window.is_visible()) {
         c.window.restore_normal();
-        const Size screen = c.system.screen_size();
         Rect r = c.window.bounds();
-        r.x = (screen.width - r.width) / 2;
-        r.y = (screen.height - r.height) / 2;
+        const Rect m = monitor_of(c.system.monitors(), r); // the middle of the monitor it is on
+        r.x = m.x + (m.width - r.width) / 2;
+        r.y = m.y + (m.height - r.height) / 2;
         c.window.set_bounds(r);
     }
     c.surface.focus_surface();

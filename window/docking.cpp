@@ -13,6 +13,7 @@
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"
+#include "window/screens.h"
 
 namespace korvane {
 
@@ -29,8 +30,8 @@ constexpr int width_step = 4;
 constexpr unsigned relayout_delay_ms = 100;
 constexpr unsigned geometry_save_delay_ms = 1000;
 
-int screen_width(const WindowContext& c) {
-    return c.system.screen_size().width;
+ScreenEdges edges_for(const WindowContext& c, const Rect& r) {
+    return screen_edges(c.system.monitors(), r);
 }
 
 // Moves only when a coordinate actually changes: the poll asks for the same place ten times a
@@ -53,25 +54,37 @@ bool pointer_inside(Point p, int x, int y, int w, int h) {
 }
 
 void bring_out(WindowContext& c, const Rect& r) {
-    const int sw = screen_width(c);
-    if (r.x <= side_strip)
-        move_window(c, 0, r.y);
-    else if (r.x >= sw - side_strip)
-        move_window(c, sw - r.width, r.y);
-    else if (r.y <= top_strip)
-        move_window(c, r.x, 0);
+    const ScreenEdges e = edges_for(c, r);
+    if (e.dock_left && r.x <= e.left + side_strip)
+        move_window(c, e.left, r.y);
+    else if (e.dock_right && r.x >= e.right - side_strip)
+        move_window(c, e.right - r.width, r.y);
+    else if (e.dock_top && r.y <= e.top + top_strip)
+        move_window(c, r.x, e.top);
 }
 
 // Takes the window off the screen at the edge it touches, keeping top_visible pixels on screen
 // at the top edge. A window at no edge stays where it is.
 void slide_in(WindowContext& c, const Rect& r, int top_visible = top_strip) {
-    const int sw = screen_width(c);
-    if (r.x <= 0)
-        move_window(c, side_strip - r.width, r.y);
-    else if (r.x + r.width >= sw)
-        move_window(c, sw - side_strip, r.y);
-    else if (r.y <= 0)
-        move_window(c, r.x, top_visible - r.height);
+    const ScreenEdges e = edges_for(c, r);
+    if (e.dock_left && r.x <= e.left)
+        move_window(c, e.left + side_strip - r.width, r.y);
+    else if (e.dock_right && static_cast<long long>(r.x) + r.width >= e.right)
+        move_window(c, e.right - side_strip, r.y);
+    else if (e.dock_top && r.y <= e.top)
+        move_window(c, r.x, e.top + top_visible - r.height);
+}
+
+// Where the window shows when it comes out of the edge it is docked at.
+Rect out_of_edge(const WindowContext& c, Rect r) {
+    const ScreenEdges e = edges_for(c, r);
+    if (e.dock_left && r.x <= e.left)
+        r.x = e.left;
+    else if (e.dock_right && r.x == e.right - side_strip)
+        r.x = e.right - r.width;
+    else if (e.dock_top && r.y <= e.top)
+        r.y = e.top;
+    return r;
 }
 
 void on_pointer_near(WindowContext& c, const Rect& r) {
@@ -161,16 +174,26 @@ void hide_to_edge(WindowContext& c) {
 
 void show_from_edge(WindowContext& c) {
     c.docking.window_shown = true;
-    Rect r = c.window.bounds();
-    const int sw = screen_width(c);
-    if (r.x <= 0)
-        move_window(c, 0, r.y);
-    else if (r.x == sw - side_strip)
-        move_window(c, sw - r.width, r.y);
-    else if (r.y <= 0)
-        move_window(c, r.x, 0);
+    bring_within_reach(c);
+    const Rect out = out_of_edge(c, c.window.bounds());
+    move_window(c, out.x, out.y);
     c.window.set_visible(true);
     c.window.set_topmost(true);
+}
+
+void bring_within_reach(WindowContext& c) {
+    const Rect r = c.window.bounds();
+    const std::vector<Rect> monitors = c.system.monitors();
+    const Rect out = out_of_edge(c, r);
+    auto origin = rescued_origin(monitors, r, out, top_bar_height);
+    // Docked at an edge of a monitor that went away, its strip shows nowhere: it comes out at
+    // the nearest monitor's edge, where it docks again.
+    if (!origin && !on_some_monitor_in_part(monitors, r)) origin = Point{out.x, out.y};
+    if (!origin) return;
+    // The place stored stays the user's until the user moves the window: when its monitor
+    // comes back, the next start puts the window where it was.
+    if (!c.docking.kept_place) c.docking.kept_place = Point{r.x, r.y};
+    move_window(c, origin->x, origin->y);
 }
 
 void show_by_hotkey(WindowContext& c) {
@@ -266,6 +289,10 @@ void save_window_geometry(WindowContext& c) {
     namespace keys = settings_keys;
     c.docking.geometry_change_count = 0;
     Rect r = c.window.bounds();
+    if (c.docking.kept_place) {
+        r.x = c.docking.kept_place->x;
+        r.y = c.docking.kept_place->y;
+    }
     if (c.docking.size_to_store) {
         r.width = c.docking.size_to_store->width;
         r.height = c.docking.size_to_store->height;

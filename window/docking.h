@@ -15,6 +15,11 @@ inline constexpr int window_corner_size = 4; // the rounded corners' width and h
 
 void hide_to_edge(WindowContext& c);
 void show_from_edge(WindowContext& c);
+// A window that would show on no monitor (its monitor unplugged, the display changed) goes to
+// the same edge of the nearest monitor, or to the middle of the primary one; the place stored
+// stays the user's until the user moves it. At start, after a display change and before every
+// show from the edge.
+void bring_within_reach(WindowContext& c);
 // Shows a hidden window for the hotkey: it hides again 10 s after the pointer has visited and
 // left it.
 void show_by_hotkey(WindowContext& c);

@@ -311,7 +311,11 @@ void start_move_or_resize(WindowContext& c, int x, int y) {
         c.window.set_cursor(shapes[static_cast<int>(s.resize_edge) - 1]);
         s.resizing = true;
     }
+    const Rect before = c.window.bounds();
     c.window.start_system_drag(zone);
+    const Rect after = c.window.bounds();
+    // Moved by the user: the place is the user's own again, and stored as it is.
+    if (after.x != before.x || after.y != before.y) c.docking.kept_place.reset();
 }
 
 void hide_swap_hint(WindowContext& c) {

@@ -10,6 +10,7 @@
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window/pointer.h"
+#include "window/screens.h"
 
 namespace korvane {
 
@@ -59,9 +60,9 @@ void end_search_and_show_category(WindowContext& c) {
     repaint(c);
 }
 
-bool mostly_off_screen(const Rect& r, Size screen) {
-    const int shown_width = std::min(r.x + r.width, screen.width) - std::max(r.x, 0);
-    const int shown_height = std::min(r.y + r.height, screen.height) - std::max(r.y, 0);
+bool mostly_off_screen(const Rect& r, const Rect& m) {
+    const int shown_width = std::min(r.x + r.width, m.x + m.width) - std::max(r.x, m.x);
+    const int shown_height = std::min(r.y + r.height, m.y + m.height) - std::max(r.y, m.y);
     return shown_width * 2 < r.width || shown_height * 2 < r.height;
 }
 
@@ -130,7 +131,8 @@ void open_found_item(WindowContext& c) {
 
 void end_search_when_hidden(WindowContext& c) {
     if (!searching(c.search)) return;
-    if (c.window.is_visible() && !mostly_off_screen(c.window.bounds(), c.system.screen_size())) return;
+    const Rect r = c.window.bounds();
+    if (c.window.is_visible() && !mostly_off_screen(r, monitor_of(c.system.monitors(), r))) return;
     end_search_and_show_category(c);
 }
 

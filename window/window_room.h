@@ -48,6 +48,9 @@ struct Docking {
     // so that a launcher ended meanwhile (killed, or the session ending) starts next time at
     // the size from before the panel, not at the panel's.
     std::optional<Size> size_to_store;
+    // The place stored before the window was brought back from a monitor that went away: it
+    // stays the one stored until the user moves the window.
+    std::optional<Point> kept_place;
 };
 
 // The top-bar buttons from the right: close, hide, then the three menus. `untracked` is

@@ -161,6 +161,13 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DISPLAYCHANGE:
         note_display_change();
+        if (created_) events_->on_display_changed();
+        return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_SETTINGCHANGE:
+        if (wp == SPI_SETWORKAREA) {
+            note_display_change();
+            if (created_) events_->on_display_changed();
+        }
         return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CLOSE:
         events_->on_close_request();

@@ -70,6 +70,27 @@ Size Win32System::screen_size() const {
     return *screen_size_;
 }
 
+// Asked by the docking poll ten times a second as well: kept until the display changes.
+std::vector<Rect> Win32System::monitors() const {
+    if (!monitors_.empty() && monitors_asked_after_ == display_changes) return monitors_;
+    std::vector<Rect> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT r, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<Rect>*>(list)->push_back(
+                {r->left, r->top, r->right - r->left, r->bottom - r->top});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.empty()) {
+        const Size screen = screen_size();
+        found.push_back({0, 0, screen.width, screen.height});
+    }
+    monitors_ = std::move(found);
+    monitors_asked_after_ = display_changes;
+    return monitors_;
+}
+
 // Asked only when the window is to widen, so never cached.
 Rect Win32System::work_area(const Rect& window) const {
     const RECT wanted{window.x, window.y, window.x + window.width, window.y + window.height};

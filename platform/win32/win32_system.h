@@ -13,6 +13,7 @@ class Win32System : public SystemHost {
     std::string executable_name() const override;
     std::string temp_directory() const override;
     Size screen_size() const override;
+    std::vector<Rect> monitors() const override;
     Rect work_area(const Rect& window) const override;
     Point pointer_position() const override;
     bool pointer_button_held() const override;
@@ -28,6 +29,8 @@ class Win32System : public SystemHost {
     // The screen's size as last asked, and the display change it was asked after.
     mutable std::optional<Size> screen_size_;
     mutable unsigned screen_size_asked_after_ = 0;
+    mutable std::vector<Rect> monitors_;
+    mutable unsigned monitors_asked_after_ = 0;
 };
 
 // Called by a top-level window of the launcher on WM_DISPLAYCHANGE: the next screen_size asks

@@ -125,6 +125,11 @@ class FakeSystem : public SystemHost {
     std::string executable_name() const override { return "Korvane.exe"; }
     std::string temp_directory() const override { return run_dir + "\\temp\\"; }
     Size screen_size() const override { return screen; }
+    // `screens`, or without them one monitor of the screen's size at (0, 0).
+    std::vector<Rect> screens;
+    std::vector<Rect> monitors() const override {
+        return screens.empty() ? std::vector<Rect>{{0, 0, screen.width, screen.height}} : screens;
+    }
     // The work area of the monitor the window is on: `work`, or without it the whole screen.
     Rect work_area(const Rect&) const override {
         return work ? *work : Rect{0, 0, screen.width, screen.height};
@@ -274,7 +279,11 @@ class FakeWindow : public MainWindow {
     std::unique_ptr<Canvas> make_canvas() override { return std::make_unique<RecordingCanvas>(); }
     ImageLoader& images() override { return image_loader; }
     void set_cursor(CursorShape shape) override { cursor = shape; }
-    void start_system_drag(DragZone zone) override { drags.push_back(zone); }
+    void start_system_drag(DragZone zone) override {
+        drags.push_back(zone);
+        if (drag_moves_to) set_bounds({drag_moves_to->x, drag_moves_to->y, rect.width, rect.height});
+    }
+    std::optional<Point> drag_moves_to; // where the user's move drag leaves the window
     int popup_menu(const Menu& menu) override;
     int popup_tray_menu(const Menu& menu) override {
         ++tray_popups;

@@ -92,7 +92,7 @@ TEST_F(HotkeyTest, WithTheOptionAHiddenWindowComesOutCentredOnThePointer) {
     press();
     EXPECT_TRUE(fake.window.visible);
     EXPECT_EQ(window().x, 0) << "past the left edge: it comes out there";
-    EXPECT_EQ(window().y, -136) << "-136.5 is truncated toward zero, and nothing keeps it on the screen";
+    EXPECT_EQ(window().y, 0) << "its top bar is held on the screen, where it can be taken";
     EXPECT_TRUE(probe().docking.hotkey_shown);
 
     fake.window.visible = false;
