@@ -1,5 +1,6 @@
 #include "system/hotkey.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/numbers.h"
@@ -27,6 +28,10 @@ void centre_on_pointer(HotkeyContext& c) {
     Rect r = c.window.bounds();
     r.x = truncate_toward_zero(p.x - r.width / 2.0);
     r.y = truncate_toward_zero(p.y - r.height / 2.0);
+    // Held within the pointer's monitor, never cut by an edge between two monitors.
+    const Rect m = monitor_of(c.system.monitors(), {p.x, p.y, 1, 1});
+    r.x = std::max(m.x, std::min(r.x, m.x + m.width - r.width));
+    r.y = std::max(m.y, std::min(r.y, m.y + m.height - r.height));
     c.window.set_bounds(r);
 }
 

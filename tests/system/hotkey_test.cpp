@@ -100,6 +100,19 @@ TEST_F(HotkeyTest, WithTheOptionAHiddenWindowComesOutCentredOnThePointer) {
     press();
     EXPECT_EQ(window().x, 481) << "640 - 158.5 truncated";
     EXPECT_EQ(window().y, 253) << "400 - 146.5 truncated";
+
+    // Beside the edge between two monitors, the window stays whole on the pointer's monitor.
+    fake.system.screens = {{0, 0, 1280, 800}, {1280, -200, 1920, 1080}, {-1024, 100, 1024, 768}};
+    for (const auto& [pointer, origin] :
+         std::vector<std::pair<Point, Point>>{{{1290, -190}, {1280, -200}},
+                                              {{1270, 790}, {1280 - 317, 800 - 293}},
+                                              {{-10, 120}, {-317, 100}}}) {
+        fake.window.visible = false;
+        fake.system.pointer = pointer;
+        press();
+        EXPECT_EQ(window().x, origin.x) << pointer.x << "," << pointer.y;
+        EXPECT_EQ(window().y, origin.y) << pointer.x << "," << pointer.y;
+    }
 }
 
 TEST(HotkeyWords, CombinationsReadAsPeopleWriteThem) {
