@@ -4,6 +4,10 @@
 # everything taken from them is delay-loaded (platform/win32/delay_imports.cmake); a function
 # that is not listed there links through the ordinary import library and brings its DLL back
 # into the start.
+# The Common Controls 6 manifest adds no import, but under it the standard controls (static,
+# list box, button, edit) are comctl32's: one made before the first frame loads comctl32 into
+# the start all the same, which this table does not show. The hint label and the folder
+# preview list are therefore made when first shown.
 set -euo pipefail
 exe=$1
 objdump=$(command -v x86_64-w64-mingw32-objdump || command -v objdump)
