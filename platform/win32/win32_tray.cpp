@@ -7,7 +7,6 @@
 #include "core/text.h"
 #include "platform/tray.h"
 #include "platform/win32/gbk.h"
-#include "platform/win32/program_resources.h"
 
 namespace korvane::win32 {
 
