@@ -23,6 +23,9 @@ class TrayIcon {
     // Puts the icon (an .ico file's bytes; its first image is used) with its tip into the
     // notification area. False when the shell refused it.
     virtual bool add_tray_icon(const std::string& icon_file, const std::string& tip) = 0;
+    // The program's own application icon at `side` pixels, as an icon file of that one image;
+    // empty when the program carries no image of that size.
+    virtual std::string program_icon_file(int side) = 0;
     // Takes the icon out; false when there was none.
     virtual bool remove_tray_icon() = 0;
     // A balloon on the icon, without a balloon icon, for three seconds.

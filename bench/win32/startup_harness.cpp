@@ -3,7 +3,12 @@
 // colour, in the same Wine and the same run:
 //
 //   korvane_startup_harness.exe [--rounds N] [--keep-data] [--data FOLDER]... [--drop-caches FILE]
-//                               MINIMAL.exe KORVANE.exe
+//                               [--floor FLOOR.exe]... MINIMAL.exe KORVANE.exe [KORVANE.exe]...
+//
+// Each --floor adds one more yardstick beside the minimal window (the tray window: the minimal one
+// with an icon in the notification area), labelled by its file name; every Korvane start is
+// compared with each. Several KORVANE.exe (a build before a change and after it) are timed in the
+// same rounds, labelled by the folder that holds each, and the later ones compared with the first.
 //
 // Without --data, Korvane.exe starts in an empty folder (it makes its data folder itself). Each
 // --data FOLDER adds one more Korvane program to the rounds, labelled by the folder's base name,
@@ -387,8 +392,9 @@ void print_start(const wchar_t* what, const Program& p, const Start& s) {
 }
 
 int usage() {
-    std::fwprintf(stderr, L"usage: korvane_startup_harness [--rounds N] [--keep-data] [--data FOLDER]... "
-                          L"[--drop-caches FILE] MINIMAL.exe KORVANE.exe\n");
+    std::fwprintf(stderr,
+                  L"usage: korvane_startup_harness [--rounds N] [--keep-data] [--data FOLDER]... "
+                  L"[--drop-caches FILE] [--floor FLOOR.exe]... MINIMAL.exe KORVANE.exe [KORVANE.exe]...\n");
     return 2;
 }
 
@@ -403,7 +409,7 @@ int wmain(int argc, wchar_t** argv) {
     int rounds = 10;
     bool keep_data = false;
     std::wstring cache_request;
-    std::vector<std::wstring> exes, data_folders;
+    std::vector<std::wstring> exes, data_folders, floors;
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--rounds" && i + 1 < argc) {
@@ -414,25 +420,42 @@ int wmain(int argc, wchar_t** argv) {
             data_folders.push_back(argv[++i]);
         } else if (arg == L"--drop-caches" && i + 1 < argc) {
             cache_request = full_path(argv[++i]);
+        } else if (arg == L"--floor" && i + 1 < argc) {
+            floors.push_back(argv[++i]);
         } else if (arg.size() > 1 && arg[0] == L'-') {
             return usage();
         } else {
             exes.push_back(arg);
         }
     }
-    if (exes.size() != 2 || rounds < 1) return usage();
+    if (exes.size() < 2 || rounds < 1) return usage();
 
+    // The yardsticks first (the minimal window, then each floor), then every Korvane start.
     std::vector<Program> programs;
     programs.push_back({L"minimal", full_path(exes[0]), {}, {}, {}, {}, {}, 0});
-    if (data_folders.empty()) programs.push_back({L"Korvane", full_path(exes[1]), {}, {}, {}, {}, {}, 0});
-    for (const std::wstring& folder : data_folders) {
-        const std::wstring source = full_path(folder);
-        const std::wstring data = is_directory(source + L"\\data") ? source + L"\\data" : source;
-        if (!exists(data + L"\\data.s")) {
-            std::fwprintf(stderr, L"no data folder (data.s) in %ls\n", source.c_str());
-            return 2;
+    for (const std::wstring& floor : floors) {
+        std::wstring label = file_name_of(floor);
+        label = label.substr(0, label.rfind(L'.'));
+        programs.push_back({label, full_path(floor), {}, {}, {}, {}, {}, 0});
+    }
+    const size_t yardsticks = programs.size();
+    for (size_t e = 1; e < exes.size(); ++e) {
+        const std::wstring exe = full_path(exes[e]);
+        // One Korvane is "Korvane"; several are told apart by the folder each lies in.
+        const std::wstring name =
+            exes.size() == 2 ? L"Korvane" : file_name_of(exe.substr(0, exe.find_last_of(L"\\/")));
+        if (data_folders.empty()) programs.push_back({name, exe, {}, {}, {}, {}, {}, 0});
+        for (const std::wstring& folder : data_folders) {
+            const std::wstring source = full_path(folder);
+            const std::wstring data = is_directory(source + L"\\data") ? source + L"\\data" : source;
+            if (!exists(data + L"\\data.s")) {
+                std::fwprintf(stderr, L"no data folder (data.s) in %ls\n", source.c_str());
+                return 2;
+            }
+            const std::wstring label =
+                exes.size() == 2 ? file_name_of(source) : name + L":" + file_name_of(source);
+            programs.push_back({label, exe, data, {}, {}, {}, {}, 0});
         }
-        programs.push_back({file_name_of(source), full_path(exes[1]), data, {}, {}, {}, {}, 0});
     }
     for (Program& p : programs) {
         if (!exists(p.source_exe)) {
@@ -502,12 +525,22 @@ int wmain(int argc, wchar_t** argv) {
             continue;
         }
         const double ratio = korvane / minimal;
+        if (k < yardsticks) {
+            std::wprintf(L"%ls/minimal frame ratio %.2f\n", p.label.c_str(), ratio);
+            continue;
+        }
         std::wprintf(L"%ls/minimal frame ratio %.2f (goal at most %.2f: %ls)\n", p.label.c_str(), ratio,
                      bare_window_goal, ratio <= bare_window_goal ? L"met" : L"not met");
+        for (size_t f = 1; f < yardsticks; ++f) {
+            const double floor = median_of(programs[f].frame_ms);
+            if (floor > 0)
+                std::wprintf(L"%ls/%ls frame ratio %.2f\n", p.label.c_str(), programs[f].label.c_str(),
+                             korvane / floor);
+        }
     }
-    if (n > 2) {
-        const Program& reference = programs[1];
-        for (size_t k = 2; k < n; ++k) {
+    if (n > yardsticks + 1) {
+        const Program& reference = programs[yardsticks];
+        for (size_t k = yardsticks + 1; k < n; ++k) {
             const Program& p = programs[k];
             const double frame = median_of(p.frame_ms), frame_ref = median_of(reference.frame_ms);
             const double icons = median_of(p.icons_ms), icons_ref = median_of(reference.icons_ms);

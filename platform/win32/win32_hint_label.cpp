@@ -5,19 +5,26 @@
 namespace korvane::win32 {
 
 bool Win32HintLabel::create(HWND parent) {
-    label_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0,
-                             120, design_height, parent, nullptr, instance_, nullptr);
-    if (!label_) return false;
+    parent_ = parent;
+    label_ = nullptr;
     text_.reset();
+    return parent_ != nullptr;
+}
+
+bool Win32HintLabel::make_label() {
+    if (label_) return true;
+    if (!parent_ || !IsWindow(parent_)) return false;
+    label_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0,
+                             120, design_height, parent_, nullptr, instance_, nullptr);
+    if (!label_) return false;
     SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SetWindowPos(label_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
 // The hint follows every pointer move while Ctrl is held: its text is set only when it changes,
 // so that it does not flicker.
 void Win32HintLabel::show_hint(const std::string& text, const Rect& r) {
-    if (!label_) return;
+    if (!make_label()) return;
     if (!text_ || *text_ != text) {
         SetWindowTextW(label_, to_wide(text).c_str());
         text_ = text;

@@ -1,6 +1,6 @@
 #pragma once
 // The label "标签1" of the main window: a static child that floats above the drawing surface,
-// hidden until the launcher shows the swap hint in it.
+// made when the launcher first shows the swap hint in it.
 #include <windows.h>
 
 #include <optional>
@@ -18,10 +18,12 @@ class Win32HintLabel : public HintLabel {
     Win32HintLabel(const Win32HintLabel&) = delete;
     Win32HintLabel& operator=(const Win32HintLabel&) = delete;
 
-    // Makes the label, hidden, on top of `parent`'s children; false when it could not be made.
-    // The label is a child of `parent` and goes with it. Until then it shows nothing.
+    // The label will be a child of `parent` and go with it; false without a parent. Until then
+    // it shows nothing. The control itself is made with the first hint: a static control
+    // under the program's Common Controls 6 manifest is comctl32's, and made at start it
+    // would load comctl32 before the first frame.
     bool create(HWND parent);
-    HWND hwnd() const { return label_; }
+    HWND hwnd() const { return label_; } // null until the first hint
 
     void show_hint(const std::string& text, const Rect& r) override;
     void hide_hint() override;
@@ -29,7 +31,10 @@ class Win32HintLabel : public HintLabel {
     int hint_design_height() const override { return design_height; }
 
   private:
+    bool make_label();
+
     HINSTANCE instance_;
+    HWND parent_ = nullptr;
     HWND label_ = nullptr;
     std::optional<std::string> text_; // the text the label shows, once it has one
 };

@@ -6,6 +6,7 @@
 
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/program_resources.h"
 #include "platform/win32/win32_menus.h"
 #include "platform/win32/win32_system.h"
 
@@ -545,6 +546,10 @@ int Win32MainWindow::popup_tray_menu(const Menu& menu) {
 
 bool Win32MainWindow::add_tray_icon(const std::string& icon_file, const std::string& tip) {
     return tray_.add(hwnd_, icon_file, tip);
+}
+
+std::string Win32MainWindow::program_icon_file(int side) {
+    return icon_file_of_group(GetModuleHandleW(nullptr), KORVANE_APPLICATION_ICON, side);
 }
 
 bool Win32MainWindow::remove_tray_icon() {

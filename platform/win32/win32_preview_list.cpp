@@ -16,12 +16,19 @@ Win32PreviewList::Win32PreviewList(HINSTANCE instance, Events events)
     : instance_(instance), events_(std::move(events)) {}
 
 bool Win32PreviewList::create(HWND parent) {
+    parent_ = parent;
+    list_ = nullptr;
+    return parent_ != nullptr;
+}
+
+bool Win32PreviewList::make_list() {
+    if (list_) return true;
+    if (!parent_ || !IsWindow(parent_)) return false;
     constexpr DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-    list_ = CreateWindowExW(0, L"LISTBOX", L"", style, 0, 0, 120, 100, parent,
+    list_ = CreateWindowExW(0, L"LISTBOX", L"", style, 0, 0, 120, 100, parent_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(list_id)), instance_, nullptr);
     if (!list_) return false;
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SetWindowPos(list_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
@@ -54,7 +61,7 @@ void Win32PreviewList::open_selected_entry() {
 }
 
 void Win32PreviewList::show_preview_list(const std::vector<std::string>& entries, const Rect& r) {
-    if (!list_) return;
+    if (!make_list()) return;
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (const std::string& entry : entries)

@@ -1,6 +1,6 @@
 #pragma once
-// The folder preview list "列表框1" of the main window: a list box child that waits hidden
-// above the drawing surface until a folder's files are shown in it.
+// The folder preview list "列表框1" of the main window: a list box child above the drawing
+// surface, made when a folder's files are first shown in it.
 #include <windows.h>
 
 #include <functional>
@@ -22,11 +22,13 @@ class Win32PreviewList : public PreviewList {
     Win32PreviewList(const Win32PreviewList&) = delete;
     Win32PreviewList& operator=(const Win32PreviewList&) = delete;
 
-    // Makes the list, hidden, on top of `parent`'s children; false when it could not be made.
-    // The list is a child of `parent` and goes with it; `parent` hands it the list's
-    // notifications (notice). Until then the list shows nothing.
+    // The list will be a child of `parent` and go with it; `parent` hands it the list's
+    // notifications (notice). False without a parent; until then the list shows nothing. The
+    // list box itself is made with the first preview: under the program's Common Controls 6
+    // manifest it is comctl32's, and made at start it would load comctl32 before the first
+    // frame.
     bool create(HWND parent);
-    HWND hwnd() const { return list_; }
+    HWND hwnd() const { return list_; } // null until the first preview
 
     // For the parent's WM_COMMAND: true when the command is a notification of this list, which
     // it has then handled.
@@ -38,10 +40,12 @@ class Win32PreviewList : public PreviewList {
     Rect preview_list_bounds() const override;
 
   private:
+    bool make_list();
     void open_selected_entry();
 
     HINSTANCE instance_;
     Events events_;
+    HWND parent_ = nullptr;
     HWND list_ = nullptr;
     bool hiding_ = false; // the launcher hides the list: the focus it loses then is not reported
 };

@@ -42,6 +42,42 @@ HICON icon_from_ico_file(const std::string& file) {
                                     height ? height : 256, LR_DEFAULTCOLOR);
 }
 
+std::string icon_file_of_group(HMODULE module, WORD group_id, int side) {
+    // A group directory: 6 bytes of header, then 14 bytes an image: width, height (0 for 256),
+    // colours, reserved, planes, bits per pixel, the image's size and its RT_ICON id.
+    constexpr std::size_t header = 6, group_entry = 14, file_entry = 16;
+    auto resource = [module](LPCWSTR name, LPCWSTR type) -> std::string {
+        HRSRC found = FindResourceW(module, name, type);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (!bytes) return {};
+        return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+    };
+    const std::string group = resource(MAKEINTRESOURCEW(group_id), RT_GROUP_ICON);
+    if (group.size() < header) return {};
+    const std::size_t count =
+        std::min<std::size_t>(image::u16_at(group, 4), (group.size() - header) / group_entry);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = header + i * group_entry;
+        const int width = static_cast<unsigned char>(group[entry]);
+        if ((width ? width : 256) != side) continue;
+        const std::string image = resource(MAKEINTRESOURCEW(image::u16_at(group, entry + 12)), RT_ICON);
+        if (image.empty()) return {};
+        std::string file(header + file_entry, '\0');
+        file[2] = 1; // an icon file of one image
+        file[4] = 1;
+        file.replace(header, 8, group, entry, 8); // width to bits per pixel, as in the group
+        const auto size = static_cast<std::uint32_t>(image.size());
+        const auto offset = static_cast<std::uint32_t>(header + file_entry);
+        for (int b = 0; b < 4; ++b) {
+            file[header + 8 + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+            file[header + 12 + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+        }
+        return file + image;
+    }
+    return {};
+}
+
 Win32Tray::Win32Tray() : taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")) {
     data_.cbSize = sizeof(data_);
     data_.uID = icon_id;
@@ -57,7 +93,9 @@ bool Win32Tray::add(HWND window, const std::string& icon_file, const std::string
     data_.hWnd = window;
     data_.uFlags = every_field;
     data_.uCallbackMessage = callback_message;
-    data_.hIcon = icon_.get();
+    // Without a picture of its own (a program without the icon resource) the system's
+    // application icon stands in, so that there is still something to click.
+    data_.hIcon = icon_ ? icon_.get() : LoadIconW(nullptr, IDI_APPLICATION);
     data_.uTimeout = icon_timeout_ms;
     data_.dwInfoFlags = NIIF_NONE;
     put_text(data_.szTip, tip, tray_tip_limit);

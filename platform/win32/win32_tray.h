@@ -39,4 +39,8 @@ class Win32Tray {
 // An icon handle made from the first image of an .ico file; empty when the file is broken.
 HICON icon_from_ico_file(const std::string& file);
 
+// The image of `side` pixels of an icon group in a module's resources, as an icon file of that
+// one image; empty when the group or an image of that size is missing.
+std::string icon_file_of_group(HMODULE module, WORD group_id, int side);
+
 } // namespace korvane::win32

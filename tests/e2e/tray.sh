@@ -15,6 +15,12 @@ check "the icon's tray window shows" test -n "$tray"
 # The first icon of the tray window sits at about (10, 32) of the screen.
 icon_x=10
 icon_y=32
+# It shows the program's own icon: the blue tile (blue well above red) around the white grid.
+tile_pixels() { # count of the tile's blue pixels around the icon
+    snapshot $((icon_x - 10)) $((icon_y - 11)) 30 24 "$work/tray.png" &&
+        convert "$work/tray.png" txt:- | awk -F'[(),]' 'NR > 1 && $5 > 150 && $5 > $3 + 60 { n++ } END { print n + 0 }'
+}
+check "the icon is the launcher's blue tile" test "$(tile_pixels)" -ge 60
 
 # The "－" button of the top bar, 36 pixels left of the window's right edge, hides the window.
 # Without a window manager a click on the tray leaves the X focus there; the launcher's window

@@ -290,6 +290,10 @@ class FakeWindow : public MainWindow {
         return popup_menu(menu);
     }
     bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
+    std::string program_icon_file(int side) override {
+        icon_sides_asked.push_back(side);
+        return program_icon;
+    }
     bool remove_tray_icon() override;
     bool show_balloon(const std::string& title, const std::string& text) override;
     void answer_calls(std::uint32_t key) override { answered_key = key; }
@@ -329,6 +333,8 @@ class FakeWindow : public MainWindow {
     bool tray_icon_shown = false;
     int tray_adds = 0;
     std::string tray_icon, tray_tip;
+    std::string program_icon = "the program's own icon file";
+    std::vector<int> icon_sides_asked;
     std::vector<std::pair<std::string, std::string>> balloons; // title, text
     int tray_popups = 0;
     // Other instances and the inset panel.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/image/ico.h"
 #include "support/launcher_fixture.h"
 #include "system/tray.h"
 #include "window/docking.h"
@@ -20,11 +19,8 @@ TEST_F(TrayTest, StartPutsOurIconWithItsTipIntoTheNotificationArea) {
     EXPECT_TRUE(fake.window.tray_icon_shown);
     EXPECT_EQ(fake.window.tray_tip, "Korvane：快速启动");
     EXPECT_EQ(fake.window.tray_tip.size(), 17u);
-    ASSERT_EQ(fake.window.tray_icon.size(), 1150u) << "one 16x16 32-bit image";
-    auto picture = image::decode_ico(fake.window.tray_icon);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(image::alpha_of(picture->at(0, 0)), 0u) << "rounded corners";
-    EXPECT_EQ(image::alpha_of(picture->at(8, 8)), 255u);
+    EXPECT_EQ(fake.window.tray_icon, fake.window.program_icon) << "the program's own icon";
+    EXPECT_EQ(fake.window.icon_sides_asked, std::vector<int>{16});
 }
 
 // The shell may drop the icon (it restarted) or refuse it: a repair, by the menu or by the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/image/ico.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/handles.h"
@@ -14,13 +15,19 @@
 #include "platform/win32/win32_timers.h"
 #include "platform/win32/win32_tip_window.h"
 #include "support/message_pump.h"
+#include "support/own_folder.h"
 #include "support/quiet_window_events.h"
-#include "system/tray.h"
 
 using namespace korvane;
 using namespace korvane::win32;
 
 namespace {
+
+image::Pixels blue_square(int side) {
+    return {side, side,
+            std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side,
+                                       image::make_argb(0x2C, 0x85, 0xD2))};
+}
 
 struct RecordingEvents : QuietWindowEvents {
     std::function<void()> created;
@@ -131,13 +138,16 @@ TEST(Win32MainWindow, TheTrayIconComesAndGoesAndItsMessagesReachTheLauncher) {
     Win32ImageLoader images;
     Win32MainWindow window(GetModuleHandleW(nullptr), images);
     ASSERT_TRUE(window.create(events));
-    const std::string icon = tray_icon_file();
+    const std::string icon = image::encode_ico32(blue_square(16));
     EXPECT_TRUE(window.add_tray_icon(icon, "Korvane：快速启动"));
     EXPECT_TRUE(window.show_balloon("提醒", std::string(300, 'x'))) << "a long text is cut, not refused";
     EXPECT_TRUE(window.remove_tray_icon());
     EXPECT_FALSE(window.remove_tray_icon()) << "no icon: nothing to take out";
     EXPECT_FALSE(window.show_balloon("a", "b"));
     EXPECT_TRUE(window.add_tray_icon(icon, "x"));
+    EXPECT_TRUE(window.remove_tray_icon());
+    EXPECT_EQ(window.program_icon_file(16), "") << "this test program carries no icon of its own";
+    EXPECT_TRUE(window.add_tray_icon("", "x")) << "the system's application icon stands in";
 
     for (LPARAM pointer : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
         SendMessageW(window.hwnd(), Win32Tray::callback_message, 1, pointer);
@@ -151,7 +161,7 @@ TEST(Win32MainWindow, TheTrayIconComesAndGoesAndItsMessagesReachTheLauncher) {
 }
 
 TEST(Win32MainWindow, TheTrayIconIsMadeFromTheFirstImageOfAnIconFile) {
-    OwnedIcon icon(icon_from_ico_file(tray_icon_file()));
+    OwnedIcon icon(icon_from_ico_file(image::encode_ico32(blue_square(16))));
     ASSERT_TRUE(icon);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon.get(), &info));
@@ -162,6 +172,28 @@ TEST(Win32MainWindow, TheTrayIconIsMadeFromTheFirstImageOfAnIconFile) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     EXPECT_EQ(icon_from_ico_file(std::string("\0\0\1\0\1\0", 6)), nullptr) << "cut short";
+}
+
+// The tray takes one image of a program's icon group as an icon file of its own: the probe's
+// group 102 holds green 16- and 32-pixel images with a transparent top left quarter, group 1 a
+// yellow 32-pixel image only.
+TEST(Win32MainWindow, AnIconGroupGivesTheImageOfTheSizeAsked) {
+    const std::wstring probe = to_wide(own_folder() + "\\korvane_shell_probe.exe");
+    HMODULE module =
+        LoadLibraryExW(probe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    const std::string file = icon_file_of_group(module, 102, 16);
+    EXPECT_EQ(file.size(), 1150u) << "header, one entry, a 16x16 32-bit image with its mask";
+    const auto picture = image::decode_ico(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 16);
+    EXPECT_EQ(image::alpha_of(picture->at(0, 0)), 0u);
+    EXPECT_EQ(picture->at(8, 8), image::make_argb(0, 160, 0));
+    EXPECT_EQ(icon_file_of_group(module, 102, 32).size(), 22u + 40 + 32 * 32 * 4 + 32 * 4);
+    EXPECT_EQ(icon_file_of_group(module, 102, 24), "") << "no such size";
+    EXPECT_EQ(icon_file_of_group(module, 1, 16), "") << "group 1 has only 32 pixels";
+    EXPECT_EQ(icon_file_of_group(module, 7, 16), "") << "no such group";
+    FreeLibrary(module);
 }
 
 // Two launchers in one process stand for two processes: a call reaches the window that
@@ -235,6 +267,7 @@ TEST(Win32HintLabel, ShowsItsTextAboveTheSurfaceWhereItIsTold) {
 
     ASSERT_TRUE(hint.create(parent));
     EXPECT_FALSE(label.hint_visible()) << "hidden until the launcher shows a hint";
+    EXPECT_EQ(hint.hwnd(), nullptr) << "made with the first hint, not at start";
     EXPECT_EQ(label.hint_design_height(), 13);
     auto place = [&] {
         RECT r{};
