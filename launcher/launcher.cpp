@@ -74,6 +74,7 @@ CatalogueContext Launcher::catalogue_room() {
         folder,
         options,
         colors,
+        scale,
         files,
         host.system,
         sound,
@@ -130,6 +131,7 @@ WindowContext Launcher::window_room() {
         launch_operations,      // launch
         options,
         colors,
+        scale,
         background,
         gate,
         settings,
@@ -278,6 +280,9 @@ void Launcher::make_canvases() {
     Rect r = host.window.bounds();
     painter.back_canvas = host.window.make_canvas();
     painter.scratch_canvas = host.window.make_canvas();
+    // Fonts are made for the window's DPI; the tab column is measured with them.
+    painter.back_canvas->set_dpi(scale.dpi);
+    painter.scratch_canvas->set_dpi(scale.dpi);
     painter.back_canvas->resize(r.width, r.height);
     // The scratch surface takes the window's size only while a background picture is scaled
     // on it, and gives its pixels back afterwards.
@@ -312,6 +317,7 @@ void Launcher::on_created() {
     restore_window_geometry();
     register_global_hotkey(hotkey_context);
     icons.preload();
+    scale = display_scale_for(host.window.dpi()); // before anything is measured or laid out
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
     make_canvases();

@@ -279,3 +279,20 @@ TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+// The window's DPI is read as the window is made, before anything is measured: the scale the
+// rooms read and the fonts of the canvases follow it.
+TEST_F(StartupFixture, TheWindowsDpiIsTakenBeforeTheFirstLayout) {
+    for (const int dpi : {96, 144}) {
+        fake.window.window_dpi = dpi;
+        start();
+        EXPECT_EQ(window_context().scale.dpi, dpi);
+        EXPECT_EQ(&catalogue_context().scale, &window_context().scale) << "one scale for every room";
+        auto& back = static_cast<RecordingCanvas&>(*probe().painter.back_canvas);
+        EXPECT_EQ(back.font_dpi, dpi);
+    }
+}
+
+} // namespace
