@@ -244,18 +244,18 @@ void set_window_size_exactly(WindowContext& c, Size size) {
 }
 
 int widen_for_columns(WindowContext& c, int columns) {
-    const int cell_width = item_cell_size(c.options.icon_size, c.options.label_length).width;
+    const int cell_width = item_cell_size(c.options.icon_size, c.options.label_length, c.scale).width;
     const int items_left = c.catalogue.items_left;
     const Rect r = c.window.bounds();
-    const Rect widened =
-        widened_for_columns(r, width_for_columns(items_left, cell_width, columns), c.system.work_area(r));
+    const Rect widened = widened_for_columns(r, width_for_columns(c.scale, items_left, cell_width, columns),
+                                             c.system.work_area(r));
     if (!(widened == r)) {
         // Exactly as wide as the columns need: a width rounded down would drop the last one.
         c.docking.exact_size = true;
         c.window.set_bounds(widened);
         c.docking.exact_size = false;
     }
-    return std::min(columns, columns_that_fit(c.window.bounds().width, items_left, cell_width));
+    return std::min(columns, columns_that_fit(c.scale, c.window.bounds().width, items_left, cell_width));
 }
 
 void on_main_window_position_changed(WindowContext& c) {

@@ -41,10 +41,10 @@ Rect surface_rect(const WindowContext& c) {
     return c.surface.surface_bounds();
 }
 
-int tab_at(const WindowContext& c, int x, int y, Zone (*zone_of)(const Tab&)) {
+int tab_at(const WindowContext& c, int x, int y, Zone (*zone_of)(const DisplayScale&, const Tab&)) {
     const auto& tabs = c.catalogue.tabs;
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (point_in_zone(x, y, zone_of(tabs[i]))) return static_cast<int>(i) + 1;
+        if (point_in_zone(x, y, zone_of(c.scale, tabs[i]))) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -67,7 +67,7 @@ void repaint(WindowContext& c) {
 // window costs nothing.
 bool update_hover(WindowContext& c, int x, int y) {
     TopBarButton& hover = c.painter.hover_button;
-    TopBarButton button = top_bar_button_at(x, y, surface_rect(c).width);
+    TopBarButton button = top_bar_button_at(c.scale, x, y, surface_rect(c).width);
     if (button != TopBarButton::none) {
         if (hover != button) {
             hover = button;
@@ -129,7 +129,7 @@ void select_tab_at(WindowContext& c, int tab) {
 // What a press at (x, y) on the surface means once the button is up again.
 void act_on_left_press(WindowContext& c, int x, int y) {
     const Catalogue& s = c.catalogue;
-    switch (top_bar_button_at(x, y, surface_rect(c).width)) {
+    switch (top_bar_button_at(c.scale, x, y, surface_rect(c).width)) {
     case TopBarButton::close:
         close_or_hide(c);
         return;
@@ -224,9 +224,9 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
     return overlap ? 1 : 0;
 }
 
-TopBarButton top_bar_button_at(int x, int y, int surface_width) {
+TopBarButton top_bar_button_at(const DisplayScale& scale, int x, int y, int surface_width) {
     for (TopBarButton button : top_bar_buttons)
-        if (point_in_zone(x, y, top_bar_zone(button, surface_width))) return button;
+        if (point_in_zone(x, y, top_bar_zone(scale, button, surface_width))) return button;
     return TopBarButton::none;
 }
 
@@ -235,7 +235,8 @@ int item_at(const WindowContext& c, int x, int y) {
     const int n = static_cast<int>(catalogue.items.size());
     for (int i = 1; i <= n; ++i) {
         Zone zone;
-        if (item_zone(catalogue, c.pointer, c.options.vertical(), i, zone) && point_in_zone(x, y, zone))
+        if (item_zone(c.scale, catalogue, c.pointer, c.options.vertical(), i, zone) &&
+            point_in_zone(x, y, zone))
             return i;
     }
     return -1;
@@ -378,7 +379,7 @@ void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
         return;
     }
     Rect surface = surface_rect(c);
-    if (!point_in_zone(x, y, items_area_zone(c.catalogue, surface.width, surface.height))) return;
+    if (!point_in_zone(x, y, items_area_zone(c.scale, c.catalogue, surface.width, surface.height))) return;
     press(c, x, y, keys);
     int item = item_at(c, x, y);
     if (searching(c.search) && item != -1) {

@@ -190,8 +190,11 @@ class RecordingCanvas : public Canvas {
     void line(int x1, int y1, int x2, int y2) override { record("line", x1, y1, x2, y2); }
     void ellipse(int l, int t, int r, int b) override { record("ellipse", l, t, r, b); }
     void text_out(int x, int y, const std::string& text) override { record("text", x, y, 0, 0, text); }
-    // Every byte is 6 pixels wide: enough for layout checks.
-    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
+    // Every byte is 6 pixels wide at 96 DPI, and as much wider as the fonts' DPI: enough for
+    // layout checks.
+    int text_width(const std::string& text) override {
+        return static_cast<int>(static_cast<long long>(text.size()) * 6 * font_dpi / 96);
+    }
     void draw_image(const Image&, int x, int y, int width, int height, bool white_transparent) override {
         record("image", x, y, width, height);
         calls.back().white_transparent = white_transparent;

@@ -86,7 +86,7 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
         {317, 26, TopBarButton::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(top_bar_button_at(c.x, c.y, 318), c.button) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(top_bar_button_at(DisplayScale{}, c.x, c.y, 318), c.button) << "at " << c.x << "," << c.y;
 }
 
 TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
