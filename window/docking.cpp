@@ -43,9 +43,10 @@ void move_window(WindowContext& c, int left, int top) {
     c.window.set_bounds(r);
 }
 
-bool pointer_near(const Rect& r, Point p) {
-    return r.x - near_distance <= p.x && p.x <= r.x + r.width + near_distance && r.y - near_distance <= p.y &&
-           p.y <= r.y + r.height + near_distance;
+// In 64 bits: a window hidden far past an edge may lie near the int limit.
+bool pointer_near(const DisplayScale& scale, const Rect& r, Point p) {
+    const long long near = scale.scaled(near_distance), x = r.x, y = r.y;
+    return x - near <= p.x && p.x <= x + r.width + near && y - near <= p.y && p.y <= y + r.height + near;
 }
 
 bool pointer_inside(Point p, int x, int y, int w, int h) {
@@ -54,24 +55,26 @@ bool pointer_inside(Point p, int x, int y, int w, int h) {
 
 void bring_out(WindowContext& c, const Rect& r) {
     const int sw = screen_width(c);
-    if (r.x <= side_strip)
+    const int side = c.scale.scaled(side_strip);
+    if (r.x <= side)
         move_window(c, 0, r.y);
-    else if (r.x >= sw - side_strip)
+    else if (r.x >= sw - side)
         move_window(c, sw - r.width, r.y);
-    else if (r.y <= top_strip)
+    else if (r.y <= c.scale.scaled(top_strip))
         move_window(c, r.x, 0);
 }
 
-// Takes the window off the screen at the edge it touches, keeping top_visible pixels on screen
-// at the top edge. A window at no edge stays where it is.
+// Takes the window off the screen at the edge it touches, keeping top_visible pixels (at 96
+// DPI) on screen at the top edge. A window at no edge stays where it is.
 void slide_in(WindowContext& c, const Rect& r, int top_visible = top_strip) {
     const int sw = screen_width(c);
+    const int side = c.scale.scaled(side_strip);
     if (r.x <= 0)
-        move_window(c, side_strip - r.width, r.y);
+        move_window(c, side - r.width, r.y);
     else if (r.x + r.width >= sw)
-        move_window(c, sw - side_strip, r.y);
+        move_window(c, sw - side, r.y);
     else if (r.y <= 0)
-        move_window(c, r.x, top_visible - r.height);
+        move_window(c, r.x, c.scale.scaled(top_visible) - r.height);
 }
 
 void on_pointer_near(WindowContext& c, const Rect& r) {
@@ -104,7 +107,7 @@ void on_pointer_away(WindowContext& c, const Rect& r) {
 
 void dock_by_pointer(WindowContext& c, Point pointer) {
     Rect r = c.window.bounds();
-    if (pointer_near(r, pointer))
+    if (pointer_near(c.scale, r, pointer))
         on_pointer_near(c, r);
     else if (!c.docking.window_shown)
         on_pointer_away(c, r);
@@ -117,7 +120,7 @@ void dock_by_pointer(WindowContext& c, Point pointer) {
 void run_hotkey_countdown(WindowContext& c, const Point* pointer = nullptr) {
     Docking& s = c.docking;
     if (!s.hide_countdown_on || ++s.poll_ticks <= hotkey_hide_ticks) return;
-    if (pointer && (pointer_near(c.window.bounds(), *pointer) || c.system.pointer_button_held())) {
+    if (pointer && (pointer_near(c.scale, c.window.bounds(), *pointer) || c.system.pointer_button_held())) {
         s.poll_ticks = hotkey_hide_ticks; // run out, waiting for the pointer to go
         return;
     }
@@ -165,7 +168,7 @@ void show_from_edge(WindowContext& c) {
     const int sw = screen_width(c);
     if (r.x <= 0)
         move_window(c, 0, r.y);
-    else if (r.x == sw - side_strip)
+    else if (r.x == sw - c.scale.scaled(side_strip))
         move_window(c, sw - r.width, r.y);
     else if (r.y <= 0)
         move_window(c, r.x, 0);
@@ -195,7 +198,7 @@ void poll_tick(WindowContext& c) {
 }
 
 void round_window_corners(WindowContext& c, int corner_width, int corner_height) {
-    c.window.round_corners(corner_width, corner_height);
+    c.window.round_corners(c.scale.scaled(corner_width), c.scale.scaled(corner_height));
 }
 
 Size held_to_minimum_size(Size size) {

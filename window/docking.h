@@ -19,6 +19,7 @@ void show_from_edge(WindowContext& c);
 // left it.
 void show_by_hotkey(WindowContext& c);
 void poll_tick(WindowContext& c);
+// The corners measured at 96 DPI, rounded at the window's scale.
 void round_window_corners(WindowContext& c, int corner_width, int corner_height);
 // The size held to the minimum: narrower than 200 becomes 240 wide, lower than 160 becomes
 // 160 high.

@@ -29,9 +29,9 @@ namespace korvane {
 namespace {
 
 constexpr double touch_tolerance = 1e-7;
-constexpr int border_width = 6;       // the resize zones along the edges
-constexpr int border_corner_gap = 10; // the side zones keep this far from the corners
-constexpr int hint_char_width = 6;    // the swap hint is sized by bytes, not by measuring
+constexpr int resize_border_width = 6; // the resize zones along the edges
+constexpr int resize_corner_gap = 10;  // the side zones keep this far from the corners
+constexpr int hint_char_width = 6;     // the swap hint is sized by bytes, not by measuring
 
 bool point_in_zone(int x, int y, const Zone& z) {
     return point_in_rect(x, y, 1, 1, z.x, z.y, z.reach_x, z.reach_y) == 1;
@@ -102,10 +102,10 @@ void show_swap_hint(WindowContext& c, int x, int y) {
     c.pointer.hover_item = item_at(c, x, y);
     std::string text = swap_hint_text(c);
     Rect surface = surface_rect(c);
-    int width = static_cast<int>(text.size()) * hint_char_width;
+    int width = c.scale.scaled(static_cast<long long>(text.size()) * hint_char_width);
     int height = c.hint.hint_design_height();
     // Centred above the pointer, clear of it.
-    Rect hint{x + surface.x - width / 2, y + surface.y - height - 2, width, height};
+    Rect hint{x + surface.x - width / 2, y + surface.y - height - c.scale.scaled(2), width, height};
     c.hint.show_hint(text, hint);
 }
 
@@ -250,6 +250,8 @@ void find_border_zone(WindowContext& c, int x, int y) {
     PointerState& s = c.pointer;
     Rect r = c.window.bounds();
     const int w = r.width, h = r.height;
+    const int border_width = c.scale.scaled(resize_border_width),
+              border_corner_gap = c.scale.scaled(resize_corner_gap);
     const bool beside_corners = border_corner_gap < y && y < h - border_corner_gap;
     BorderZone zone = BorderZone::none;
     if (w - border_width < x && x < w && beside_corners)
