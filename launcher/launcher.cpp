@@ -252,8 +252,12 @@ std::uint32_t Launcher::instance_key() const {
     return hash;
 }
 
+// Left and top are stored in screen pixels. Width and height, stored or designed, are 96-DPI
+// measures: they take the scale of the window where it now stands, which is read here, before
+// anything is measured or laid out.
 void Launcher::restore_window_geometry() {
     const char* geometry_keys[] = {keys::left, keys::top, keys::width, keys::height};
+    Size size{host.window.bounds().width, host.window.bounds().height};
     for (int i = 0; i < 4; ++i) {
         std::string v = settings.read(keys::window_section, geometry_keys[i]);
         if (v.empty()) continue; // the designed value stays
@@ -264,11 +268,14 @@ void Launcher::restore_window_geometry() {
         else if (i == 1)
             r.y = n;
         else if (i == 2)
-            r.width = n;
+            size.width = n;
         else
-            r.height = n;
+            size.height = n;
         host.window.set_bounds(r);
     }
+    scale = display_scale_for(host.window.dpi());
+    const Rect placed = host.window.bounds();
+    host.window.set_bounds({placed.x, placed.y, scale.scaled(size.width), scale.scaled(size.height)});
     // The size handler that holds the window to its minimum does not run while it is made.
     Rect r = host.window.bounds();
     const Size held = held_to_minimum_size({r.width, r.height});
@@ -317,7 +324,6 @@ void Launcher::on_created() {
     restore_window_geometry();
     register_global_hotkey(hotkey_context);
     icons.preload();
-    scale = display_scale_for(host.window.dpi()); // before anything is measured or laid out
     round_window_corners(window_context, window_corner_size, window_corner_size);
     host.window.add_drop_shadow();
     make_canvases();

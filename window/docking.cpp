@@ -275,8 +275,9 @@ void save_window_geometry(WindowContext& c) {
     }
     c.settings.write(keys::window_section, keys::left, to_text(r.x));
     c.settings.write(keys::window_section, keys::top, to_text(r.y));
-    c.settings.write(keys::window_section, keys::width, to_text(r.width));
-    c.settings.write(keys::window_section, keys::height, to_text(r.height));
+    // The size as a 96-DPI measure, the place in screen pixels.
+    c.settings.write(keys::window_section, keys::width, to_text(c.scale.unscaled(r.width)));
+    c.settings.write(keys::window_section, keys::height, to_text(c.scale.unscaled(r.height)));
 }
 
 void schedule_geometry_save(WindowContext& c) {
