@@ -67,7 +67,7 @@ Rect grid_area(const DisplayScale& scale, const Catalogue& catalogue, int surfac
 // The hint of an empty category: how wide its lines may be, and where line `line` (0-based) of
 // `lines`, `width` pixels wide and each line_height high, starts so that the lines stand
 // centred in the grid's area, one under the other.
-inline constexpr int empty_hint_line_height = 18;
+inline constexpr int empty_hint_line_height = 18; // at 96 DPI, as every measure here
 int empty_hint_room(const DisplayScale& scale, const Rect& area);
 Point empty_hint_line_origin(const DisplayScale& scale, const Rect& area, int width, int line, int lines);
 
@@ -102,7 +102,7 @@ bool item_zone(const DisplayScale& scale, const Catalogue& catalogue, const Poin
 // item's cell, or at the trailing edge of the last one. All zero when that edge is scrolled away.
 Corners insertion_mark(const DisplayScale& scale, const Catalogue& catalogue, const PointerState& pointer,
                        bool vertical, int before);
-inline constexpr int insertion_mark_thickness = 3;
+inline constexpr int insertion_mark_thickness = 3; // at 96 DPI
 
 // Arrow keys: the selection (1-based) moves by one cell of the grid's items and stays at the
 // grid's ends; with none, the first item is selected. The selection afterwards; -1 for an
