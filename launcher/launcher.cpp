@@ -186,6 +186,7 @@ DonationContext Launcher::donation_room() {
     return DonationContext{
         donation,
         window_docking,
+        scale,
         host.window,    // window
         host.window,    // surface
         host.window,    // panel
@@ -278,7 +279,7 @@ void Launcher::restore_window_geometry() {
     host.window.set_bounds({placed.x, placed.y, scale.scaled(size.width), scale.scaled(size.height)});
     // The size handler that holds the window to its minimum does not run while it is made.
     Rect r = host.window.bounds();
-    const Size held = held_to_minimum_size({r.width, r.height});
+    const Size held = held_to_minimum_size(scale, {r.width, r.height});
     if (held.width != r.width || held.height != r.height)
         host.window.set_bounds({r.x, r.y, held.width, held.height});
 }

@@ -201,9 +201,9 @@ void round_window_corners(WindowContext& c, int corner_width, int corner_height)
     c.window.round_corners(c.scale.scaled(corner_width), c.scale.scaled(corner_height));
 }
 
-Size held_to_minimum_size(Size size) {
-    if (size.width < min_width) size.width = min_width_after;
-    if (size.height < min_height) size.height = min_height;
+Size held_to_minimum_size(const DisplayScale& scale, Size size) {
+    if (size.width < scale.scaled(min_width)) size.width = scale.scaled(min_width_after);
+    if (size.height < scale.scaled(min_height)) size.height = scale.scaled(min_height);
     return size;
 }
 
@@ -211,7 +211,7 @@ void on_main_window_size_changed(WindowContext& c) {
     Docking& s = c.docking;
     Rect r = c.window.bounds();
     Rect wanted = r;
-    const Size held = held_to_minimum_size({r.width, r.height});
+    const Size held = held_to_minimum_size(c.scale, {r.width, r.height});
     wanted.width = held.width;
     wanted.height = held.height;
     if (!s.exact_size) wanted.width -= wanted.width % width_step;

@@ -196,6 +196,11 @@ TEST_F(StartupFixture, TheStoredSizeIsA96DpiMeasure) {
     fake.window.rect = {50, 50, 318, 294};
     start();
     EXPECT_EQ(fake.window.rect, (Rect{50, 50, 477, 441}));
+
+    write_settings("[窗口数据]\r\n宽=150\r\n高=100\r\n"); // below the minimum, which scales too
+    start();
+    EXPECT_EQ(fake.window.rect.width, 360);
+    EXPECT_EQ(fake.window.rect.height, 240);
 }
 
 TEST_F(StartupFixture, AStoredSizeBelowTheMinimumIsHeldToIt) {
