@@ -1,6 +1,7 @@
 #pragma once
 // The fixed measures of the launcher's window, shared by the grid's arrangement, painting
-// and hit testing.
+// and hit testing. Each is a measure at 96 DPI; the layout and the catalogue scale it by the
+// window's DisplayScale (display_scale.h) wherever it is used.
 namespace korvane {
 
 inline constexpr int top_bar_height = 26;    // items and tabs start below the top bar

@@ -116,6 +116,7 @@ class BenchWindow : public MainWindow {
     void add_drop_shadow() override {}
     int register_hotkey(int, int) override { return 0; }
     bool hotkey_free(int, int) override { return false; }
+    int dpi() const override { return 96; }
     void bring_to_front() override {}
     Canvas& drawing_surface() override { return surface_; }
     Rect surface_bounds() const override { return {0, 0, rect_.width, rect_.height}; }

@@ -37,6 +37,7 @@ class RecordingCanvas : public Canvas {
     void set_font_face(const std::string& face) override { face_ = face; }
     void set_font_size(int points) override { size_ = points; }
     void set_font_bold(bool bold) override { bold_ = bold; }
+    void set_dpi(int) override {}
     void clear() override {
         calls.clear();
         record("clear", 0, 0, w_, h_);

@@ -21,6 +21,7 @@ struct QuietCanvas : Canvas {
     void set_font_face(const std::string&) override {}
     void set_font_size(int) override {}
     void set_font_bold(bool) override {}
+    void set_dpi(int) override {}
     void clear() override {}
     void rectangle(int, int, int, int) override {}
     void line(int, int, int, int) override {}

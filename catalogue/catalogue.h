@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
+#include "appearance/display_scale.h"
 #include "catalogue/frame_gate.h"
 #include "core/values.h"
 #include "icons/icon_cache.h"
@@ -175,6 +176,7 @@ struct CatalogueContext {
     const DataFolder& folder;
     const Options& options;
     const ColorScheme& colors;
+    const DisplayScale& scale; // the window's: the cells and the tab column are in its pixels
     Files& files;
     SystemHost& system;
     Sound& sound;

@@ -7,6 +7,7 @@
 #include "catalogue/category_order_form.h"
 #include "catalogue/items.h"
 #include "core/ini.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "settings/save_failure.h"
@@ -157,8 +158,8 @@ bool store_category_order(CatalogueContext& c, const std::vector<std::string>& n
     return store_order(c, join_category_order(names));
 }
 
-int tab_column_width(int widest_name) {
-    return std::min(widest_name, max_tab_name_width) + tab_name_padding;
+int tab_column_width(int widest_name, const DisplayScale& scale) {
+    return std::min(widest_name, scale.scaled(max_tab_name_width)) + scale.scaled(tab_name_padding);
 }
 
 void load_category_list(CatalogueContext& c, const std::string& name_to_select) {
@@ -166,10 +167,12 @@ void load_category_list(CatalogueContext& c, const std::string& name_to_select) 
     TabList tabs = collect_tabs(c, name_to_select);
     store_order(c, join_category_order(tabs.names));
 
-    const int width = tab_column_width(c.measure.widest_tab_text(tabs.names));
+    const int width = tab_column_width(c.measure.widest_tab_text(tabs.names), c.scale);
+    const int x = c.scale.scaled(tab_x), height = c.scale.scaled(tab_height);
     s.tabs.clear();
     for (size_t i = 0; i < tabs.names.size(); ++i)
-        s.tabs.push_back({tabs.names[i], {tab_x, static_cast<int>(i) * tab_height, width, tab_height}});
+        s.tabs.push_back(
+            {tabs.names[i], {x, clamp_to_int(static_cast<long long>(i) * height), width, height}});
     extend_tab_colors(s, c.colors.back_color, tabs);
     s.items_left = width;
     open_category(c);

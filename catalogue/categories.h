@@ -47,9 +47,9 @@ std::vector<std::string> category_order(const CatalogueContext& c);
 // memory until a later write of the order succeeds.
 [[nodiscard]] bool store_category_order(CatalogueContext& c, const std::vector<std::string>& names);
 
-// The tab column's width (items_left) for the widest name: the name, at most
-// max_tab_name_width, and the padding.
-int tab_column_width(int widest_name);
+// The tab column's width (items_left) for the widest name, all in the window's pixels: the
+// name, at most max_tab_name_width, and the padding, both scaled.
+int tab_column_width(int widest_name, const DisplayScale& scale);
 
 void load_category_list(CatalogueContext& c, const std::string& name_to_select);
 void open_category(CatalogueContext& c);

@@ -34,8 +34,8 @@ struct Grid {
 
 Grid current_grid(const CatalogueContext& c) {
     const Catalogue& s = c.catalogue;
-    return {item_cell_size(c.options.icon_size, c.options.label_length), c.options.vertical(), s.column_count,
-            s.row_count};
+    return {item_cell_size(c.options.icon_size, c.options.label_length, c.scale), c.options.vertical(),
+            s.column_count, s.row_count};
 }
 
 // Loading and painting take turns: a load waits for nothing, it gives way to a paint in
@@ -142,9 +142,9 @@ void keep_pictures_left(CatalogueContext& c, const std::vector<Item>& incoming) 
 
 } // namespace
 
-CellSize item_cell_size(int icon_size, int label_length) {
-    return {clamp_to_int(static_cast<long long>(icon_size) + static_cast<long long>(label_length) * 7 + 6),
-            clamp_to_int(static_cast<long long>(icon_size) + 8)};
+CellSize item_cell_size(int icon_size, int label_length, const DisplayScale& scale) {
+    return {scale.scaled(static_cast<long long>(icon_size) + static_cast<long long>(label_length) * 7 + 6),
+            scale.scaled(static_cast<long long>(icon_size) + 8)};
 }
 
 Rect item_cell(CellSize size, int position, bool vertical, int column_count, int row_count) {
@@ -278,15 +278,17 @@ void relayout_items(CatalogueContext& c) {
     if (c.gate.painting) return;
     const Rect window = c.window.bounds();
     if ((c.options.arrangement == Arrangement::auto_horizontal)) {
-        double cell_width = item_cell_size(c.options.icon_size, c.options.label_length).width;
+        double cell_width = item_cell_size(c.options.icon_size, c.options.label_length, c.scale).width;
         int n = truncate_toward_zero(
-            (window.width - (static_cast<double>(s.items_left) + items_area_margin)) / cell_width);
+            (window.width - (static_cast<double>(s.items_left) + c.scale.scaled(items_area_margin))) /
+            cell_width);
         if (n == s.column_count) return;
         s.column_count = n <= 0 ? 1 : n;
         layout_items(c);
     } else if (c.options.vertical()) {
-        double cell_height = item_cell_size(c.options.icon_size, c.options.label_length).height;
-        int n = truncate_toward_zero((window.height - static_cast<double>(top_bar_height)) / cell_height);
+        double cell_height = item_cell_size(c.options.icon_size, c.options.label_length, c.scale).height;
+        int n = truncate_toward_zero((window.height - static_cast<double>(c.scale.scaled(top_bar_height))) /
+                                     cell_height);
         if (n == s.row_count) return;
         s.row_count = n <= 0 ? default_row_count : n;
         layout_items(c);
@@ -348,10 +350,10 @@ void let_go_item_picture(Item& item) {
 
 bool grid_place_in_sight(const CatalogueContext& c, int place) {
     const Catalogue& s = c.catalogue;
-    const Rect cell = item_cell(item_cell_size(c.options.icon_size, c.options.label_length), place,
+    const Rect cell = item_cell(item_cell_size(c.options.icon_size, c.options.label_length, c.scale), place,
                                 c.options.vertical(), s.column_count, s.row_count);
     const Rect surface = c.surface.surface_bounds();
-    return cell.x < surface.width - s.items_left && cell.y < surface.height - top_bar_height;
+    return cell.x < surface.width - s.items_left && cell.y < surface.height - c.scale.scaled(top_bar_height);
 }
 
 int category_item_count(const CatalogueContext& c, int tab) {

@@ -14,11 +14,13 @@ inline constexpr const char* vanished_suffix = " 项目文件不存在！是否�
 inline constexpr const char* vanished_title = "读取错误";
 } // namespace item_text
 
-// The size every item cell has, and the cell of the section at 0-based position p.
+// The size every item cell has, in the window's pixels (the icon size and 7 pixels a
+// character of the label length are 96-DPI measures, scaled as a whole in 64 bits), and the
+// cell of the section at 0-based position p.
 struct CellSize {
     int width = 0, height = 0;
 };
-CellSize item_cell_size(int icon_size, int label_length);
+CellSize item_cell_size(int icon_size, int label_length, const DisplayScale& scale);
 Rect item_cell(CellSize size, int position, bool vertical, int column_count, int row_count);
 
 void reload_items(CatalogueContext& c);

@@ -74,6 +74,7 @@ CatalogueContext Launcher::catalogue_room() {
         folder,
         options,
         colors,
+        scale,
         files,
         host.system,
         sound,
@@ -130,6 +131,7 @@ WindowContext Launcher::window_room() {
         launch_operations,      // launch
         options,
         colors,
+        scale,
         background,
         gate,
         settings,
@@ -184,6 +186,7 @@ DonationContext Launcher::donation_room() {
     return DonationContext{
         donation,
         window_docking,
+        scale,
         host.window,    // window
         host.window,    // surface
         host.window,    // panel
@@ -250,8 +253,12 @@ std::uint32_t Launcher::instance_key() const {
     return hash;
 }
 
+// Left and top are stored in screen pixels. Width and height, stored or designed, are 96-DPI
+// measures: they take the scale of the window where it now stands, which is read here, before
+// anything is measured or laid out.
 void Launcher::restore_window_geometry() {
     const char* geometry_keys[] = {keys::left, keys::top, keys::width, keys::height};
+    Size size{host.window.bounds().width, host.window.bounds().height};
     for (int i = 0; i < 4; ++i) {
         std::string v = settings.read(keys::window_section, geometry_keys[i]);
         if (v.empty()) continue; // the designed value stays
@@ -262,14 +269,17 @@ void Launcher::restore_window_geometry() {
         else if (i == 1)
             r.y = n;
         else if (i == 2)
-            r.width = n;
+            size.width = n;
         else
-            r.height = n;
+            size.height = n;
         host.window.set_bounds(r);
     }
+    scale = display_scale_for(host.window.dpi());
+    const Rect placed = host.window.bounds();
+    host.window.set_bounds({placed.x, placed.y, scale.scaled(size.width), scale.scaled(size.height)});
     // The size handler that holds the window to its minimum does not run while it is made.
     Rect r = host.window.bounds();
-    const Size held = held_to_minimum_size({r.width, r.height});
+    const Size held = held_to_minimum_size(scale, {r.width, r.height});
     if (held.width != r.width || held.height != r.height)
         host.window.set_bounds({r.x, r.y, held.width, held.height});
 }
@@ -278,6 +288,9 @@ void Launcher::make_canvases() {
     Rect r = host.window.bounds();
     painter.back_canvas = host.window.make_canvas();
     painter.scratch_canvas = host.window.make_canvas();
+    // Fonts are made for the window's DPI; the tab column is measured with them.
+    painter.back_canvas->set_dpi(scale.dpi);
+    painter.scratch_canvas->set_dpi(scale.dpi);
     painter.back_canvas->resize(r.width, r.height);
     // The scratch surface takes the window's size only while a background picture is scaled
     // on it, and gives its pixels back afterwards.

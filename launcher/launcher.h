@@ -9,6 +9,7 @@
 
 #include "appearance/background.h"
 #include "appearance/color_scheme.h"
+#include "appearance/display_scale.h"
 #include "appearance/display_settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_room.h"
@@ -101,6 +102,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     SettingsFile settings;
     Options options;
     IconCache icons;
+    DisplayScale scale; // the window's DPI, set before the first layout
     ColorScheme colors;
     Background background;
     FrameGate gate;

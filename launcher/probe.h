@@ -10,9 +10,9 @@ namespace korvane {
 struct LauncherProbe {
     explicit LauncherProbe(Launcher& l)
         : launcher(l), host(l.host), files(l.files), sound(l.sound), folder(l.folder), settings(l.settings),
-          options(l.options), icons(l.icons), colors(l.colors), background(l.background), gate(l.gate),
-          catalogue(l.catalogue), intake(l.intake), folder_preview(l.folder_preview), search(l.search),
-          docking(l.docking), painter(l.painter), pointer(l.pointer), hotkey(l.hotkey),
+          options(l.options), icons(l.icons), scale(l.scale), colors(l.colors), background(l.background),
+          gate(l.gate), catalogue(l.catalogue), intake(l.intake), folder_preview(l.folder_preview),
+          search(l.search), docking(l.docking), painter(l.painter), pointer(l.pointer), hotkey(l.hotkey),
           autostart(l.autostart), donation(l.donation), reminders(l.reminders), menus(l.menus), lock(l.lock),
           first_start(l.first_start), boxes(l.boxes), forms(l.forms),
           catalogue_operations(l.catalogue_operations), search_operations(l.search_operations),
@@ -31,6 +31,7 @@ struct LauncherProbe {
     SettingsFile& settings;
     Options& options;
     IconCache& icons;
+    DisplayScale& scale;
     ColorScheme& colors;
     Background& background;
     FrameGate& gate;

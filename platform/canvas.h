@@ -61,6 +61,9 @@ class Canvas {
     virtual void set_font_face(const std::string& face) = 0; // GBK face name
     virtual void set_font_size(int points) = 0;
     virtual void set_font_bold(bool bold) = 0;
+    // The DPI fonts are made for: a font of n points is n * dpi / 72 pixels high. Until set,
+    // the screen's.
+    virtual void set_dpi(int dpi) = 0;
 
     // Fills the whole canvas with the background colour.
     virtual void clear() = 0;

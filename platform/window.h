@@ -19,6 +19,10 @@ class Window {
     virtual std::string caption() const = 0;
     virtual Rect bounds() const = 0; // screen coordinates
     virtual void set_bounds(const Rect& r) = 0;
+    // The window's DPI: 96 at 100 %, 144 at 150 %. What the system tells a program that does
+    // not declare itself DPI-aware is what it answers (96 on Windows, whose scaling then
+    // stretches the window).
+    virtual int dpi() const = 0;
     virtual bool is_visible() const = 0;
     virtual void set_visible(bool visible) = 0;
     virtual void set_topmost(bool on) = 0;

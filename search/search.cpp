@@ -66,7 +66,7 @@ int anchor_position(const Search& s) {
 }
 
 CellSize grid_cell_size(const CatalogueContext& c) {
-    return item_cell_size(c.options.icon_size, c.options.label_length);
+    return item_cell_size(c.options.icon_size, c.options.label_length, c.scale);
 }
 
 void copy_grid_lines(Catalogue& grid, const Catalogue& catalogue) {

@@ -67,7 +67,7 @@ void close_donation_panel(DonationContext& c) {
     c.docking.store_size_instead(std::nullopt);
     // Never below the minimum, where the top bar holds its buttons and its title (shortened
     // when it must be) whole.
-    c.docking.set_window_size_exactly(held_to_minimum_size(c.donation.saved_window_size));
+    c.docking.set_window_size_exactly(held_to_minimum_size(c.scale, c.donation.saved_window_size));
 }
 
 } // namespace korvane

@@ -26,6 +26,7 @@ struct DonationPanel {
 struct DonationContext {
     DonationPanel& donation;
     WindowDocking& docking; // sizes the window and paints it for the new size
+    const DisplayScale& scale;
     Window& window;
     DrawingSurface& surface; // makes the canvas the picture is drawn on
     InsetPanel& panel;

@@ -44,9 +44,10 @@ void move_window(WindowContext& c, int left, int top) {
     c.window.set_bounds(r);
 }
 
-bool pointer_near(const Rect& r, Point p) {
-    return r.x - near_distance <= p.x && p.x <= r.x + r.width + near_distance && r.y - near_distance <= p.y &&
-           p.y <= r.y + r.height + near_distance;
+// In 64 bits: a window hidden far past an edge may lie near the int limit.
+bool pointer_near(const DisplayScale& scale, const Rect& r, Point p) {
+    const long long near = scale.scaled(near_distance), x = r.x, y = r.y;
+    return x - near <= p.x && p.x <= x + r.width + near && y - near <= p.y && p.y <= y + r.height + near;
 }
 
 bool pointer_inside(Point p, int x, int y, int w, int h) {
@@ -55,24 +56,26 @@ bool pointer_inside(Point p, int x, int y, int w, int h) {
 
 void bring_out(WindowContext& c, const Rect& r) {
     const ScreenEdges e = edges_for(c, r);
-    if (e.dock_left && r.x <= e.left + side_strip)
+    const int side = c.scale.scaled(side_strip);
+    if (e.dock_left && r.x <= e.left + side)
         move_window(c, e.left, r.y);
-    else if (e.dock_right && r.x >= e.right - side_strip)
+    else if (e.dock_right && r.x >= e.right - side)
         move_window(c, e.right - r.width, r.y);
-    else if (e.dock_top && r.y <= e.top + top_strip)
+    else if (e.dock_top && r.y <= e.top + c.scale.scaled(top_strip))
         move_window(c, r.x, e.top);
 }
 
-// Takes the window off the screen at the edge it touches, keeping top_visible pixels on screen
-// at the top edge. A window at no edge stays where it is.
+// Takes the window off the screen at the edge it touches, keeping top_visible pixels (at 96
+// DPI) on screen at the top edge. A window at no edge stays where it is.
 void slide_in(WindowContext& c, const Rect& r, int top_visible = top_strip) {
     const ScreenEdges e = edges_for(c, r);
+    const int side = c.scale.scaled(side_strip);
     if (e.dock_left && r.x <= e.left)
-        move_window(c, e.left + side_strip - r.width, r.y);
+        move_window(c, e.left + side - r.width, r.y);
     else if (e.dock_right && static_cast<long long>(r.x) + r.width >= e.right)
-        move_window(c, e.right - side_strip, r.y);
+        move_window(c, e.right - side, r.y);
     else if (e.dock_top && r.y <= e.top)
-        move_window(c, r.x, e.top + top_visible - r.height);
+        move_window(c, r.x, e.top + c.scale.scaled(top_visible) - r.height);
 }
 
 // Where the window shows when it comes out of the edge it is docked at.
@@ -80,7 +83,7 @@ Rect out_of_edge(const WindowContext& c, Rect r) {
     const ScreenEdges e = edges_for(c, r);
     if (e.dock_left && r.x <= e.left)
         r.x = e.left;
-    else if (e.dock_right && r.x == e.right - side_strip)
+    else if (e.dock_right && r.x == e.right - c.scale.scaled(side_strip))
         r.x = e.right - r.width;
     else if (e.dock_top && r.y <= e.top)
         r.y = e.top;
@@ -117,7 +120,7 @@ void on_pointer_away(WindowContext& c, const Rect& r) {
 
 void dock_by_pointer(WindowContext& c, Point pointer) {
     Rect r = c.window.bounds();
-    if (pointer_near(r, pointer))
+    if (pointer_near(c.scale, r, pointer))
         on_pointer_near(c, r);
     else if (!c.docking.window_shown)
         on_pointer_away(c, r);
@@ -130,7 +133,7 @@ void dock_by_pointer(WindowContext& c, Point pointer) {
 void run_hotkey_countdown(WindowContext& c, const Point* pointer = nullptr) {
     Docking& s = c.docking;
     if (!s.hide_countdown_on || ++s.poll_ticks <= hotkey_hide_ticks) return;
-    if (pointer && (pointer_near(c.window.bounds(), *pointer) || c.system.pointer_button_held())) {
+    if (pointer && (pointer_near(c.scale, c.window.bounds(), *pointer) || c.system.pointer_button_held())) {
         s.poll_ticks = hotkey_hide_ticks; // run out, waiting for the pointer to go
         return;
     }
@@ -185,7 +188,7 @@ void bring_within_reach(WindowContext& c) {
     const Rect r = c.window.bounds();
     const std::vector<Rect> monitors = c.system.monitors();
     const Rect out = out_of_edge(c, r);
-    auto origin = rescued_origin(monitors, r, out, top_bar_height);
+    auto origin = rescued_origin(monitors, r, out, c.scale.scaled(top_bar_height));
     // Docked at an edge of a monitor that went away, its strip shows nowhere: it comes out at
     // the nearest monitor's edge, where it docks again.
     if (!origin && !on_some_monitor_in_part(monitors, r)) origin = Point{out.x, out.y};
@@ -218,12 +221,12 @@ void poll_tick(WindowContext& c) {
 }
 
 void round_window_corners(WindowContext& c, int corner_width, int corner_height) {
-    c.window.round_corners(corner_width, corner_height);
+    c.window.round_corners(c.scale.scaled(corner_width), c.scale.scaled(corner_height));
 }
 
-Size held_to_minimum_size(Size size) {
-    if (size.width < min_width) size.width = min_width_after;
-    if (size.height < min_height) size.height = min_height;
+Size held_to_minimum_size(const DisplayScale& scale, Size size) {
+    if (size.width < scale.scaled(min_width)) size.width = scale.scaled(min_width_after);
+    if (size.height < scale.scaled(min_height)) size.height = scale.scaled(min_height);
     return size;
 }
 
@@ -231,7 +234,7 @@ void on_main_window_size_changed(WindowContext& c) {
     Docking& s = c.docking;
     Rect r = c.window.bounds();
     Rect wanted = r;
-    const Size held = held_to_minimum_size({r.width, r.height});
+    const Size held = held_to_minimum_size(c.scale, {r.width, r.height});
     wanted.width = held.width;
     wanted.height = held.height;
     if (!s.exact_size) wanted.width -= wanted.width % width_step;
@@ -267,18 +270,18 @@ void set_window_size_exactly(WindowContext& c, Size size) {
 }
 
 int widen_for_columns(WindowContext& c, int columns) {
-    const int cell_width = item_cell_size(c.options.icon_size, c.options.label_length).width;
+    const int cell_width = item_cell_size(c.options.icon_size, c.options.label_length, c.scale).width;
     const int items_left = c.catalogue.items_left;
     const Rect r = c.window.bounds();
-    const Rect widened =
-        widened_for_columns(r, width_for_columns(items_left, cell_width, columns), c.system.work_area(r));
+    const Rect widened = widened_for_columns(r, width_for_columns(c.scale, items_left, cell_width, columns),
+                                             c.system.work_area(r));
     if (!(widened == r)) {
         // Exactly as wide as the columns need: a width rounded down would drop the last one.
         c.docking.exact_size = true;
         c.window.set_bounds(widened);
         c.docking.exact_size = false;
     }
-    return std::min(columns, columns_that_fit(c.window.bounds().width, items_left, cell_width));
+    return std::min(columns, columns_that_fit(c.scale, c.window.bounds().width, items_left, cell_width));
 }
 
 void on_main_window_position_changed(WindowContext& c) {
@@ -299,8 +302,9 @@ void save_window_geometry(WindowContext& c) {
     }
     c.settings.write(keys::window_section, keys::left, to_text(r.x));
     c.settings.write(keys::window_section, keys::top, to_text(r.y));
-    c.settings.write(keys::window_section, keys::width, to_text(r.width));
-    c.settings.write(keys::window_section, keys::height, to_text(r.height));
+    // The size as a 96-DPI measure, the place in screen pixels.
+    c.settings.write(keys::window_section, keys::width, to_text(c.scale.unscaled(r.width)));
+    c.settings.write(keys::window_section, keys::height, to_text(c.scale.unscaled(r.height)));
 }
 
 void schedule_geometry_save(WindowContext& c) {

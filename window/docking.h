@@ -24,10 +24,11 @@ void bring_within_reach(WindowContext& c);
 // left it.
 void show_by_hotkey(WindowContext& c);
 void poll_tick(WindowContext& c);
+// The corners measured at 96 DPI, rounded at the window's scale.
 void round_window_corners(WindowContext& c, int corner_width, int corner_height);
 // The size held to the minimum: narrower than 200 becomes 240 wide, lower than 160 becomes
-// 160 high.
-Size held_to_minimum_size(Size size);
+// 160 high (at 96 DPI; the window's pixels at its scale).
+Size held_to_minimum_size(const DisplayScale& scale, Size size);
 // The main window's size-changed and position-changed handlers.
 void on_main_window_size_changed(WindowContext& c);
 void on_main_window_position_changed(WindowContext& c);

@@ -38,11 +38,11 @@ void show_tip_now(WindowContext& c) {
 } // namespace
 
 TipPlace tip_place_at(const WindowContext& c, int x, int y) {
-    if (y <= top_bar_height) return {};
+    if (y <= top_bar_bottom(c.scale)) return {};
     const Catalogue& s = c.catalogue;
-    if (x < tab_column_right(s)) {
+    if (x < tab_column_right(c.scale, s)) {
         for (std::size_t i = 0; i < s.tabs.size(); ++i)
-            if (point_in_zone(x, y, tab_click_zone(s.tabs[i])))
+            if (point_in_zone(x, y, tab_click_zone(c.scale, s.tabs[i])))
                 return {TipSubject::tab, static_cast<int>(i) + 1};
         return {};
     }

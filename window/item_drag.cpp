@@ -34,12 +34,12 @@ int place_at(const WindowContext& c, int x, int y) {
     const int count = static_cast<int>(s.items.size());
     for (int i = 1; i <= count; ++i) {
         Zone z;
-        if (!item_zone(s, c.pointer, vertical, i, z) || !inside(z, x, y)) continue;
+        if (!item_zone(c.scale, s, c.pointer, vertical, i, z) || !inside(z, x, y)) continue;
         const bool leading = vertical ? y - z.y < z.reach_y / 2 : x - z.x < z.reach_x / 2;
         return leading ? i : i + 1;
     }
     Zone last;
-    if (count > 0 && item_zone(s, c.pointer, vertical, count, last) && past(last, vertical, x, y))
+    if (count > 0 && item_zone(c.scale, s, c.pointer, vertical, count, last) && past(last, vertical, x, y))
         return count + 1;
     return 0;
 }
@@ -90,7 +90,7 @@ DropSpot drop_spot_at(const WindowContext& c, int x, int y) {
         return {0, tab};
     }
     const Rect surface = c.surface.surface_bounds();
-    if (!inside(items_area_zone(s, surface.width, surface.height), x, y)) return {};
+    if (!inside(items_area_zone(c.scale, s, surface.width, surface.height), x, y)) return {};
     const int before = place_at(c, x, y);
     const int dragged = c.pointer.drag.item;
     if (before == 0 || before == dragged || before == dragged + 1) return {};
@@ -99,7 +99,8 @@ DropSpot drop_spot_at(const WindowContext& c, int x, int y) {
 
 bool begin_item_press(WindowContext& c, int x, int y) {
     if (searching(c.search) || c.pointer.resize_edge != BorderZone::none) return false;
-    if (tab_under(c, x, y) || top_bar_button_at(x, y, c.surface.surface_bounds().width) != TopBarButton::none)
+    if (tab_under(c, x, y) ||
+        top_bar_button_at(c.scale, x, y, c.surface.surface_bounds().width) != TopBarButton::none)
         return false;
     const int item = item_at(c, x, y);
     if (item < 1) return false;

@@ -13,7 +13,7 @@ namespace korvane {
 namespace {
 
 bool in_sight(const WindowContext& w, const Rect& surface, std::size_t index) {
-    return item_in_sight(shown_grid(w), w.pointer, w.options.vertical(), w.options.icon_size,
+    return item_in_sight(w.scale, shown_grid(w), w.pointer, w.options.vertical(), w.options.icon_size,
                          static_cast<int>(index) + 1, surface.width, surface.height);
 }
 
@@ -40,9 +40,9 @@ Span sight_span(const WindowContext& w, const Rect& surface) {
     Span sight{count, 0};
     for (std::size_t i = first_drawn; i < count; ++i) {
         int ox = 0, oy = 0;
-        if (!item_origin(grid, w.pointer, vertical, static_cast<int>(i) + 1, ox, oy)) continue;
+        if (!item_origin(w.scale, grid, w.pointer, vertical, static_cast<int>(i) + 1, ox, oy)) continue;
         if (vertical ? ox >= surface.width : oy >= surface.height) break;
-        if (!item_on_surface(w.options.icon_size, ox, oy, surface.width, surface.height)) continue;
+        if (!item_on_surface(w.scale, w.options.icon_size, ox, oy, surface.width, surface.height)) continue;
         sight.begin = std::min(sight.begin, i);
         sight.end = i + 1;
     }

@@ -18,110 +18,131 @@ int truncated(double value) {
 
 } // namespace
 
-Corners top_bar_button(TopBarButton button, int surface_width) {
-    const int w = surface_width;
+// The buttons are measured from the surface's right edge.
+Corners top_bar_button(const DisplayScale& scale, TopBarButton button, int surface_width) {
+    const int w = surface_width, bottom = scale.scaled(25);
+    const auto from_right = [&](int left, int right) {
+        return Corners{w - scale.scaled(left), 0, w - scale.scaled(right), bottom};
+    };
     switch (button) {
     case TopBarButton::close:
-        return {w - 24, 0, w, 25};
+        return from_right(24, 0);
     case TopBarButton::hide:
-        return {w - 48, 0, w - 24, 25};
+        return from_right(48, 24);
     case TopBarButton::settings:
-        return {w - 80, 0, w - 54, 25};
+        return from_right(80, 54);
     case TopBarButton::display:
-        return {w - 108, 0, w - 82, 25};
+        return from_right(108, 82);
     case TopBarButton::category:
-        return {w - 136, 0, w - 110, 25};
+        return from_right(136, 110);
     default:
         return {};
     }
 }
 
-Point top_bar_glyph_origin(TopBarButton button, int surface_width) {
-    constexpr int glyph_y = 6;
+Point top_bar_glyph_origin(const DisplayScale& scale, TopBarButton button, int surface_width) {
+    const int glyph_y = scale.scaled(6);
+    const auto from_right = [&](int x) { return Point{surface_width - scale.scaled(x), glyph_y}; };
     switch (button) {
     case TopBarButton::close:
-        return {surface_width - 18, glyph_y};
+        return from_right(18);
     case TopBarButton::hide:
-        return {surface_width - 42, glyph_y};
+        return from_right(42);
     case TopBarButton::settings:
-        return {surface_width - 80, glyph_y};
+        return from_right(80);
     case TopBarButton::display:
-        return {surface_width - 108, glyph_y};
+        return from_right(108);
     case TopBarButton::category:
-        return {surface_width - 136, glyph_y};
+        return from_right(136);
     default:
         return {};
     }
 }
 
-int top_bar_title_room(int surface_width) {
-    constexpr int gap = 6; // between the title and the leftmost button
-    return top_bar_button(TopBarButton::category, surface_width).left - top_bar_title_origin.x - gap;
+Point top_bar_title_origin(const DisplayScale& scale) {
+    return {scale.scaled(9), scale.scaled(2)};
 }
 
-Zone top_bar_zone(TopBarButton button, int surface_width) {
-    const Corners c = top_bar_button(button, surface_width);
+int top_bar_title_room(const DisplayScale& scale, int surface_width) {
+    const int gap = scale.scaled(6); // between the title and the leftmost button
+    return top_bar_button(scale, TopBarButton::category, surface_width).left - top_bar_title_origin(scale).x -
+           gap;
+}
+
+int top_bar_bottom(const DisplayScale& scale) {
+    return scale.scaled(top_bar_height);
+}
+
+Zone top_bar_zone(const DisplayScale& scale, TopBarButton button, int surface_width) {
+    const Corners c = top_bar_button(scale, button, surface_width);
     return {c.left, c.top, c.right, c.bottom};
 }
 
-int tab_column_right(const Catalogue& catalogue) {
-    return catalogue.items_left + items_area_margin;
+int tab_column_right(const DisplayScale& scale, const Catalogue& catalogue) {
+    return clamp_to_int(static_cast<long long>(catalogue.items_left) + scale.scaled(items_area_margin));
 }
 
-Corners tab_painted(const Tab& tab) {
+Corners tab_painted(const DisplayScale& scale, const Tab& tab) {
     const Rect& t = tab.cell;
-    return {t.x + 2, t.y + top_bar_height, t.x + t.width + 10, t.y + t.height + top_bar_height};
+    const int top = top_bar_bottom(scale);
+    return {t.x + scale.scaled(2), t.y + top, t.x + t.width + scale.scaled(10), t.y + t.height + top};
 }
 
-Point tab_name_origin(const Catalogue& catalogue, const Tab& tab, int name_width) {
-    return {truncated(tab.cell.x + (catalogue.items_left - name_width) / 2.0 + 6), tab.cell.y + 28};
+Point tab_name_origin(const DisplayScale& scale, const Catalogue& catalogue, const Tab& tab, int name_width) {
+    return {truncated(tab.cell.x + (catalogue.items_left - name_width) / 2.0 + scale.scaled(6)),
+            tab.cell.y + scale.scaled(28)};
 }
 
 int tab_name_room(const Catalogue& catalogue) {
     return catalogue.items_left;
 }
 
-Zone tab_click_zone(const Tab& tab) {
+Zone tab_click_zone(const DisplayScale& scale, const Tab& tab) {
     const Rect& t = tab.cell;
-    return {t.x + 2, t.y + top_bar_height, t.width, t.height};
+    return {t.x + scale.scaled(2), t.y + top_bar_bottom(scale), t.width, t.height};
 }
 
-Zone tab_menu_zone(const Tab& tab) {
+Zone tab_menu_zone(const DisplayScale& scale, const Tab& tab) {
     const Rect& t = tab.cell;
-    return {2, t.y, t.width + 10, t.height + top_bar_height};
+    return {scale.scaled(2), t.y, t.width + scale.scaled(10), t.height + top_bar_bottom(scale)};
 }
 
-Zone items_area_zone(const Catalogue& catalogue, int surface_width, int surface_height) {
-    return {tab_column_right(catalogue), top_bar_height,
-            surface_width - items_area_margin + catalogue.items_left, surface_height - top_bar_height};
+Zone items_area_zone(const DisplayScale& scale, const Catalogue& catalogue, int surface_width,
+                     int surface_height) {
+    const int top = top_bar_bottom(scale);
+    return {tab_column_right(scale, catalogue), top,
+            clamp_to_int(static_cast<long long>(surface_width) - scale.scaled(items_area_margin) +
+                         catalogue.items_left),
+            surface_height - top};
 }
 
-Rect grid_area(const Catalogue& catalogue, int surface_width, int surface_height) {
-    constexpr int border = 2; // the right and bottom lines
-    const int left = tab_column_right(catalogue);
-    return {left, top_bar_height, std::max(0, surface_width - border - left),
-            std::max(0, surface_height - border - top_bar_height)};
+Rect grid_area(const DisplayScale& scale, const Catalogue& catalogue, int surface_width, int surface_height) {
+    const int border = scale.scaled(2); // the right and bottom lines
+    const int left = tab_column_right(scale, catalogue), top = top_bar_bottom(scale);
+    return {left, top, std::max(0, surface_width - border - left),
+            std::max(0, surface_height - border - top)};
 }
 
-int empty_hint_room(const Rect& area) {
-    constexpr int side_gap = 8;
+int empty_hint_room(const DisplayScale& scale, const Rect& area) {
+    const int side_gap = scale.scaled(8);
     return std::max(0, area.width - 2 * side_gap);
 }
 
-Point empty_hint_line_origin(const Rect& area, int width, int line, int lines) {
-    const int block = lines * empty_hint_line_height;
+Point empty_hint_line_origin(const DisplayScale& scale, const Rect& area, int width, int line, int lines) {
+    const int line_height = scale.scaled(empty_hint_line_height);
+    const int block = lines * line_height;
     return {truncated(area.x + (area.width - width) / 2.0),
-            truncated(area.y + (area.height - block) / 2.0) + line * empty_hint_line_height};
+            truncated(area.y + (area.height - block) / 2.0) + line * line_height};
 }
 
-bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, int& ox,
-                 int& oy) {
+bool item_origin(const DisplayScale& scale, const Catalogue& catalogue, const PointerState& pointer,
+                 bool vertical, int i, int& ox, int& oy) {
     const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;
     const long long scrolled = std::llabs(static_cast<long long>(pointer.scroll_offset));
     // Rows (or columns) scrolled out of the grid's start are not drawn at all.
     if (i <= scrolled * (vertical ? catalogue.row_count : catalogue.column_count)) return false;
-    long long x = static_cast<long long>(catalogue.items_left) + c.x + items_area_margin;
-    long long y = static_cast<long long>(c.y) + top_bar_height;
+    long long x = static_cast<long long>(catalogue.items_left) + c.x + scale.scaled(items_area_margin);
+    long long y = static_cast<long long>(c.y) + top_bar_bottom(scale);
     if (vertical)
         x -= scrolled * c.width;
     else
@@ -131,72 +152,87 @@ bool item_origin(const Catalogue& catalogue, const PointerState& pointer, bool v
     return true;
 }
 
-Point item_icon_origin(int ox, int oy) {
-    return {ox + 4, oy + 4};
+int item_icon_size(const DisplayScale& scale, int icon_size) {
+    return std::max(1, scale.scaled(icon_size));
 }
 
-Point item_label_origin(int ox, int oy, int icon_size) {
-    return {ox + icon_size + 6, truncated(oy + icon_size / 2.0 - 2)};
+Point item_icon_origin(const DisplayScale& scale, int ox, int oy) {
+    const int inset = scale.scaled(4);
+    return {ox + inset, oy + inset};
+}
+
+// Near the int limit (an origin far out) in 64 bits, and clamped.
+Point item_label_origin(const DisplayScale& scale, int ox, int oy, int icon_size) {
+    const int icon = item_icon_size(scale, icon_size);
+    return {clamp_to_int(static_cast<long long>(ox) + icon + scale.scaled(6)),
+            truncate_toward_zero(oy + icon / 2.0 - scale.scaled(2))};
 }
 
 // A cell is as wide as the label length asks, which may reach the int limit.
-Corners selection_frame_corners(int ox, int oy, const ItemCell& cell) {
-    return {ox + 1, oy, clamp_to_int(static_cast<long long>(ox) + cell.width),
+Corners selection_frame_corners(const DisplayScale& scale, int ox, int oy, const ItemCell& cell) {
+    return {ox + scale.scaled(1), oy, clamp_to_int(static_cast<long long>(ox) + cell.width),
             clamp_to_int(static_cast<long long>(oy) + cell.height)};
 }
 
-Corners picture_placeholder_corners(int ox, int oy, int icon_size) {
-    const int inset = icon_size / 8;
-    const Point icon = item_icon_origin(ox, oy);
-    return {icon.x + inset, icon.y + inset, icon.x + icon_size - inset, icon.y + icon_size - inset};
+Corners picture_placeholder_corners(const DisplayScale& scale, int ox, int oy, int icon_size) {
+    const int icon_pixels = item_icon_size(scale, icon_size);
+    const int inset = icon_pixels / 8;
+    const Point icon = item_icon_origin(scale, ox, oy);
+    return {icon.x + inset, icon.y + inset, icon.x + icon_pixels - inset, icon.y + icon_pixels - inset};
 }
 
-Corners missing_marker_corners(int ox, int oy, int icon_size) {
-    const Point icon = item_icon_origin(ox, oy);
-    const double half_icon = icon_size / 2.0;
-    return {truncated(icon.x + half_icon), truncated(icon.y + half_icon), icon.x + icon_size,
-            icon.y + icon_size};
+Corners missing_marker_corners(const DisplayScale& scale, int ox, int oy, int icon_size) {
+    const int icon_pixels = item_icon_size(scale, icon_size);
+    const Point icon = item_icon_origin(scale, ox, oy);
+    const double half_icon = icon_pixels / 2.0;
+    return {truncated(icon.x + half_icon), truncated(icon.y + half_icon), icon.x + icon_pixels,
+            icon.y + icon_pixels};
 }
 
-bool item_on_surface(int icon_size, int ox, int oy, int surface_width, int surface_height) {
+bool item_on_surface(const DisplayScale& scale, int icon_size, int ox, int oy, int surface_width,
+                     int surface_height) {
     // In 64 bits: a cell far out (a huge label length stored by hand) lies near the int limit.
     const long long x = ox, y = oy;
-    const long long label_y = truncate_toward_zero(oy + icon_size / 2.0 - 2);
-    const long long left = std::min({x + 1, x + 4, x + icon_size + 6});
-    const long long top = std::min({y, y + 4, label_y});
+    const int icon = item_icon_size(scale, icon_size);
+    const long long label_y = truncate_toward_zero(oy + icon / 2.0 - scale.scaled(2));
+    const long long left = std::min({x + scale.scaled(1), x + scale.scaled(4), x + icon + scale.scaled(6)});
+    const long long top = std::min({y, y + scale.scaled(4), label_y});
     return left < surface_width && top < surface_height;
 }
 
-bool item_in_sight(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int icon_size,
-                   int i, int surface_width, int surface_height) {
+bool item_in_sight(const DisplayScale& scale, const Catalogue& catalogue, const PointerState& pointer,
+                   bool vertical, int icon_size, int i, int surface_width, int surface_height) {
     int ox = 0, oy = 0;
-    return item_origin(catalogue, pointer, vertical, i, ox, oy) &&
-           item_on_surface(icon_size, ox, oy, surface_width, surface_height);
+    return item_origin(scale, catalogue, pointer, vertical, i, ox, oy) &&
+           item_on_surface(scale, icon_size, ox, oy, surface_width, surface_height);
 }
 
-bool item_zone(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int i, Zone& zone) {
+bool item_zone(const DisplayScale& scale, const Catalogue& catalogue, const PointerState& pointer,
+               bool vertical, int i, Zone& zone) {
     int ox = 0, oy = 0;
-    if (!item_origin(catalogue, pointer, vertical, i, ox, oy)) return false;
+    if (!item_origin(scale, catalogue, pointer, vertical, i, ox, oy)) return false;
     const ItemCell& c = catalogue.items[static_cast<size_t>(i - 1)].cell;
     zone = {ox, oy, c.width, c.height};
     return true;
 }
 
-Corners insertion_mark(const Catalogue& catalogue, const PointerState& pointer, bool vertical, int before) {
+Corners insertion_mark(const DisplayScale& scale, const Catalogue& catalogue, const PointerState& pointer,
+                       bool vertical, int before) {
     const int count = static_cast<int>(catalogue.items.size());
     if (before < 1 || before > count + 1 || count == 0) return {};
     const bool at_end = before > count;
     Zone z;
-    if (!item_zone(catalogue, pointer, vertical, at_end ? count : before, z)) return {};
-    constexpr int inset = 2, half = insertion_mark_thickness / 2;
+    if (!item_zone(scale, catalogue, pointer, vertical, at_end ? count : before, z)) return {};
+    const int inset = scale.scaled(2), thickness = scale.scaled(insertion_mark_thickness),
+              half = thickness / 2;
     if (vertical) {
         const long long y = at_end ? static_cast<long long>(z.y) + z.reach_y : z.y;
         return {z.x + inset, clamp_to_int(y - half),
                 clamp_to_int(static_cast<long long>(z.x) + z.reach_x - inset),
-                clamp_to_int(y - half + insertion_mark_thickness)};
+                clamp_to_int(y - half + thickness)};
     }
     const long long x = at_end ? static_cast<long long>(z.x) + z.reach_x : z.x;
-    return {clamp_to_int(x - half), z.y + inset, clamp_to_int(x - half + insertion_mark_thickness),
+    return {clamp_to_int(x - half), z.y + inset, clamp_to_int(x - half + thickness),
             clamp_to_int(static_cast<long long>(z.y) + z.reach_y - inset)};
 }
 
@@ -221,14 +257,15 @@ int scroll_limit(const Catalogue& catalogue, bool vertical) {
     return static_cast<int>(std::trunc(static_cast<double>(catalogue.items.size()) / per_line + 1));
 }
 
-int width_for_columns(int items_left, int cell_width, int columns) {
-    return clamp_to_int(static_cast<long long>(items_left) + items_area_margin +
+int width_for_columns(const DisplayScale& scale, int items_left, int cell_width, int columns) {
+    return clamp_to_int(static_cast<long long>(items_left) + scale.scaled(items_area_margin) +
                         static_cast<long long>(cell_width) * std::max(1, columns));
 }
 
-int columns_that_fit(int window_width, int items_left, int cell_width) {
+int columns_that_fit(const DisplayScale& scale, int window_width, int items_left, int cell_width) {
     if (cell_width < 1) return 1;
-    const long long room = static_cast<long long>(window_width) - items_left - items_area_margin;
+    const long long room =
+        static_cast<long long>(window_width) - items_left - scale.scaled(items_area_margin);
     return static_cast<int>(std::max(1LL, room / cell_width));
 }
 

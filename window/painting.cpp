@@ -43,9 +43,9 @@ constexpr TopBarGlyph top_bar_glyphs[] = {
     {TopBarButton::display, "显示"}, {TopBarButton::category, "类别"},
 };
 
-void draw_glyphs(Canvas& back, int surface_width) {
+void draw_glyphs(const DisplayScale& scale, Canvas& back, int surface_width) {
     for (const TopBarGlyph& glyph : top_bar_glyphs) {
-        const Point at = top_bar_glyph_origin(glyph.button, surface_width);
+        const Point at = top_bar_glyph_origin(scale, glyph.button, surface_width);
         back.text_out(at.x, at.y, glyph.text);
     }
 }
@@ -75,19 +75,19 @@ void paint_frame(const WindowContext& wc, Canvas& back, Size size, Color ground 
     back.resize(w, h);
     back.set_pen_width(0);
     fill_rectangle(back, ground, {0, 0, w, h});
-    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.catalogue), h});
-    back.set_pen_width(2);
+    fill_rectangle(back, wc.colors.back_color, {0, 0, tab_column_right(wc.scale, wc.catalogue), h});
+    back.set_pen_width(wc.scale.scaled(2));
     back.line(w - 1, 0, w - 1, h);
-    back.set_pen_width(2);
+    back.set_pen_width(wc.scale.scaled(2));
     back.line(0, h - 1, w, h - 1);
-    fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_height});
+    fill_rectangle(back, wc.colors.top_bar_color, {0, 0, w, top_bar_bottom(wc.scale)});
 }
 
 // The window's title, or while a drop of several files is added, how far it has come.
 // The search text as far as it fits left of the top bar's buttons in the title's face: a long
 // one shows its end.
 std::string fitted_search_title(const WindowContext& wc, Canvas& back, int surface_width) {
-    const int room = top_bar_title_room(surface_width);
+    const int room = top_bar_title_room(wc.scale, surface_width);
     std::size_t characters = text::split_characters(wc.search.text).size();
     std::string title = search_title(wc.search, characters);
     while (characters > 0 && back.text_width(title) > room)
@@ -99,9 +99,9 @@ std::string fitted_search_title(const WindowContext& wc, Canvas& back, int surfa
 // buttons (the search text shows its end, the title and a drop's count their start).
 std::string top_bar_title(const WindowContext& wc, Canvas& back, int surface_width) {
     std::string progress = drop_progress_text(wc.intake);
-    if (!progress.empty()) return fitted(back, progress, top_bar_title_room(surface_width));
+    if (!progress.empty()) return fitted(back, progress, top_bar_title_room(wc.scale, surface_width));
     if (searching(wc.search)) return fitted_search_title(wc, back, surface_width);
-    return fitted(back, wc.window.caption(), top_bar_title_room(surface_width));
+    return fitted(back, wc.window.caption(), top_bar_title_room(wc.scale, surface_width));
 }
 
 void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
@@ -111,41 +111,45 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(top_bar_title_origin.x, top_bar_title_origin.y, top_bar_title(wc, back, w));
+    back.text_out(top_bar_title_origin(wc.scale).x, top_bar_title_origin(wc.scale).y,
+                  top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    if (hover == TopBarButton::close) fill_rectangle(back, pure_red, top_bar_button(TopBarButton::close, w));
+    if (hover == TopBarButton::close)
+        fill_rectangle(back, pure_red, top_bar_button(wc.scale, TopBarButton::close, w));
     back.set_pen_color(back_color);
     back.set_brush_color(back_color);
     if (hover >= TopBarButton::hide && hover <= TopBarButton::category) {
-        Corners r = top_bar_button(hover, w);
+        Corners r = top_bar_button(wc.scale, hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
-    draw_glyphs(back, w);
+    draw_glyphs(wc.scale, back, w);
 }
 
 // The marker on the lower right quarter of the icon of an item whose file is gone. Its
 // drawing state is set even when the item is out of sight.
-void paint_missing_marker(Canvas& back, int ox, int oy, int icon_size, bool visible) {
+void paint_missing_marker(const DisplayScale& scale, Canvas& back, int ox, int oy, int icon_size,
+                          bool visible) {
     back.set_draw_mode(DrawMode::copy_pen);
-    back.set_pen_width(2);
+    back.set_pen_width(scale.scaled(2));
     back.set_brush_color(marker_fill);
     back.set_pen_color(marker_outline);
     if (visible) {
-        const Corners r = missing_marker_corners(ox, oy, icon_size);
+        const Corners r = missing_marker_corners(scale, ox, oy, icon_size);
         back.ellipse(r.left, r.top, r.right, r.bottom);
     }
 }
 
 // A plain square where the icon of an item goes while its picture is still to come. Its
 // drawing state is set even when the item is out of sight.
-void paint_picture_placeholder(Canvas& back, int ox, int oy, int icon_size, bool visible) {
+void paint_picture_placeholder(const DisplayScale& scale, Canvas& back, int ox, int oy, int icon_size,
+                               bool visible) {
     back.set_draw_mode(DrawMode::copy_pen);
-    back.set_pen_width(1);
+    back.set_pen_width(scale.scaled(1));
     back.set_pen_color(placeholder_outline);
     back.set_brush_color(placeholder_fill);
     if (visible) {
-        const Corners r = picture_placeholder_corners(ox, oy, icon_size);
+        const Corners r = picture_placeholder_corners(scale, ox, oy, icon_size);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
 }
@@ -161,12 +165,12 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
     const int icon_size = wc.options.icon_size;
     const int i = static_cast<int>(index) + 1;
     if (i == selected) {
-        back.set_pen_width(2);
+        back.set_pen_width(wc.scale.scaled(2));
         back.set_pen_color(pure_red);
         back.set_brush_color(white);
         // A cell is as wide as the label length asks, which may reach the int limit.
         if (visible) {
-            const Corners r = selection_frame_corners(ox, oy, c);
+            const Corners r = selection_frame_corners(wc.scale, ox, oy, c);
             back.rectangle(r.left, r.top, r.right, r.bottom);
         }
     }
@@ -174,15 +178,17 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         // An icon file that held no picture left an empty handle: no icon, but its marker.
         const auto& image = item.picture;
         if (image && visible) {
-            const Point at = item_icon_origin(ox, oy);
-            back.draw_image(*image, at.x, at.y, icon_size, icon_size);
+            const Point at = item_icon_origin(wc.scale, ox, oy);
+            back.draw_image(*image, at.x, at.y, item_icon_size(wc.scale, icon_size),
+                            item_icon_size(wc.scale, icon_size));
         }
-        if (item.look_pending && !image) paint_picture_placeholder(back, ox, oy, icon_size, visible);
-        if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
+        if (item.look_pending && !image)
+            paint_picture_placeholder(wc.scale, back, ox, oy, icon_size, visible);
+        if (!item.target_exists) paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible);
     }
     if (visible) {
         std::string label = fit_label(item.name, wc.options.label_length);
-        const Point at = item_label_origin(ox, oy, icon_size);
+        const Point at = item_label_origin(wc.scale, ox, oy, icon_size);
         if (!label.empty()) back.text_out(at.x, at.y, label);
     }
 }
@@ -194,10 +200,11 @@ void paint_items(const WindowContext& wc, Canvas& back, int selected, Size surfa
     back.set_text_color(wc.colors.label_color);
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
         int x = 0, y = 0;
-        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, x, y))
+        if (!item_origin(wc.scale, catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1,
+                         x, y))
             continue;
         paint_item(wc, back, index, x, y, selected,
-                   item_on_surface(wc.options.icon_size, x, y, surface.width, surface.height));
+                   item_on_surface(wc.scale, wc.options.icon_size, x, y, surface.width, surface.height));
     }
 }
 
@@ -208,13 +215,13 @@ void paint_empty_category_hint(const WindowContext& wc, Canvas& back, Size surfa
     back.set_draw_mode(DrawMode::copy_pen);
     back.set_font_bold(false);
     back.set_font_face(label_face);
-    const Rect area = grid_area(wc.catalogue, surface.width, surface.height);
+    const Rect area = grid_area(wc.scale, wc.catalogue, surface.width, surface.height);
     const std::vector<std::string> lines =
-        empty_hint_lines(back, painting_text::empty_category_hint, empty_hint_room(area));
+        empty_hint_lines(back, painting_text::empty_category_hint, empty_hint_room(wc.scale, area));
     const int count = static_cast<int>(lines.size());
     for (int i = 0; i < count; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i)];
-        const Point at = empty_hint_line_origin(area, back.text_width(line), i, count);
+        const Point at = empty_hint_line_origin(wc.scale, area, back.text_width(line), i, count);
         if (over_picture) {
             outlined_text(back, at.x, at.y, line, picture_label);
         } else {
@@ -233,8 +240,10 @@ void paint_search_marks(const WindowContext& wc, Canvas& back) {
     back.set_pen_width(0);
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         if (!marked[i]) continue;
-        const Corners r = tab_painted(s.tabs[i]);
-        fill_rectangle(back, pure_red, {r.left, r.top + 1, r.left + search_mark_width, r.bottom - 1});
+        const Corners r = tab_painted(wc.scale, s.tabs[i]);
+        fill_rectangle(back, pure_red,
+                       {r.left, r.top + wc.scale.scaled(1), r.left + wc.scale.scaled(search_mark_width),
+                        r.bottom - wc.scale.scaled(1)});
     }
 }
 
@@ -250,10 +259,10 @@ void paint_tabs(const WindowContext& wc, Canvas& back) {
         back.set_pen_color(back_color);
         back.set_brush_color(back_color);
         back.set_text_color(text_color);
-        const Corners r = tab_painted(tab);
+        const Corners r = tab_painted(wc.scale, tab);
         back.rectangle(r.left, r.top, r.right, r.bottom);
         const std::string name = fitted(back, tab.name, tab_name_room(s));
-        const Point at = tab_name_origin(s, tab, back.text_width(name));
+        const Point at = tab_name_origin(wc.scale, s, tab, back.text_width(name));
         back.text_out(at.x, at.y, name);
     }
     paint_search_marks(wc, back);
@@ -266,15 +275,15 @@ void paint_drag_marks(const WindowContext& wc, Canvas& back) {
     if (d.phase != ItemDragPhase::dragging) return;
     const Catalogue& s = wc.catalogue;
     if (d.spot.before > 0) {
-        const Corners r = insertion_mark(s, wc.pointer, wc.options.vertical(), d.spot.before);
+        const Corners r = insertion_mark(wc.scale, s, wc.pointer, wc.options.vertical(), d.spot.before);
         if (r.right > r.left) {
             back.set_pen_width(0);
             fill_rectangle(back, pure_red, r);
         }
     }
     if (d.spot.tab > 0 && d.spot.tab <= static_cast<int>(s.tabs.size())) {
-        const Corners r = tab_painted(s.tabs[static_cast<size_t>(d.spot.tab - 1)]);
-        constexpr int w = 2;
+        const Corners r = tab_painted(wc.scale, s.tabs[static_cast<size_t>(d.spot.tab - 1)]);
+        const int w = wc.scale.scaled(2);
         back.set_pen_width(0);
         fill_rectangle(back, pure_red, {r.left, r.top, r.right, r.top + w});
         fill_rectangle(back, pure_red, {r.left, r.bottom - w, r.right, r.bottom});
@@ -311,7 +320,7 @@ void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size size)
     const Catalogue& s = wc.catalogue;
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
         back.set_pen_width(0);
-        fill_rectangle(back, tab_back_under_picture(wc, i), tab_painted(s.tabs[i]));
+        fill_rectangle(back, tab_back_under_picture(wc, i), tab_painted(wc.scale, s.tabs[i]));
     }
 }
 
@@ -320,9 +329,9 @@ void paint_frame_under_picture(const WindowContext& wc, Canvas& back, Size size)
 std::vector<long long> frame_key(const WindowContext& wc, Size size) {
     const Catalogue& s = wc.catalogue;
     std::vector<long long> key = {size.width, size.height, wc.colors.back_color, wc.colors.top_bar_color,
-                                  tab_column_right(s)};
+                                  tab_column_right(wc.scale, s)};
     for (std::size_t i = 0; i < s.tabs.size(); ++i) {
-        const Corners r = tab_painted(s.tabs[i]);
+        const Corners r = tab_painted(wc.scale, s.tabs[i]);
         key.insert(key.end(), {r.left, r.top, r.right, r.bottom, tab_back_under_picture(wc, i)});
     }
     return key;
@@ -366,7 +375,7 @@ void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
     back.set_brush_color(picture_highlight);
     back.set_draw_mode(DrawMode::merge_pen);
     if (hover >= TopBarButton::close && hover <= TopBarButton::category) {
-        const Corners r = top_bar_button(hover, w);
+        const Corners r = top_bar_button(wc.scale, hover, w);
         back.rectangle(r.left, r.top, r.right, r.bottom);
     }
     back.set_draw_mode(DrawMode::copy_pen);
@@ -374,16 +383,17 @@ void paint_top_bar_over_picture(const WindowContext& wc, Canvas& back, int w) {
     back.set_font_bold(true);
     back.set_font_face(title_face);
     back.set_font_size(12);
-    back.text_out(top_bar_title_origin.x, top_bar_title_origin.y, top_bar_title(wc, back, w));
+    back.text_out(top_bar_title_origin(wc.scale).x, top_bar_title_origin(wc.scale).y,
+                  top_bar_title(wc, back, w));
     back.set_font_face(glyph_face);
     back.set_font_size(9);
-    draw_glyphs(back, w);
+    draw_glyphs(wc.scale, back, w);
 }
 
 // The selection frame in pure red over an untouched interior: the frame masked down to its
 // red channel, then the red channel set.
-void paint_selection_over_picture(Canvas& back, const Corners& r, bool visible) {
-    back.set_pen_width(2);
+void paint_selection_over_picture(const DisplayScale& scale, Canvas& back, const Corners& r, bool visible) {
+    back.set_pen_width(scale.scaled(2));
     back.set_pen_color(pure_red);
     back.set_draw_mode(DrawMode::mask_pen);
     back.set_brush_color(white);
@@ -404,27 +414,31 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
         int ox = 0, oy = 0;
         const int i = static_cast<int>(index) + 1;
-        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), i, ox, oy)) continue;
-        const bool visible = item_on_surface(icon_size, ox, oy, surface.width, surface.height);
+        if (!item_origin(wc.scale, catalogue, wc.pointer, wc.options.vertical(), i, ox, oy)) continue;
+        const bool visible = item_on_surface(wc.scale, icon_size, ox, oy, surface.width, surface.height);
         const Item& item = catalogue.items[index];
         if (i == selected)
-            paint_selection_over_picture(back, selection_frame_corners(ox, oy, item.cell), visible);
+            paint_selection_over_picture(wc.scale, back, selection_frame_corners(wc.scale, ox, oy, item.cell),
+                                         visible);
         if (!item.loaded) continue;
         if (item.picture && visible) {
-            const Point at = item_icon_origin(ox, oy);
-            back.draw_image(*item.picture, at.x, at.y, icon_size, icon_size, true);
+            const Point at = item_icon_origin(wc.scale, ox, oy);
+            back.draw_image(*item.picture, at.x, at.y, item_icon_size(wc.scale, icon_size),
+                            item_icon_size(wc.scale, icon_size), true);
         }
-        if (item.look_pending && !item.picture) paint_picture_placeholder(back, ox, oy, icon_size, visible);
-        if (!item.target_exists) paint_missing_marker(back, ox, oy, icon_size, visible);
+        if (item.look_pending && !item.picture)
+            paint_picture_placeholder(wc.scale, back, ox, oy, icon_size, visible);
+        if (!item.target_exists) paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible);
     }
     back.set_draw_mode(DrawMode::copy_pen);
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {
         int ox = 0, oy = 0;
-        if (!item_origin(catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1, ox, oy))
+        if (!item_origin(wc.scale, catalogue, wc.pointer, wc.options.vertical(), static_cast<int>(index) + 1,
+                         ox, oy))
             continue;
-        if (!item_on_surface(icon_size, ox, oy, surface.width, surface.height)) continue;
+        if (!item_on_surface(wc.scale, icon_size, ox, oy, surface.width, surface.height)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
-        const Point at = item_label_origin(ox, oy, icon_size);
+        const Point at = item_label_origin(wc.scale, ox, oy, icon_size);
         if (!label.empty()) outlined_text(back, at.x, at.y, label, picture_label);
     }
 }
@@ -438,7 +452,7 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
         // Placed by the width of the name in the regular face, as it always was; the selected
         // name is fitted in the bold face it is drawn in.
         const std::string name = fitted(back, tab.name, tab_name_room(s));
-        const Point at = tab_name_origin(s, tab, back.text_width(name));
+        const Point at = tab_name_origin(wc.scale, s, tab, back.text_width(name));
         if (text_color == selected_tab_text_color) {
             back.set_font_bold(true);
             outlined_text(back, at.x, at.y, fitted(back, tab.name, tab_name_room(s)), text_color);

@@ -29,9 +29,9 @@ namespace korvane {
 namespace {
 
 constexpr double touch_tolerance = 1e-7;
-constexpr int border_width = 6;       // the resize zones along the edges
-constexpr int border_corner_gap = 10; // the side zones keep this far from the corners
-constexpr int hint_char_width = 6;    // the swap hint is sized by bytes, not by measuring
+constexpr int resize_border_width = 6; // the resize zones along the edges
+constexpr int resize_corner_gap = 10;  // the side zones keep this far from the corners
+constexpr int hint_char_width = 6;     // the swap hint is sized by bytes, not by measuring
 
 bool point_in_zone(int x, int y, const Zone& z) {
     return point_in_rect(x, y, 1, 1, z.x, z.y, z.reach_x, z.reach_y) == 1;
@@ -41,10 +41,10 @@ Rect surface_rect(const WindowContext& c) {
     return c.surface.surface_bounds();
 }
 
-int tab_at(const WindowContext& c, int x, int y, Zone (*zone_of)(const Tab&)) {
+int tab_at(const WindowContext& c, int x, int y, Zone (*zone_of)(const DisplayScale&, const Tab&)) {
     const auto& tabs = c.catalogue.tabs;
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (point_in_zone(x, y, zone_of(tabs[i]))) return static_cast<int>(i) + 1;
+        if (point_in_zone(x, y, zone_of(c.scale, tabs[i]))) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -67,7 +67,7 @@ void repaint(WindowContext& c) {
 // window costs nothing.
 bool update_hover(WindowContext& c, int x, int y) {
     TopBarButton& hover = c.painter.hover_button;
-    TopBarButton button = top_bar_button_at(x, y, surface_rect(c).width);
+    TopBarButton button = top_bar_button_at(c.scale, x, y, surface_rect(c).width);
     if (button != TopBarButton::none) {
         if (hover != button) {
             hover = button;
@@ -102,10 +102,10 @@ void show_swap_hint(WindowContext& c, int x, int y) {
     c.pointer.hover_item = item_at(c, x, y);
     std::string text = swap_hint_text(c);
     Rect surface = surface_rect(c);
-    int width = static_cast<int>(text.size()) * hint_char_width;
+    int width = c.scale.scaled(static_cast<long long>(text.size()) * hint_char_width);
     int height = c.hint.hint_design_height();
     // Centred above the pointer, clear of it.
-    Rect hint{x + surface.x - width / 2, y + surface.y - height - 2, width, height};
+    Rect hint{x + surface.x - width / 2, y + surface.y - height - c.scale.scaled(2), width, height};
     c.hint.show_hint(text, hint);
 }
 
@@ -129,7 +129,7 @@ void select_tab_at(WindowContext& c, int tab) {
 // What a press at (x, y) on the surface means once the button is up again.
 void act_on_left_press(WindowContext& c, int x, int y) {
     const Catalogue& s = c.catalogue;
-    switch (top_bar_button_at(x, y, surface_rect(c).width)) {
+    switch (top_bar_button_at(c.scale, x, y, surface_rect(c).width)) {
     case TopBarButton::close:
         close_or_hide(c);
         return;
@@ -224,9 +224,9 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
     return overlap ? 1 : 0;
 }
 
-TopBarButton top_bar_button_at(int x, int y, int surface_width) {
+TopBarButton top_bar_button_at(const DisplayScale& scale, int x, int y, int surface_width) {
     for (TopBarButton button : top_bar_buttons)
-        if (point_in_zone(x, y, top_bar_zone(button, surface_width))) return button;
+        if (point_in_zone(x, y, top_bar_zone(scale, button, surface_width))) return button;
     return TopBarButton::none;
 }
 
@@ -235,7 +235,8 @@ int item_at(const WindowContext& c, int x, int y) {
     const int n = static_cast<int>(catalogue.items.size());
     for (int i = 1; i <= n; ++i) {
         Zone zone;
-        if (item_zone(catalogue, c.pointer, c.options.vertical(), i, zone) && point_in_zone(x, y, zone))
+        if (item_zone(c.scale, catalogue, c.pointer, c.options.vertical(), i, zone) &&
+            point_in_zone(x, y, zone))
             return i;
     }
     return -1;
@@ -249,6 +250,8 @@ void find_border_zone(WindowContext& c, int x, int y) {
     PointerState& s = c.pointer;
     Rect r = c.window.bounds();
     const int w = r.width, h = r.height;
+    const int border_width = c.scale.scaled(resize_border_width),
+              border_corner_gap = c.scale.scaled(resize_corner_gap);
     const bool beside_corners = border_corner_gap < y && y < h - border_corner_gap;
     BorderZone zone = BorderZone::none;
     if (w - border_width < x && x < w && beside_corners)
@@ -382,7 +385,7 @@ void on_surface_right_down(WindowContext& c, int x, int y, int keys) {
         return;
     }
     Rect surface = surface_rect(c);
-    if (!point_in_zone(x, y, items_area_zone(c.catalogue, surface.width, surface.height))) return;
+    if (!point_in_zone(x, y, items_area_zone(c.scale, c.catalogue, surface.width, surface.height))) return;
     press(c, x, y, keys);
     int item = item_at(c, x, y);
     if (searching(c.search) && item != -1) {

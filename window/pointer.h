@@ -19,7 +19,7 @@ int point_in_rect(double ax, double ay, double aw, double ah, double bx, double 
 
 // The top-bar button whose zone holds the surface point, TopBarButton::none when none; W is the
 // surface's width.
-TopBarButton top_bar_button_at(int x, int y, int surface_width);
+TopBarButton top_bar_button_at(const DisplayScale& scale, int x, int y, int surface_width);
 // The first item drawn at the surface point (1-based), -1 when none.
 int item_at(const WindowContext& c, int x, int y);
 // The tab (1-based) whose click zone holds the surface point, 0 when none.

@@ -37,8 +37,8 @@ void scroll_to_selection(WindowContext& c) {
     PointerState& p = c.pointer;
     if (line < -p.scroll_offset) p.scroll_offset = -line;
     const Rect surface = c.surface.surface_bounds();
-    while (-p.scroll_offset < line &&
-           !item_in_sight(grid, p, vertical, c.options.icon_size, selected, surface.width, surface.height))
+    while (-p.scroll_offset < line && !item_in_sight(c.scale, grid, p, vertical, c.options.icon_size,
+                                                     selected, surface.width, surface.height))
         --p.scroll_offset;
     p.last_scroll_offset = p.scroll_offset;
 }

@@ -10,6 +10,7 @@
 
 #include "appearance/background.h"
 #include "appearance/color_scheme.h"
+#include "appearance/display_scale.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/frame_gate.h"
 #include "intake/intake.h"
@@ -147,6 +148,7 @@ struct WindowContext {
     LaunchOperations& launch;           // starting items, the folder preview
     const Options& options;
     const ColorScheme& colors;
+    const DisplayScale& scale; // every measure of the layout is scaled by it
     const Background& background;
     FrameGate& gate;
     SettingsFile& settings;

@@ -131,12 +131,18 @@ void GdiCanvas::select_pen() {
     pen_dirty_ = false;
 }
 
+void GdiCanvas::set_dpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    font_dirty_ = true;
+}
+
 void GdiCanvas::select_font() {
     if (!font_dirty_) return;
-    FontKey key{font_face_, font_points_, font_bold_};
+    FontKey key{font_face_, font_points_, font_bold_, dpi_};
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
-        // Points to pixels at the screen's resolution, like a form's font does.
+        // Points to pixels at the window's DPI (until told, the screen's, like a form's font).
         LOGFONTW lf{};
         lf.lfHeight = -MulDiv(font_points_, dpi_, 72);
         lf.lfWeight = font_bold_ ? FW_BOLD : FW_NORMAL;

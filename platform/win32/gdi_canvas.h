@@ -34,6 +34,7 @@ class GdiCanvas : public Canvas {
     void set_font_face(const std::string& face) override;
     void set_font_size(int points) override;
     void set_font_bold(bool bold) override;
+    void set_dpi(int dpi) override;
 
     void clear() override;
     void rectangle(int left, int top, int right, int bottom) override;
@@ -57,7 +58,7 @@ class GdiCanvas : public Canvas {
     }
 
   private:
-    using FontKey = std::tuple<std::wstring, int, bool>;
+    using FontKey = std::tuple<std::wstring, int, bool, int>; // face, points, bold, DPI
 
     void select_pen();
     void select_font();

@@ -54,6 +54,7 @@ class Win32MainWindow : public MainWindow {
     void add_drop_shadow() override;
     int register_hotkey(int modifier_value, int key_code) override;
     bool hotkey_free(int modifier_value, int key_code) override;
+    int dpi() const override;
     void bring_to_front() override;
     Canvas& drawing_surface() override { return surface_canvas_; }
     Rect surface_bounds() const override;

@@ -163,12 +163,11 @@ TEST_F(DisplayTest, TypedNumbersOutsideTheirBoxsRangeAreRefusedAndChangeNothing)
             EXPECT_EQ(setting(box.key), std::to_string(number));
             // The columns laid out are those the window holds once widened to its work area.
             if (box.command == Command::custom_column_count)
-                EXPECT_EQ(
-                    box.value(probe()),
-                    std::min(
-                        number,
-                        (1280 - catalogue().items_left - 12) /
-                            item_cell_size(probe().options.icon_size, probe().options.label_length).width));
+                EXPECT_EQ(box.value(probe()),
+                          std::min(number, (1280 - catalogue().items_left - 12) /
+                                               item_cell_size(probe().options.icon_size,
+                                                              probe().options.label_length, probe().scale)
+                                                   .width));
             else
                 EXPECT_EQ(box.value(probe()), number);
             paint_launcher(window_context(), 1); // the grid is drawn at the range's ends without trouble

@@ -73,7 +73,7 @@ TEST(TabColumnWidth, TheWidestNameAndThePaddingButALongNameCountsAsTheLimit) {
     };
     EXPECT_EQ(max_tab_name_width, 96);
     for (const Case& c : cases)
-        EXPECT_EQ(tab_column_width(c.widest), c.width) << "widest name " << c.widest;
+        EXPECT_EQ(tab_column_width(c.widest, DisplayScale{}), c.width) << "widest name " << c.widest;
 }
 
 TEST_F(CategoryTest, ALongCategoryNameLeavesTheTabColumnAtItsLimit) {

@@ -229,7 +229,7 @@ TEST_F(ItemTest, WithNeitherAutomaticArrangementTheLayoutStays) {
 }
 
 TEST(ItemCells, HugeStoredSizesDoNotOverflow) {
-    CellSize size = item_cell_size(64, 2147483647);
+    CellSize size = item_cell_size(64, 2147483647, DisplayScale{});
     EXPECT_EQ(size.width, 2147483647);
     EXPECT_EQ(item_cell(size, 5, false, 2, 10).x, 2147483647);
 }

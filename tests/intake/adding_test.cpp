@@ -147,7 +147,7 @@ TEST_F(AddingTest, FilesDroppedOnATabGoIntoThatCategoryWhichThenOpens) {
     const std::string one = outside("one.txt"), two = outside("two.txt"), three = outside("three.txt");
     Point on_d, on_c;
     for (const Tab& tab : catalogue().tabs) {
-        const Zone z = tab_click_zone(tab);
+        const Zone z = tab_click_zone(probe().scale, tab);
         (tab.name == "d" ? on_d : on_c) = {z.x + 3, z.y + 3};
     }
     app->on_file_dropped(2, 1, {one, "", on_d});

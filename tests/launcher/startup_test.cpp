@@ -178,6 +178,31 @@ TEST_F(StartupFixture, StoredGeometryIsRestoredKeyByKey) {
     EXPECT_EQ(fake.window.rect, (Rect{120, 50, 400, 300})) << "an empty key keeps the designed value";
 }
 
+// At 150 % a stored 400 x 320 opens 600 x 480 pixels where it was left, and is stored as
+// 400 x 320 again; the place stays in screen pixels. The designed size scales alike.
+TEST_F(StartupFixture, TheStoredSizeIsA96DpiMeasure) {
+    fake.folder.write("data/zub.s", std::string(1, '\0')); // no thank-you panel to grow the window
+    fake.window.window_dpi = 144;
+    write_settings("[窗口数据]\r\n左边=120\r\n顶边=70\r\n宽=400\r\n高=320\r\n");
+    start();
+    EXPECT_EQ(fake.window.rect, (Rect{120, 70, 600, 480}));
+    fake.window.set_bounds({130, 70, 600, 480});
+    fake.timers.advance(1000);
+    EXPECT_EQ(
+        fake.folder.read("data/data.s").find("[窗口数据]\r\n左边=130\r\n顶边=70\r\n宽=400\r\n高=320\r\n"),
+        0u);
+
+    write_settings("");
+    fake.window.rect = {50, 50, 318, 294};
+    start();
+    EXPECT_EQ(fake.window.rect, (Rect{50, 50, 477, 441}));
+
+    write_settings("[窗口数据]\r\n宽=150\r\n高=100\r\n"); // below the minimum, which scales too
+    start();
+    EXPECT_EQ(fake.window.rect.width, 360);
+    EXPECT_EQ(fake.window.rect.height, 240);
+}
+
 TEST_F(StartupFixture, AStoredSizeBelowTheMinimumIsHeldToIt) {
     struct Case {
         const char* width;
@@ -276,6 +301,23 @@ TEST_F(StartupFixture, AnUncreatableDataFolderStillStartsWithDefaults) {
     EXPECT_EQ(probe().options.icon_size, 64);
     save_window_geometry(window_context()); // fails silently
     EXPECT_EQ(fake.folder.read("data"), "a file where the folder should be");
+}
+
+} // namespace
+
+namespace {
+
+// The window's DPI is read as the window is made, before anything is measured: the scale the
+// rooms read and the fonts of the canvases follow it.
+TEST_F(StartupFixture, TheWindowsDpiIsTakenBeforeTheFirstLayout) {
+    for (const int dpi : {96, 144}) {
+        fake.window.window_dpi = dpi;
+        start();
+        EXPECT_EQ(window_context().scale.dpi, dpi);
+        EXPECT_EQ(&catalogue_context().scale, &window_context().scale) << "one scale for every room";
+        auto& back = static_cast<RecordingCanvas&>(*probe().painter.back_canvas);
+        EXPECT_EQ(back.font_dpi, dpi);
+    }
 }
 
 } // namespace

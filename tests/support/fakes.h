@@ -188,13 +188,18 @@ class RecordingCanvas : public Canvas {
     void set_font_face(const std::string& face) override { state.font_face = face; }
     void set_font_size(int points) override { state.font_size = points; }
     void set_font_bold(bool bold) override { state.bold = bold; }
+    void set_dpi(int dpi) override { font_dpi = dpi; }
+    int font_dpi = 96;
     void clear() override { record("clear", 0, 0, w, h); }
     void rectangle(int l, int t, int r, int b) override { record("rectangle", l, t, r, b); }
     void line(int x1, int y1, int x2, int y2) override { record("line", x1, y1, x2, y2); }
     void ellipse(int l, int t, int r, int b) override { record("ellipse", l, t, r, b); }
     void text_out(int x, int y, const std::string& text) override { record("text", x, y, 0, 0, text); }
-    // Every byte is 6 pixels wide: enough for layout checks.
-    int text_width(const std::string& text) override { return static_cast<int>(text.size()) * 6; }
+    // Every byte is 6 pixels wide at 96 DPI, and as much wider as the fonts' DPI: enough for
+    // layout checks.
+    int text_width(const std::string& text) override {
+        return static_cast<int>(static_cast<long long>(text.size()) * 6 * font_dpi / 96);
+    }
     void draw_image(const Image&, int x, int y, int width, int height, bool white_transparent) override {
         record("image", x, y, width, height);
         calls.back().white_transparent = white_transparent;
@@ -261,6 +266,8 @@ class FakeWindow : public MainWindow {
     std::string caption() const override { return caption_text; }
     Rect bounds() const override { return rect; }
     void set_bounds(const Rect& r) override;
+    int dpi() const override { return window_dpi; }
+    int window_dpi = 96;
     bool is_visible() const override { return visible; }
     void set_visible(bool v) override { visible = v; }
     void set_topmost(bool on) override { topmost = on; }

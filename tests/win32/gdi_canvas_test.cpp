@@ -119,6 +119,23 @@ TEST_F(GdiCanvasPixels, TextIsDrawnInItsColourWithoutABackgroundBox) {
     EXPECT_LT(canvas.text_width(text), w) << "size and weight reach the font";
 }
 
+// A font of so many points is twice as many pixels at 200 %: the canvas makes it for the DPI
+// it is given, and goes back to the one made before.
+TEST_F(GdiCanvasPixels, FontsAreMadeForTheDpiGiven) {
+    canvas.set_dpi(96);
+    canvas.set_font_face("微软雅黑");
+    canvas.set_font_size(9);
+    const std::string text = "WWWW测试测试";
+    const int at_96 = canvas.text_width(text);
+    ASSERT_GT(at_96, 20);
+    canvas.set_dpi(192);
+    const int at_192 = canvas.text_width(text);
+    EXPECT_GE(at_192, at_96 * 2 - 4);
+    EXPECT_LE(at_192, at_96 * 2 + 4);
+    canvas.set_dpi(96);
+    EXPECT_EQ(canvas.text_width(text), at_96);
+}
+
 TEST_F(GdiCanvasPixels, AnAlphaPngIsBlendedOverTheFrame) {
     image::Pixels icon = solid(4, 4, image::make_argb(255, 0, 0, 128));
     icon.argb[0] = image::make_argb(255, 0, 0, 255);

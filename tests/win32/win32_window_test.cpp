@@ -112,6 +112,16 @@ TEST(Win32MainWindow, AFrameCopiedToTheSurfaceIsOnScreen) {
     window.destroy();
 }
 
+// The test prefix is at 100 %; a program that declares no DPI awareness is told 96 anyway.
+TEST(Win32MainWindow, TellsItsDpi) {
+    RecordingEvents events;
+    Win32ImageLoader images;
+    Win32MainWindow window(GetModuleHandleW(nullptr), images);
+    ASSERT_TRUE(window.create(events));
+    EXPECT_EQ(window.dpi(), 96);
+    window.destroy();
+}
+
 TEST(Win32MainWindow, HotkeysTranslateTheModifierBitsAndRefuseDuplicates) {
     RecordingEvents events;
     Win32ImageLoader images;

@@ -64,6 +64,34 @@ TEST_F(DockingFixture, TheWindowDocksAtTheEdgeItTouchesAndComesBackWhenThePointe
     }
 }
 
+// At 150 % a docked window keeps 3 pixels on screen at a side and 6 at the top, and the
+// pointer brings it out from 30 pixels away.
+TEST_F(DockingFixture, TheStripAndTheNearnessScaleWithTheWindow) {
+    probe().scale = DisplayScale{144};
+    const struct {
+        const char* what;
+        int left, top;
+        Point pointer;
+        int left_after, top_after;
+    } cases[] = {
+        {"left edge", 0, 100, {600, 200}, 3 - 318, 100},
+        {"docked left, pointer 33 px from the screen edge", 3 - 318, 100, {33, 200}, 0, 100},
+        {"docked left, pointer 34 px from the screen edge", 3 - 318, 100, {34, 200}, 3 - 318, 100},
+        {"right edge", 1280 - 318, 100, {500, 200}, 1277, 100},
+        {"docked right, pointer 33 px from the screen edge", 1277, 100, {1247, 200}, 1280 - 318, 100},
+        {"top edge", 300, 0, {600, 500}, 300, 6 - 294},
+        {"docked at the top, pointer 36 px from the top", 300, 6 - 294, {400, 36}, 300, 0},
+        {"docked at the top, pointer 37 px from the top", 300, 6 - 294, {400, 37}, 300, 6 - 294},
+    };
+    for (const auto& c : cases) {
+        place(c.left, c.top);
+        pointer_at(c.pointer.x, c.pointer.y);
+        poll_tick(window_context());
+        EXPECT_EQ(window().x, c.left_after) << c.what;
+        EXPECT_EQ(window().y, c.top_after) << c.what;
+    }
+}
+
 TEST_F(DockingFixture, ADockedWindowStaysVisibleAndOnTop) {
     place(0, 100);
     pointer_at(600, 400);

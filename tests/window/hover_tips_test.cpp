@@ -214,10 +214,12 @@ struct StartedTipTest : LauncherFixture {
                "\r\n运行参数=null\r\n图标位置=null\r\n图标hash=" + name + ".png\r\n";
     }
     static Point inside(const Zone& z) { return {z.x + 5, z.y + 5}; }
-    Point tab_point(int t) const { return inside(tab_click_zone(probe().catalogue.tabs.at(t - 1))); }
+    Point tab_point(int t) const {
+        return inside(tab_click_zone(probe().scale, probe().catalogue.tabs.at(t - 1)));
+    }
     Point item_point(const Catalogue& grid, int i) const {
         Zone zone;
-        EXPECT_TRUE(item_zone(grid, probe().pointer, false, i, zone));
+        EXPECT_TRUE(item_zone(probe().scale, grid, probe().pointer, false, i, zone));
         return inside(zone);
     }
     std::string tip_after_rest(Point p) {

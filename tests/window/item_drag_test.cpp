@@ -36,13 +36,13 @@ struct ItemDragTest : LauncherFixture {
     // A point inside item i (1-based): fx and fy of the way across and down its cell.
     Point on_item(int i, double fx = 0.25, double fy = 0.5) {
         Zone z;
-        EXPECT_TRUE(item_zone(catalogue(), probe().pointer, probe().options.vertical(), i, z));
+        EXPECT_TRUE(item_zone(probe().scale, catalogue(), probe().pointer, probe().options.vertical(), i, z));
         return {z.x + static_cast<int>(z.reach_x * fx), z.y + static_cast<int>(z.reach_y * fy)};
     }
     Point on_tab(const std::string& name) {
         for (const Tab& tab : catalogue().tabs) {
             if (tab.name != name) continue;
-            const Zone z = tab_click_zone(tab);
+            const Zone z = tab_click_zone(probe().scale, tab);
             return {z.x + z.reach_x / 2, z.y + z.reach_y / 2};
         }
         ADD_FAILURE() << "no tab " << name;

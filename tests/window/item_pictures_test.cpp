@@ -24,7 +24,7 @@ struct ItemPictureTest : LauncherFixture {
     }
     bool in_sight(std::size_t index) {
         const Rect s = fake.window.surface_rect;
-        return item_in_sight(probe().catalogue, probe().pointer, probe().options.vertical(),
+        return item_in_sight(probe().scale, probe().catalogue, probe().pointer, probe().options.vertical(),
                              probe().options.icon_size, static_cast<int>(index) + 1, s.width, s.height);
     }
     // What every item shows: "" while its look is to come, "none" without a picture, else the

@@ -13,6 +13,8 @@ using namespace korvane::testing;
 
 namespace {
 
+const DisplayScale at_96{}; // the measures as given: 100 %
+
 // The tab column of these tests: names 36 pixels wide and the tab padding of 8. Items begin
 // items_area_margin right of it.
 constexpr int column_width = 44;
@@ -32,9 +34,9 @@ Item named(const std::string& name, const Rect& cell) {
 }
 
 // The first tab whose zone holds the point, 1-based; 0 none. The pointer tries the tabs in order.
-int first_tab(const std::vector<Tab>& tabs, Zone (*zone_of)(const Tab&), int x, int y) {
+int first_tab(const std::vector<Tab>& tabs, Zone (*zone_of)(const DisplayScale&, const Tab&), int x, int y) {
     for (std::size_t i = 0; i < tabs.size(); ++i)
-        if (hits(zone_of(tabs[i]), x, y)) return static_cast<int>(i) + 1;
+        if (hits(zone_of(at_96, tabs[i]), x, y)) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -60,7 +62,7 @@ TEST(TopBarLayout, ButtonsHangFromTheRightEdgeRightToLeftWithoutOverlapping) {
         int left_of_previous = w;
         for (const ButtonPlace& place : button_places) {
             SCOPED_TRACE(static_cast<int>(place.button));
-            const Corners c = top_bar_button(place.button, w);
+            const Corners c = top_bar_button(at_96, place.button, w);
             EXPECT_EQ(c.left, w - place.left_from_right);
             EXPECT_EQ(c.right, w - place.right_from_right);
             EXPECT_EQ(c.top, 0);
@@ -70,26 +72,26 @@ TEST(TopBarLayout, ButtonsHangFromTheRightEdgeRightToLeftWithoutOverlapping) {
             left_of_previous = c.left;
 
             // The hit test looks where the highlight is painted.
-            const Zone z = top_bar_zone(place.button, w);
+            const Zone z = top_bar_zone(at_96, place.button, w);
             EXPECT_EQ(z.x, c.left);
             EXPECT_EQ(z.y, c.top);
             EXPECT_EQ(z.reach_x, c.right) << "the right edge, passed as the width";
             EXPECT_EQ(z.reach_y, c.bottom);
-            EXPECT_EQ(top_bar_button_at((c.left + c.right) / 2, button_height / 2, w), place.button);
+            EXPECT_EQ(top_bar_button_at(at_96, (c.left + c.right) / 2, button_height / 2, w), place.button);
         }
         // Clicks in the 2-pixel gaps and the 6 pixels right of "设置" go to the button on their
         // left; past the last button and below the bar there is none.
-        EXPECT_EQ(top_bar_button_at(w - 52, 10, w), TopBarButton::settings);
-        EXPECT_EQ(top_bar_button_at(w - 83, 10, w), TopBarButton::display);
-        EXPECT_EQ(top_bar_button_at(w - 137, 10, w), TopBarButton::category);
-        EXPECT_EQ(top_bar_button_at(w - 138, 10, w), TopBarButton::none);
-        EXPECT_EQ(top_bar_button_at(w - 12, top_bar_height, w), TopBarButton::none);
+        EXPECT_EQ(top_bar_button_at(at_96, w - 52, 10, w), TopBarButton::settings);
+        EXPECT_EQ(top_bar_button_at(at_96, w - 83, 10, w), TopBarButton::display);
+        EXPECT_EQ(top_bar_button_at(at_96, w - 137, 10, w), TopBarButton::category);
+        EXPECT_EQ(top_bar_button_at(at_96, w - 138, 10, w), TopBarButton::none);
+        EXPECT_EQ(top_bar_button_at(at_96, w - 12, top_bar_height, w), TopBarButton::none);
     }
 }
 
 TEST(TopBarLayout, ANumberThatNamesNoButtonHasNoPlace) {
     for (int number : {-1, 0, 6}) {
-        const Corners c = top_bar_button(static_cast<TopBarButton>(number), 318);
+        const Corners c = top_bar_button(at_96, static_cast<TopBarButton>(number), 318);
         EXPECT_EQ(c.right - c.left, 0) << number;
         EXPECT_EQ(c.bottom - c.top, 0) << number;
     }
@@ -110,19 +112,20 @@ TEST(TabLayout, TabsStackBelowTheTopBarAndReachTheItemsArea) {
     Catalogue catalogue;
     catalogue.items_left = column_width;
     catalogue.tabs = three_tabs();
-    EXPECT_EQ(tab_column_right(catalogue), items_x);
+    EXPECT_EQ(tab_column_right(at_96, catalogue), items_x);
     int top = top_bar_height;
     for (const Tab& tab : catalogue.tabs) {
         SCOPED_TRACE(tab.name);
-        const Corners painted = tab_painted(tab);
+        const Corners painted = tab_painted(at_96, tab);
         EXPECT_EQ(painted.top, top) << "right below the tab before, the first right below the top bar";
         EXPECT_EQ(painted.bottom - painted.top, tab_height);
         EXPECT_EQ(painted.left, 4);
-        EXPECT_EQ(painted.right, tab_column_right(catalogue)) << "the selected tab joins the items area";
+        EXPECT_EQ(painted.right, tab_column_right(at_96, catalogue))
+            << "the selected tab joins the items area";
         top = painted.bottom;
 
         // A left click selects the tab only on it.
-        const Zone click = tab_click_zone(tab);
+        const Zone click = tab_click_zone(at_96, tab);
         EXPECT_GE(click.x, painted.left);
         EXPECT_LE(click.x + click.reach_x, painted.right);
         EXPECT_EQ(click.y, painted.top);
@@ -135,7 +138,7 @@ TEST(TabLayout, ClicksOnATabFindItAndARightClickAnywhereInTheColumnFindsATab) {
     const int column_right = items_x;
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        const Corners painted = tab_painted(tabs[static_cast<size_t>(n - 1)]);
+        const Corners painted = tab_painted(at_96, tabs[static_cast<size_t>(n - 1)]);
         const int middle_y = (painted.top + painted.bottom) / 2;
         EXPECT_EQ(first_tab(tabs, tab_click_zone, (painted.left + painted.right) / 2, middle_y), n);
         for (int x : {3, (painted.left + painted.right) / 2, column_right - 1})
@@ -145,7 +148,7 @@ TEST(TabLayout, ClicksOnATabFindItAndARightClickAnywhereInTheColumnFindsATab) {
     EXPECT_EQ(first_tab(tabs, tab_menu_zone, 10, 5), 1);
     EXPECT_EQ(first_tab(tabs, tab_click_zone, 10, 5), 0);
     // Below the last tab and right of the column there is no tab.
-    const int below = tab_painted(tabs.back()).bottom + 5;
+    const int below = tab_painted(at_96, tabs.back()).bottom + 5;
     EXPECT_EQ(first_tab(tabs, tab_menu_zone, 10, below), 0);
     EXPECT_EQ(first_tab(tabs, tab_click_zone, 10, below), 0);
     EXPECT_EQ(first_tab(tabs, tab_menu_zone, column_right + 5, top_bar_height + 5), 0);
@@ -156,7 +159,7 @@ TEST(ItemsAreaLayout, TheRightClickZoneIsEverythingRightOfTheColumnAndBelowTheTo
     catalogue.items_left = column_width;
     for (auto [w, h] : {std::pair{318, 294}, std::pair{640, 480}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const Zone area = items_area_zone(catalogue, w, h);
+        const Zone area = items_area_zone(at_96, catalogue, w, h);
         EXPECT_TRUE(hits(area, items_x, top_bar_height));
         EXPECT_TRUE(hits(area, w / 2, h / 2));
         EXPECT_TRUE(hits(area, w - 1, h - 1));
@@ -229,10 +232,11 @@ struct ItemLayout : LauncherFixture {
     void scroll(int lines) { probe().pointer.scroll_offset = -lines; }
 
     bool zone(const GridCase& c, int i, Zone& z) {
-        return item_zone(catalogue(), probe().pointer, c.vertical, i, z);
+        return item_zone(at_96, catalogue(), probe().pointer, c.vertical, i, z);
     }
     bool in_sight(const GridCase& c, int i) {
-        return item_in_sight(catalogue(), probe().pointer, c.vertical, c.icon_size, i, c.width, c.height);
+        return item_in_sight(at_96, catalogue(), probe().pointer, c.vertical, c.icon_size, i, c.width,
+                             c.height);
     }
 };
 
@@ -260,7 +264,7 @@ TEST_F(ItemLayout, ItemsScrolledAwayAreGoneAndTheRestFillTheItemsAreaFromItsCorn
                 EXPECT_EQ(z.y, c.probe_y);
             }
             int ox = 0, oy = 0;
-            ASSERT_TRUE(item_origin(catalogue(), probe().pointer, c.vertical, i, ox, oy));
+            ASSERT_TRUE(item_origin(at_96, catalogue(), probe().pointer, c.vertical, i, ox, oy));
             EXPECT_EQ(ox, z.x) << "painted where it is hit";
             EXPECT_EQ(oy, z.y);
             shown.push_back(z);
@@ -327,10 +331,10 @@ TEST_F(ItemLayout, AnItemIsInSightWhenAnyOfItLiesOnTheSurface) {
     }
     // At the edges: the last column and row of pixels still show an item.
     const int icon = 32;
-    EXPECT_TRUE(item_on_surface(icon, 318 - 2, 100, 318, 294));
-    EXPECT_FALSE(item_on_surface(icon, 318 - 1, 100, 318, 294));
-    EXPECT_TRUE(item_on_surface(icon, 100, 294 - 1, 318, 294));
-    EXPECT_FALSE(item_on_surface(icon, 100, 294, 318, 294));
+    EXPECT_TRUE(item_on_surface(at_96, icon, 318 - 2, 100, 318, 294));
+    EXPECT_FALSE(item_on_surface(at_96, icon, 318 - 1, 100, 318, 294));
+    EXPECT_TRUE(item_on_surface(at_96, icon, 100, 294 - 1, 318, 294));
+    EXPECT_FALSE(item_on_surface(at_96, icon, 100, 294, 318, 294));
 }
 
 // The wheel goes as far as the last line and, when that line is full, one line past it.
@@ -391,16 +395,16 @@ TEST(GridSteps, ArrowsMoveAlongAndAcrossTheLinesAndStopAtTheEnds) {
 
 TEST(ColumnsLayout, TheWidthTheColumnsNeedAndTheColumnsThatFit) {
     // The default cell: icon 64, label length 16, 182 wide; a tab column of 44.
-    EXPECT_EQ(width_for_columns(44, 182, 2), 44 + 12 + 364);
-    EXPECT_EQ(width_for_columns(44, 182, 1), 238);
-    EXPECT_EQ(width_for_columns(44, 182, 0), 238) << "below one column, one";
-    EXPECT_EQ(width_for_columns(44, 2000000000, 100), 2147483647) << "held within int";
+    EXPECT_EQ(width_for_columns(at_96, 44, 182, 2), 44 + 12 + 364);
+    EXPECT_EQ(width_for_columns(at_96, 44, 182, 1), 238);
+    EXPECT_EQ(width_for_columns(at_96, 44, 182, 0), 238) << "below one column, one";
+    EXPECT_EQ(width_for_columns(at_96, 44, 2000000000, 100), 2147483647) << "held within int";
     struct Case {
         int window_width, fit;
     } cases[] = {{420, 2}, {419, 1}, {601, 2}, {602, 3}, {100, 1}, {-5, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(columns_that_fit(c.window_width, 44, 182), c.fit) << "window " << c.window_width;
-    EXPECT_EQ(columns_that_fit(500, 44, 0), 1) << "no cell width";
+        EXPECT_EQ(columns_that_fit(at_96, c.window_width, 44, 182), c.fit) << "window " << c.window_width;
+    EXPECT_EQ(columns_that_fit(at_96, 500, 44, 0), 1) << "no cell width";
 }
 
 TEST(ColumnsLayout, TheWindowWidensToFitWithinTheWorkArea) {
@@ -453,6 +457,120 @@ TEST(TabLayout, ANameMayBeAsWideAsTheTabColumn) {
         << "the widest name (items_left - padding) fits with room for its bold face";
     catalogue.items_left = max_tab_name_width + tab_name_padding;
     EXPECT_EQ(tab_name_room(catalogue), 104);
+}
+
+// --- at the window's DPI ---------------------------------------------------------------------------
+
+// A launcher started at a DPI on three categories, the first holding three items: the tab
+// column and the cells come from the catalogue at that scale, the rest from the layout.
+struct ScaledLayout : LauncherFixture {
+    static constexpr int surface_width = 318, surface_height = 294; // at 96 DPI
+
+    void start_at(int dpi) {
+        app.reset();
+        fake.window.window_dpi = dpi;
+        fake.window.surface_rect = {0, 0, DisplayScale{dpi}.scaled(surface_width),
+                                    DisplayScale{dpi}.scaled(surface_height)};
+        std::string items;
+        for (const char* name : {"一", "二", "三"}) {
+            write_data(std::string(name) + ".png", std::string("IMG") + name);
+            items += item(name, make_target(std::string(name) + ".exe"), std::string(name) + ".png");
+        }
+        write_data("常用.ini", items);
+        write_data("工具.ini", "");
+        write_data("游戏.ini", "");
+        start("上次打开=常用\r\n类别=常用#@#@#工具#@#@#游戏#@#@#\r\n横向图标列数=1\r\n");
+    }
+
+    // The key places, every number in the window's pixels: each top-bar button, the third
+    // tab's click zone, the second item's cell, its icon and label origins and its selection
+    // frame, the insertion mark before it, the grid's area.
+    std::vector<int> key_places() {
+        const DisplayScale& scale = probe().scale;
+        const Catalogue& s = catalogue();
+        const int w = fake.window.surface_rect.width, h = fake.window.surface_rect.height;
+        std::vector<int> n;
+        const auto corners = [&n](const Corners& c) {
+            n.insert(n.end(), {c.left, c.top, c.right, c.bottom});
+        };
+        const auto zone = [&n](const Zone& z) { n.insert(n.end(), {z.x, z.y, z.reach_x, z.reach_y}); };
+        for (const TopBarButton button : top_bar_buttons)
+            corners(top_bar_button(scale, button, w));
+        zone(tab_click_zone(scale, s.tabs.at(2)));
+        Zone cell;
+        EXPECT_TRUE(item_zone(scale, s, probe().pointer, false, 2, cell));
+        zone(cell);
+        const Point icon = item_icon_origin(scale, cell.x, cell.y);
+        const Point label = item_label_origin(scale, cell.x, cell.y, probe().options.icon_size);
+        n.insert(n.end(),
+                 {icon.x, icon.y, item_icon_size(scale, probe().options.icon_size), label.x, label.y});
+        corners(selection_frame_corners(scale, cell.x, cell.y, s.items.at(1).cell));
+        corners(insertion_mark(scale, s, probe().pointer, false, 2));
+        const Rect area = grid_area(scale, s, w, h);
+        n.insert(n.end(), {area.x, area.y, area.width, area.height});
+        return n;
+    }
+};
+
+// Each measure is its 96-DPI self times the scale, give or take the pixel of rounding its
+// parts were scaled with.
+TEST_F(ScaledLayout, KeyPlacesAreThe96DpiOnesTimesTheScale) {
+    start_at(96);
+    const std::vector<int> at_96 = key_places();
+    ASSERT_EQ(catalogue().tabs.size(), 3u);
+    ASSERT_EQ(catalogue().items.size(), 3u);
+    for (const int dpi : {144, 192}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        start_at(dpi);
+        const std::vector<int> scaled = key_places();
+        ASSERT_EQ(scaled.size(), at_96.size());
+        for (std::size_t k = 0; k < at_96.size(); ++k)
+            EXPECT_NEAR(scaled[k], at_96[k] * dpi / 96.0, 1.0) << "number " << k << " of the places";
+    }
+}
+
+// At 150 % a click where the third tab shows (its 96-DPI place times 1.5) opens it, and one on
+// an item's scaled place selects that item; the unscaled place of the item lies in the top bar.
+TEST_F(ScaledLayout, ClicksAt150PercentFindTabsAndItemsWhereTheyShow) {
+    start_at(144);
+    ASSERT_EQ(catalogue().items_left, DisplayScale{144}.scaled(4 * 6 + tab_name_padding))
+        << "names of two characters, four bytes";
+    // At 96 DPI the second item's cell begins at (44, 26 + 72): a point 20 pixels into it.
+    const int item_x = (4 * 6 + tab_name_padding + items_area_margin + 20) * 3 / 2;
+    const int item_y = (top_bar_height + 72 + 20) * 3 / 2;
+    app->on_surface_left_down(item_x, item_y, 0);
+    app->on_surface_left_up(item_x, item_y, 0);
+    EXPECT_EQ(catalogue().selected_item, 2);
+    EXPECT_EQ(item_at(window_context(), item_x, top_bar_height * 3 / 2 - 2), -1) << "in the top bar";
+
+    // The third tab at 96 DPI: 2 pixels in, 26 + 2 * 20 down; a point 5 pixels into it.
+    app->on_surface_left_down((2 + 2 + 5) * 3 / 2, (top_bar_height + 2 * tab_height + 5) * 3 / 2, 0);
+    EXPECT_EQ(selected_tabs(), std::vector<std::string>{"游戏"});
+}
+
+// At 500 % with the largest icon and label lengths stored by hand, cells reach the int limit
+// and every place worked out from them stays there rather than wrapping.
+TEST(ScaledLayoutLimits, HugeCellsAt500PercentStayWithinTheIntRange) {
+    const DisplayScale scale{480};
+    const CellSize size = item_cell_size(max_icon_size, 2147483647, scale);
+    EXPECT_EQ(size.width, 2147483647);
+    EXPECT_EQ(size.height, (max_icon_size + 8) * 5);
+    Catalogue grid;
+    grid.items_left = 2147483647 - 100;
+    grid.column_count = 2;
+    grid.row_count = 10;
+    for (int p = 0; p < 3; ++p)
+        grid.items.push_back(named("i" + std::to_string(p), item_cell(size, p, false, 2, 10)));
+    PointerState pointer;
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(item_origin(scale, grid, pointer, false, 2, ox, oy));
+    EXPECT_EQ(ox, 2147483647);
+    EXPECT_EQ(item_label_origin(scale, ox, oy, max_icon_size).x, 2147483647);
+    EXPECT_FALSE(item_on_surface(scale, max_icon_size, ox, oy, 2000, 2000));
+    const Corners mark = insertion_mark(scale, grid, pointer, false, 4);
+    EXPECT_GE(mark.right, mark.left);
+    EXPECT_EQ(width_for_columns(scale, grid.items_left, size.width, 3), 2147483647);
+    EXPECT_EQ(columns_that_fit(scale, 2000, 100, size.width), 1);
 }
 
 } // namespace

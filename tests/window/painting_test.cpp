@@ -84,14 +84,15 @@ struct PaintFixture : LauncherFixture {
     // Where the layout places item i (1-based) with the current scrolling; it must be painted.
     Zone zone_of(int i) {
         Zone z;
-        EXPECT_TRUE(item_zone(catalogue(), probe().pointer, probe().options.vertical(), i, z))
+        EXPECT_TRUE(item_zone(probe().scale, catalogue(), probe().pointer, probe().options.vertical(), i, z))
             << "item " << i;
         return z;
     }
     // The icon drawn in the cell of item i, if any.
     std::optional<Call> icon_of(int i) {
         Zone z;
-        if (!item_zone(catalogue(), probe().pointer, probe().options.vertical(), i, z)) return std::nullopt;
+        if (!item_zone(probe().scale, catalogue(), probe().pointer, probe().options.vertical(), i, z))
+            return std::nullopt;
         for (const Call& c : ops("image"))
             if (c.a > z.x && c.a < z.x + z.reach_x && c.b > z.y && c.b < z.y + z.reach_y) return c;
         return std::nullopt;
@@ -114,7 +115,8 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     EXPECT_EQ(f[1].pen, 0xFFFFFFu);
     EXPECT_EQ(f[1].brush, 0xFFFFFFu);
     EXPECT_EQ(f[1].pen_width, 0);
-    EXPECT_TRUE(at(f[2], 0, 0, tab_column_right(catalogue()), H)) << "tab column, up to the items area";
+    EXPECT_TRUE(at(f[2], 0, 0, tab_column_right(probe().scale, catalogue()), H))
+        << "tab column, up to the items area";
     EXPECT_EQ(f[2].brush, back);
     EXPECT_EQ(f[3].op, "line");
     EXPECT_TRUE(at(f[3], W - 1, 0, W - 1, H));
@@ -131,7 +133,7 @@ TEST_F(PaintFixture, FrameAndTopBarAreDrawnInOrderWithTheirColours) {
     ASSERT_NE(title, nullptr);
     EXPECT_GT(title->a, 0);
     EXPECT_LT(title->a + back_canvas().text_width(title->text),
-              top_bar_button(TopBarButton::category, W).left)
+              top_bar_button(probe().scale, TopBarButton::category, W).left)
         << "left of the buttons";
     EXPECT_GE(title->b, 0);
     EXPECT_LT(title->b, top_bar_height);
@@ -161,7 +163,7 @@ TEST_F(PaintFixture, EachButtonsGlyphStandsOnItsHighlightInSimSunBold) {
             SCOPED_TRACE(std::string(glyphs[i].text) + " at width " + std::to_string(width));
             const Call& c = texts[static_cast<size_t>(1 + i)]; // after the title, in this order
             EXPECT_EQ(c.text, glyphs[i].text);
-            const Corners place = top_bar_button(glyphs[i].button, width);
+            const Corners place = top_bar_button(probe().scale, glyphs[i].button, width);
             EXPECT_GE(c.a, place.left);
             EXPECT_LE(c.a + back_canvas().text_width(c.text), place.right);
             EXPECT_GT(c.b, place.top);
@@ -184,7 +186,7 @@ TEST_F(PaintFixture, EachHoveredButtonGetsItsHighlightAndNoOtherValueHighlightsA
             std::vector<Call> rects = ops("rectangle");
             ASSERT_GE(rects.size(), 4u);
             const Call& highlight = rects[3]; // after the white ground, tab column and top bar
-            const Corners place = top_bar_button(button, width);
+            const Corners place = top_bar_button(probe().scale, button, width);
             EXPECT_TRUE(at(highlight, place.left, place.top, place.right, place.bottom));
             const Color colour = button == TopBarButton::close ? 0x0000FF : back; // close in red
             EXPECT_EQ(highlight.pen, colour);
@@ -207,7 +209,7 @@ TEST_F(PaintFixture, TabsAreDrawnLastWithTheirColoursAndCentredNames) {
     const Call& selected = f[f.size() - 2];
     const Call& selected_name = f.back();
     EXPECT_EQ(selected.op, "rectangle");
-    const Corners place = tab_painted(catalogue().tabs[1]);
+    const Corners place = tab_painted(probe().scale, catalogue().tabs[1]);
     EXPECT_TRUE(at(selected, place.left, place.top, place.right, place.bottom));
     EXPECT_EQ(selected.brush, 0xFFFFFFu);
     EXPECT_EQ(selected.pen, 0xFFFFFFu);
@@ -241,12 +243,12 @@ TEST_F(PaintFixture, ALongTabNameAndALongTitleAreShortenedWithAnEllipsis) {
     paint_launcher(window_context(), -1);
     const Call* name = text("一个…");
     ASSERT_NE(name, nullptr);
-    const Corners place = tab_painted(catalogue().tabs[1]);
+    const Corners place = tab_painted(probe().scale, catalogue().tabs[1]);
     EXPECT_EQ(name->a + 36 / 2, (place.left + place.right) / 2);
     ASSERT_NE(text("工具"), nullptr) << "a name that fits is drawn whole";
     const Call* title = text("Korvane V3.5 with a title…");
     ASSERT_NE(title, nullptr) << "167 px left of the buttons; the blank before the cut goes";
-    EXPECT_LE(title->a + 26 * 6, top_bar_button(TopBarButton::category, W).left);
+    EXPECT_LE(title->a + 26 * 6, top_bar_button(probe().scale, TopBarButton::category, W).left);
 }
 
 // Each item's icon and label are drawn in its cell as the layout places it, every one at the same
@@ -476,7 +478,7 @@ TEST_F(PaintFixture, AnOpenCategoryWithoutItemsShowsTheHintCentredInTheGridInThe
     std::vector<Call> hint = hint_calls(frame());
     ASSERT_EQ(hint.size(), 1u);
     EXPECT_EQ(hint[0].text, painting_text::empty_category_hint);
-    const Rect area = grid_area(catalogue(), W, H);
+    const Rect area = grid_area(probe().scale, catalogue(), W, H);
     EXPECT_EQ(area.x, 44 + 12);
     EXPECT_EQ(area.width, W - 2 - 56);
     EXPECT_EQ(hint[0].a, area.x + (area.width - 240) / 2);
@@ -492,7 +494,7 @@ TEST_F(PaintFixture, AnOpenCategoryWithoutItemsShowsTheHintCentredInTheGridInThe
     ASSERT_EQ(hint.size(), 2u);
     EXPECT_EQ(hint[0].text, "把文件拖到这里，");
     EXPECT_EQ(hint[1].text, "它们就成为这个类别的项目");
-    const Rect narrow = grid_area(catalogue(), 250, H);
+    const Rect narrow = grid_area(probe().scale, catalogue(), 250, H);
     EXPECT_EQ(hint[0].a, narrow.x + (narrow.width - 16 * 6) / 2);
     EXPECT_EQ(hint[1].a, narrow.x + (narrow.width - 24 * 6) / 2);
     EXPECT_EQ(hint[0].b, narrow.y + (narrow.height - 2 * empty_hint_line_height) / 2);

@@ -86,7 +86,7 @@ TEST(PointerHitTest, TopBarButtonsAreTestedFromTheRightAtWidth318) {
         {317, 26, TopBarButton::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(top_bar_button_at(c.x, c.y, 318), c.button) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(top_bar_button_at(DisplayScale{}, c.x, c.y, 318), c.button) << "at " << c.x << "," << c.y;
 }
 
 TEST_F(PointerFixture, HoverRepaintsOnlyWhenTheHighlightedButtonChanges) {
@@ -420,6 +420,23 @@ TEST_F(PointerFixture, BorderZonesChooseTheEdgeAndTheCursor) {
         EXPECT_EQ(fake.window.cursor, c.cursor) << "at " << c.x << "," << c.y;
         EXPECT_EQ(pointer().pointer_x, c.x);
         EXPECT_EQ(pointer().pointer_y, c.y);
+    }
+}
+
+// At 150 % the zones are 9 pixels deep and the side zones keep 15 from the corners.
+TEST_F(PointerFixture, BorderZonesScaleWithTheWindow) {
+    probe().scale = DisplayScale{144};
+    const struct {
+        int x, y;
+        BorderZone zone;
+    } cases[] = {
+        {310, 100, BorderZone::right},  {309, 100, BorderZone::none},         {8, 100, BorderZone::left},
+        {9, 100, BorderZone::none},     {317, 15, BorderZone::none},          {100, 8, BorderZone::top},
+        {100, 286, BorderZone::bottom}, {304, 286, BorderZone::bottom_right},
+    };
+    for (const auto& c : cases) {
+        app->on_window_pointer_moved(c.x, c.y);
+        EXPECT_EQ(pointer().resize_edge, c.zone) << "at " << c.x << "," << c.y;
     }
 }
 
