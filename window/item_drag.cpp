@@ -143,11 +143,10 @@ bool item_drag_moved(WindowContext& c, int x, int y) {
 bool finish_item_drag(WindowContext& c, int x, int y) {
     const ItemDrag d = c.pointer.drag;
     if (d.phase == ItemDragPhase::none) return false;
+    // Judged against the item dragged, before the drag lets go of it.
+    const DropSpot spot = d.phase == ItemDragPhase::dragging ? drop_spot_at(c, x, y) : DropSpot{};
     let_go(c);
     if (d.phase == ItemDragPhase::pressed) return false;
-    c.pointer.drag.item = d.item; // the spot is judged against the item dragged
-    const DropSpot spot = drop_spot_at(c, x, y);
-    c.pointer.drag = ItemDrag{};
     move_dragged_item(c, d.item, spot);
     repaint(c);
     return true;
