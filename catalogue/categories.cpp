@@ -162,20 +162,40 @@ int tab_column_width(int widest_name, const DisplayScale& scale) {
     return std::min(widest_name, scale.scaled(max_tab_name_width)) + scale.scaled(tab_name_padding);
 }
 
-void load_category_list(CatalogueContext& c, const std::string& name_to_select) {
-    auto& s = c.catalogue;
-    TabList tabs = collect_tabs(c, name_to_select);
-    store_order(c, join_category_order(tabs.names));
+namespace {
 
-    const int width = tab_column_width(c.measure.widest_tab_text(tabs.names), c.scale);
+// The tabs of these names, one under another at the window's scale, in a column as wide as
+// the widest name needs.
+void place_tabs(CatalogueContext& c, const std::vector<std::string>& names) {
+    auto& s = c.catalogue;
+    const int width = tab_column_width(c.measure.widest_tab_text(names), c.scale);
     const int x = c.scale.scaled(tab_x), height = c.scale.scaled(tab_height);
     s.tabs.clear();
-    for (size_t i = 0; i < tabs.names.size(); ++i)
-        s.tabs.push_back(
-            {tabs.names[i], {x, clamp_to_int(static_cast<long long>(i) * height), width, height}});
-    extend_tab_colors(s, c.colors.back_color, tabs);
+    for (size_t i = 0; i < names.size(); ++i)
+        s.tabs.push_back({names[i], {x, clamp_to_int(static_cast<long long>(i) * height), width, height}});
     s.items_left = width;
+}
+
+} // namespace
+
+void load_category_list(CatalogueContext& c, const std::string& name_to_select) {
+    TabList tabs = collect_tabs(c, name_to_select);
+    store_order(c, join_category_order(tabs.names));
+    place_tabs(c, tabs.names);
+    extend_tab_colors(c.catalogue, c.colors.back_color, tabs);
     open_category(c);
+}
+
+void rescale_catalogue(CatalogueContext& c) {
+    auto& s = c.catalogue;
+    std::vector<std::string> names;
+    for (const Tab& tab : s.tabs)
+        names.push_back(tab.name);
+    place_tabs(c, names);
+    for (Item& item : s.items)
+        let_go_item_picture(item);
+    layout_items(c);
+    relayout_items(c); // the columns or rows that fit the window at the new scale
 }
 
 void open_category(CatalogueContext& c) {

@@ -59,6 +59,10 @@ void open_category_by_name(CatalogueContext& c, const std::string& name);
 void select_tab(CatalogueContext& c, int tab);
 std::string selected_category_name(const Catalogue& catalogue);
 void refresh_categories(CatalogueContext& c);
+// The window's scale changed: the tab column is measured again with the fonts of the new DPI
+// and the items laid out in cells of the new size. Their pictures are given back, to be decoded
+// at the new size as they come into sight; nothing is read from the disk but the open category.
+void rescale_catalogue(CatalogueContext& c);
 
 void new_category(CatalogueContext& c);
 void rename_category(CatalogueContext& c);

@@ -147,6 +147,10 @@ CellSize item_cell_size(int icon_size, int label_length, const DisplayScale& sca
             scale.scaled(static_cast<long long>(icon_size) + 8)};
 }
 
+int item_icon_size(const DisplayScale& scale, int icon_size) {
+    return std::max(1, scale.scaled(icon_size));
+}
+
 Rect item_cell(CellSize size, int position, bool vertical, int column_count, int row_count) {
     const int columns = std::max(1, column_count), rows = std::max(1, row_count);
     const int column = vertical ? position / rows : position % columns;
@@ -198,7 +202,8 @@ void load_items(CatalogueContext& c, bool with_sound) {
             item.loaded = true;
             item.icon_file = icon;
             item.target = std::move(target);
-            if (auto at_hand = c.icons.decoded(icon, c.options.icon_size)) item.picture = std::move(*at_hand);
+            if (auto at_hand = c.icons.decoded(icon, item_icon_size(c.scale, c.options.icon_size)))
+                item.picture = std::move(*at_hand);
             item.look_pending = true;
             items.push_back(std::move(item));
         } else if (target_exists(c, target)) {
@@ -237,7 +242,8 @@ bool complete_item_look(CatalogueContext& c, std::size_t index) {
 bool complete_look(CatalogueContext& c, Item& item) {
     if (!item.look_pending) return false;
     if (!item.picture)
-        item.picture = c.icons.picture(item.icon_file, c.options.icon_size, c.surface.images());
+        item.picture =
+            c.icons.picture(item.icon_file, item_icon_size(c.scale, c.options.icon_size), c.surface.images());
     item.target_exists = target_exists(c, item.target);
     item.look_pending = false;
     return true;

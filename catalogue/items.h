@@ -21,6 +21,10 @@ struct CellSize {
     int width = 0, height = 0;
 };
 CellSize item_cell_size(int icon_size, int label_length, const DisplayScale& scale);
+// The size an item's icon is drawn at, and decoded at: the chosen size (a 96-DPI measure) at
+// the window's scale, never below one pixel. A picture is shrunk once to it from the largest
+// image of its icon file, never stretched up from a smaller one.
+int item_icon_size(const DisplayScale& scale, int icon_size);
 Rect item_cell(CellSize size, int position, bool vertical, int column_count, int row_count);
 
 void reload_items(CatalogueContext& c);

@@ -496,6 +496,20 @@ void Launcher::on_surface_focus_lost() {
 void Launcher::on_display_changed() {
     bring_within_reach(window_context);
 }
+// Everything measured is measured again at the new scale before the window takes its new
+// size, and the frame is painted at once: no frame shows at the old scale in the new size.
+void Launcher::on_dpi_changed(int dpi, const Rect& suggested) {
+    const DockedStrip docked = docked_strip(window_context); // at the old scale
+    scale = display_scale_for(dpi);
+    painter.back_canvas->set_dpi(scale.dpi);
+    painter.scratch_canvas->set_dpi(scale.dpi);
+    take_rect_for_new_scale(window_context, suggested, docked);
+    round_window_corners(window_context, window_corner_size, window_corner_size);
+    for (std::size_t i = 0; i < search.grid.items.size(); ++i)
+        search_operations.let_go_picture(i); // found items are decoded again at the new size
+    rescale_catalogue(catalogue_context);
+    paint_launcher(window_context, catalogue.selected_item);
+}
 void Launcher::on_surface_capture_lost() {
     cancel_item_drag(window_context);
 }

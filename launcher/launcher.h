@@ -64,6 +64,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_surface_focus_lost() override;
     void on_surface_capture_lost() override;
     void on_display_changed() override;
+    void on_dpi_changed(int dpi, const Rect& suggested) override;
     void on_surface_text(const std::string& text) override;
     void on_surface_key(SurfaceKey key) override;
     void on_window_pointer_moved(int x, int y) override;

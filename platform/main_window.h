@@ -30,6 +30,9 @@ class MainWindowEvents {
     virtual void on_moved() = 0;
     // The monitors or their work areas changed (one plugged in or out, a mode or a taskbar).
     virtual void on_display_changed() = 0;
+    // The window's DPI changed (it moved to a monitor of another scale, or the scale was
+    // changed): the new DPI, and the rectangle the system suggests for it, in screen pixels.
+    virtual void on_dpi_changed(int dpi, const Rect& suggested) = 0;
     virtual void on_sized() = 0;
     virtual void on_close_request() = 0;
     virtual void on_destroying() = 0;

@@ -94,7 +94,8 @@ void build_grid(Search& s, CatalogueContext& c) {
             s.categories[static_cast<std::size_t>(f.category)].items[static_cast<std::size_t>(f.item)];
         if (auto kept = shown.find(item.icon_file); kept != shown.end()) {
             item.picture = kept->second;
-        } else if (auto at_hand = c.icons.decoded(item.icon_file, c.options.icon_size)) {
+        } else if (auto at_hand =
+                       c.icons.decoded(item.icon_file, item_icon_size(c.scale, c.options.icon_size))) {
             item.picture = std::move(*at_hand);
         }
         items.push_back(std::move(item));

@@ -199,6 +199,31 @@ void bring_within_reach(WindowContext& c) {
     move_window(c, origin->x, origin->y);
 }
 
+DockedStrip docked_strip(const WindowContext& c) {
+    const Rect r = c.window.bounds();
+    const ScreenEdges e = edges_for(c, r);
+    const long long x = r.x, y = r.y, right = x + r.width, bottom = y + r.height;
+    if (e.dock_left && x < e.left) return {DockedStrip::Edge::left, c.scale.unscaled(right - e.left)};
+    if (e.dock_right && right > e.right) return {DockedStrip::Edge::right, c.scale.unscaled(e.right - x)};
+    if (e.dock_top && y < e.top) return {DockedStrip::Edge::top, c.scale.unscaled(bottom - e.top)};
+    return {};
+}
+
+void take_rect_for_new_scale(WindowContext& c, Rect suggested, DockedStrip docked) {
+    const ScreenEdges e = edges_for(c, suggested);
+    const int shown = c.scale.scaled(docked.shown);
+    using Edge = DockedStrip::Edge;
+    if (docked.edge == Edge::left)
+        suggested.x = clamp_to_int(static_cast<long long>(e.left) + shown - suggested.width);
+    else if (docked.edge == Edge::right)
+        suggested.x = clamp_to_int(static_cast<long long>(e.right) - shown);
+    else if (docked.edge == Edge::top)
+        suggested.y = clamp_to_int(static_cast<long long>(e.top) + shown - suggested.height);
+    c.docking.exact_size = true; // the size comes from the system, as it is
+    c.window.set_bounds(suggested);
+    c.docking.exact_size = false;
+}
+
 void show_by_hotkey(WindowContext& c) {
     c.docking.hotkey_shown = true;
     show_from_edge(c);

@@ -20,6 +20,16 @@ void show_from_edge(WindowContext& c);
 // stays the user's until the user moves it. At start, after a display change and before every
 // show from the edge.
 void bring_within_reach(WindowContext& c);
+// A window docked at an edge: which edge, and how much of it shows there, as a 96-DPI measure.
+struct DockedStrip {
+    enum class Edge { none, left, right, top } edge = Edge::none;
+    int shown = 0;
+};
+DockedStrip docked_strip(const WindowContext& c);
+// The window's DPI changed and the scale is the new one: the rectangle the system suggests is
+// taken as it comes, except that a window docked before stays docked at the same edge, the
+// same strip of it showing at the new scale.
+void take_rect_for_new_scale(WindowContext& c, Rect suggested, DockedStrip docked);
 // Shows a hidden window for the hotkey: it hides again 10 s after the pointer has visited and
 // left it.
 void show_by_hotkey(WindowContext& c);

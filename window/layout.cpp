@@ -152,10 +152,6 @@ bool item_origin(const DisplayScale& scale, const Catalogue& catalogue, const Po
     return true;
 }
 
-int item_icon_size(const DisplayScale& scale, int icon_size) {
-    return std::max(1, scale.scaled(icon_size));
-}
-
 Point item_icon_origin(const DisplayScale& scale, int ox, int oy) {
     const int inset = scale.scaled(4);
     return {ox + inset, oy + inset};

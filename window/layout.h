@@ -8,6 +8,7 @@
 #include "appearance/display_scale.h"
 #include "appearance/metrics.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/items.h"
 #include "core/values.h"
 #include "window/window_room.h"
 
@@ -78,8 +79,7 @@ bool item_origin(const DisplayScale& scale, const Catalogue& catalogue, const Po
 // The parts of an item drawn from its origin: the icon, the label right of it, the selection
 // frame around the cell, the square standing in for a picture still to come, and the marker of
 // a missing target on the icon's lower right quarter. icon_size is the chosen size, at 96 DPI;
-// item_icon_size is the size the icon is drawn at, never below one pixel.
-int item_icon_size(const DisplayScale& scale, int icon_size);
+// the icon is drawn at item_icon_size (catalogue/items.h).
 Point item_icon_origin(const DisplayScale& scale, int ox, int oy);
 Point item_label_origin(const DisplayScale& scale, int ox, int oy, int icon_size);
 Corners selection_frame_corners(const DisplayScale& scale, int ox, int oy, const ItemCell& cell);

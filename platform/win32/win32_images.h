@@ -33,14 +33,14 @@ class Win32Image : public Image {
     int height() const override { return height_; }
     // True when some pixel is not fully opaque: such pictures are blended, not copied.
     bool has_alpha() const { return has_alpha_; }
-    // The pixels kept: the picture itself, or a copy reduced to the side asked for. Icons
-    // are kept at most kept_icon_side: a category of 1,000 items with 256-pixel icons would
-    // otherwise hold a quarter of a gigabyte; icons are shown at 64 pixels or less unless the
-    // user picks a larger size.
+    // The pixels kept: the picture itself, or a copy reduced to the side asked for, which is
+    // the side an icon is drawn at (the chosen size at the window's scale). Icons are kept at
+    // most kept_icon_side, the largest image an icon file holds: 128 pixels at 200 % is drawn
+    // from it, and a larger size is stretched from it rather than decoded any larger.
     HBITMAP bitmap() const { return kept_.handle.get(); }
     int kept_width() const { return kept_.width; }
     int kept_height() const { return kept_.height; }
-    static constexpr int kept_icon_side = 128;
+    static constexpr int kept_icon_side = 256;
 
     // The picture at width x height for blending: scaled with an area filter (smooth edges,
     // no lost thin lines when an icon shrinks), with pure white pixels made transparent when

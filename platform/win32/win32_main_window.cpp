@@ -170,6 +170,12 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (created_) events_->on_display_changed();
         }
         return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_DPICHANGED:
+        if (created_) {
+            const RECT* r = reinterpret_cast<const RECT*>(lp);
+            events_->on_dpi_changed(LOWORD(wp), {r->left, r->top, r->right - r->left, r->bottom - r->top});
+        }
+        return 0;
     case WM_CLOSE:
         events_->on_close_request();
         return 0;

@@ -320,4 +320,68 @@ TEST_F(StartupFixture, TheWindowsDpiIsTakenBeforeTheFirstLayout) {
     }
 }
 
+// A new DPI at run time (the window moved to a monitor of another scale): the window takes the
+// rectangle suggested, the tabs, cells and fonts follow the new scale, every picture is decoded
+// again at the size it is drawn, and the frame is painted at once. The stored size keeps its
+// meaning, so the data folder is the same byte for byte at either scale.
+TEST_F(StartupFixture, ANewDpiMeasuresEverythingAgainForTheSuggestedRectangle) {
+    write_data("zub.s", std::string(1, '\0'));
+    write_data("x.png", "IMGx");
+    write_data("y.png", "IMGy");
+    write_data("常用.ini",
+               item("x", make_target("x.exe"), "x.png") + item("y", make_target("y.exe"), "y.png"));
+    const std::string stored = "[类别数据]\r\n上次打开=常用\r\n类别=常用#@#@#\r\n"
+                               "[窗口数据]\r\n左边=60\r\n顶边=70\r\n宽=318\r\n高=294\r\n";
+    write_settings(stored);
+    start();
+    ASSERT_EQ(read_data("data.s"), stored) << "the start wrote nothing";
+    const Rect tab = catalogue().tabs.at(0).cell, cell = catalogue().items.at(1).cell;
+    const int tab_column = catalogue().items_left;
+    const int frames = fake.window.surface.copies_received;
+
+    app->on_dpi_changed(144, {60, 70, 477, 441});
+    EXPECT_EQ(fake.window.rect, (Rect{60, 70, 477, 441})) << "taken as it comes, not rounded";
+    EXPECT_EQ(window_context().scale.dpi, 144);
+    EXPECT_EQ(static_cast<RecordingCanvas&>(*probe().painter.back_canvas).font_dpi, 144);
+    EXPECT_EQ(catalogue().tabs.at(0).cell,
+              (Rect{tab.x * 3 / 2, tab.y, tab.width * 3 / 2, tab.height * 3 / 2}));
+    EXPECT_EQ(catalogue().items_left, tab_column * 3 / 2) << "measured with the fonts of the new DPI";
+    EXPECT_EQ(catalogue().items.at(1).cell,
+              (Rect{cell.x * 3 / 2, cell.y * 3 / 2, cell.width * 3 / 2, cell.height * 3 / 2}));
+    for (const Item& item : catalogue().items) {
+        ASSERT_NE(item.picture, nullptr) << item.name;
+        EXPECT_EQ(static_cast<const FakeImage&>(*item.picture).fit_side, 96) << item.name;
+    }
+    EXPECT_EQ(fake.window.surface.copies_received, frames + 1) << "painted once, at the new scale";
+    fake.timers.advance(2000);
+    EXPECT_EQ(read_data("data.s"), stored);
+
+    app->on_dpi_changed(96, {60, 70, 318, 294});
+    EXPECT_EQ(catalogue().items.at(1).cell, cell);
+    EXPECT_EQ(static_cast<const FakeImage&>(*catalogue().items.at(0).picture).fit_side, 64);
+    fake.timers.advance(2000);
+    EXPECT_EQ(read_data("data.s"), stored);
+}
+
+// A window docked at an edge stays docked there at the new scale, the same strip of it
+// showing: 2 pixels at a side and 4 at the top at 96 DPI are 3 and 6 at 144.
+TEST_F(StartupFixture, ANewDpiKeepsTheWindowDockedAtItsEdge) {
+    fake.folder.write("data/zub.s", std::string(1, '\0'));
+    struct Case {
+        Rect docked, suggested, taken;
+    } cases[] = {
+        {{1278, 100, 318, 294}, {1278, 100, 477, 441}, {1277, 100, 477, 441}}, // right
+        {{-316, 100, 318, 294}, {-316, 100, 477, 441}, {-474, 100, 477, 441}}, // left
+        {{300, -290, 318, 294}, {300, -290, 477, 441}, {300, -435, 477, 441}}, // top
+        {{300, 100, 318, 294}, {310, 90, 477, 441}, {310, 90, 477, 441}},      // not docked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docked.x);
+        start();
+        fake.window.rect = c.docked; // where the docking put it
+        app->on_dpi_changed(144, c.suggested);
+        EXPECT_EQ(fake.window.rect, c.taken);
+    }
+}
+
 } // namespace

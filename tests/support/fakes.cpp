@@ -269,7 +269,7 @@ void RecordingCanvas::put_pixels(const image::Pixels& pixels) {
     calls.push_back(call);
 }
 
-std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int) {
+std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int fit_side) {
     ++loads;
     if (bytes.substr(0, 2) == "BM") { // a real BMP file, at its own size
         const auto pixels = image::decode_bmp(bytes);
@@ -277,7 +277,9 @@ std::shared_ptr<Image> FakeImageLoader::load_image(std::string_view bytes, int) 
                       : nullptr;
     }
     if (bytes.substr(0, 3) != "IMG") return nullptr;
-    return std::make_shared<FakeImage>(32, 32, std::string(bytes));
+    auto picture = std::make_shared<FakeImage>(32, 32, std::string(bytes));
+    picture->fit_side = fit_side;
+    return picture;
 }
 
 void FakeWindow::set_bounds(const Rect& r) {

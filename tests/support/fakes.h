@@ -244,6 +244,7 @@ class FakeImage : public Image {
 
   public:
     std::string bytes;
+    int fit_side = 0; // the side it was decoded for
 };
 
 // Any bytes starting with "IMG" are a 32x32 picture, a BMP file is a picture of its own size;

@@ -93,9 +93,14 @@ def main():
                           ("8.1", "1f676c76-80e1-4239-95bb-83d0f6d0da78"),
                           ("10 and 11", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a")]:
         check(f"the manifest names Windows {os_name}", f'<supportedOS Id="{{{guid}}}"/>' in manifest)
-    # Outside comments: the display-scale awareness waits until the drawing follows the DPI.
+    # Outside comments: per-monitor awareness, version 2 first, with the older forms after it.
     active = re.sub(r"<!--.*?-->", "", manifest, flags=re.S)
-    check("the manifest declares no display-scale awareness yet", "dpiAware" not in active)
+    awareness = re.search(r"<dpiAwareness[^>]*>([^<]*)</dpiAwareness>", active)
+    check("the manifest asks for per-monitor DPI awareness, version 2 first",
+          awareness is not None and [a.strip() for a in awareness.group(1).split(",")][:2] == [
+              "PerMonitorV2", "PerMonitor"])
+    check("the manifest's older DPI awareness is per monitor",
+          re.search(r"<dpiAware[^>]*>\s*true/pm\s*</dpiAware>", active) is not None)
 
     groups = found.get(RT_GROUP_ICON, {})
     check("the application icon is the first icon group, id 1", sorted(groups)[:1] == [1])

@@ -341,7 +341,7 @@ std::string lying_icon() {
     return f;
 }
 
-// Whatever size a file claims, an icon is kept at the size it is drawn (at most 128) and a
+// Whatever size a file claims, an icon is kept at the size it is drawn (at most 256) and a
 // window picture at what a screen can show; the sizes reported stay the file's own. An icon
 // file larger than any icon is refused before it is decoded.
 TEST(GdiCanvasImageLoader, KeepsPicturesNoLargerThanTheyAreDrawn) {
@@ -350,10 +350,11 @@ TEST(GdiCanvasImageLoader, KeepsPicturesNoLargerThanTheyAreDrawn) {
         int width, height, fit_side, kept_width, kept_height;
     };
     const Case cases[] = {
-        {600, 300, 48, 48, 24},   // an icon file far larger than an icon
-        {300, 600, 200, 64, 128}, // drawn at 200: kept at 128
-        {32, 32, 48, 32, 32},     // smaller than drawn: as it is
-        {5000, 100, 0, 4096, 81}, // a window picture wider than any screen
+        {600, 300, 48, 48, 24},    // an icon file far larger than an icon
+        {300, 600, 200, 100, 200}, // drawn at 200 (100 at 200 %): kept at 200
+        {300, 600, 400, 128, 256}, // drawn at 400: kept at 256 and stretched from there
+        {32, 32, 48, 32, 32},      // smaller than drawn: as it is
+        {5000, 100, 0, 4096, 81},  // a window picture wider than any screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -368,6 +369,43 @@ TEST(GdiCanvasImageLoader, KeepsPicturesNoLargerThanTheyAreDrawn) {
     const std::string beyond_an_icon = image::encode_png(solid(2049, 2049, 0xFF204060));
     EXPECT_EQ(loader.load_image(beyond_an_icon, 48), nullptr);
     EXPECT_NE(loader.load_image(beyond_an_icon), nullptr) << "as a window picture it fits";
+}
+
+// An icon file of the cache's kind, with a 64- and a 256-pixel image of different colours.
+std::string icon_of_two_sizes() {
+    const std::string images[] = {image::encode_png(solid(64, 64, 0xFFFF0000)),
+                                  image::encode_png(solid(256, 256, 0xFF0000FF))};
+    std::string file = {0, 0, 1, 0, 2, 0};
+    std::size_t offset = 6 + 16 * 2;
+    const int sides[] = {64, 0}; // 0 is 256
+    for (int k = 0; k < 2; ++k) {
+        std::string entry(16, '\0');
+        entry[0] = entry[1] = static_cast<char>(sides[k]);
+        entry[4] = 1;
+        entry[6] = 32;
+        for (int b = 0; b < 4; ++b) {
+            entry[8 + b] = static_cast<char>(images[k].size() >> (8 * b));
+            entry[12 + b] = static_cast<char>(offset >> (8 * b));
+        }
+        offset += images[k].size();
+        file += entry;
+    }
+    return file + images[0] + images[1];
+}
+
+// At 150 % a 64-pixel icon is drawn 96 pixels wide: it comes from the 256-pixel image, shrunk
+// once to 96, not from the 64-pixel one stretched.
+TEST(GdiCanvasImageLoader, AnIconComesFromAnImageAtLeastAsLargeAsItIsDrawn) {
+    Win32ImageLoader loader;
+    auto picture = loader.load_image(icon_of_two_sizes(), 96);
+    ASSERT_NE(picture, nullptr);
+    const auto& kept = static_cast<const Win32Image&>(*picture);
+    ASSERT_EQ(kept.kept_width(), 96);
+    ASSERT_EQ(kept.kept_height(), 96);
+    DIBSECTION dib{};
+    ASSERT_NE(GetObjectW(kept.bitmap(), sizeof dib, &dib), 0);
+    const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+    EXPECT_EQ(bits[48 * 96 + 48] & 0xFFFFFFu, 0x0000FFu) << "the blue 256-pixel image";
 }
 
 TEST(GdiCanvasImageLoader, RefusesWhatIsNoPicture) {

@@ -24,6 +24,7 @@ struct QuietWindowEvents : korvane::MainWindowEvents {
     void on_surface_focus_lost() override {}
     void on_surface_capture_lost() override {}
     void on_display_changed() override {}
+    void on_dpi_changed(int, const korvane::Rect&) override {}
     void on_surface_text(const std::string&) override {}
     void on_surface_key(korvane::SurfaceKey) override {}
     void on_window_pointer_moved(int, int) override {}
