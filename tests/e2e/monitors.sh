@@ -3,15 +3,19 @@
 # 1024 x 768 at (1280, 0), so the desktop is 2304 pixels wide. A window at the right edge of
 # the right-hand monitor docks there and comes back when the pointer reaches its strip; one at
 # the edge between the two monitors never docks, from either side; one at the top of the
-# right-hand monitor docks at its top. A "data.s" whose place lies on no monitor (far right, or
-# on a monitor to the left that is gone) shows the window at the same edge of the nearest
-# monitor, and "data.s" keeps its bytes until the user moves the window.
+# right-hand monitor docks at its top. A "data.s" whose place lies on no monitor (far right)
+# shows the window at the same edge of the nearest monitor, and "data.s" keeps its bytes until
+# the user moves the window. Then the second monitor moves to the left of the primary, the
+# window is stored on it, and the monitor goes: the window docks at the primary's left edge,
+# "data.s" keeps its bytes, and once the monitor is back the next start shows the window where
+# it was. (Wine tells a running program nothing of an output switched on or off, so each
+# layout is shown to a new start.)
 #
 # Xvfb cannot show Wine two monitors; Xorg with the dummy video driver and a second output
 # switched on with xrandr can. This script starts that server itself and runs again inside a
 # Wine environment of its own (scripts/wine-env with a prefix beside the shared one, made on
-# first use), whose wineserver reads that server's monitors when it starts. Without Xorg's
-# dummy driver, or when Wine does not show the two monitors, it fails: nothing here is skipped.
+# first use), whose wineserver reads that server's monitors. Without Xorg's dummy driver, or
+# when Wine does not show the monitors set up, it fails: nothing here is skipped.
 # Arguments: Korvane.exe, korvane_monitor_probe.exe.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,11 +71,22 @@ fi
 probe=$(realpath "$2")
 source "$here/common.sh"
 enter_work_folder "$1"
-shown=$(wine "$probe" 2>/dev/null | tr -d '\r' | paste -sd ' ')
-if [ "$shown" != "0,0 1280x800 1280,0 1024x768" ]; then
-    echo "monitors: Wine shows the monitors \"$shown\", not the two set up (0,0 1280x800 1280,0 1024x768)" >&2
+# The monitors a Windows program sees, "left,top widthxheight" each, the primary first.
+shown_monitors() { wine "$probe" 2>/dev/null | tr -d '\r' | paste -sd ' '; }
+# Waits until Wine shows the monitors given (Wine's desktop process takes in a change of the
+# X server's outputs within a second or two); without them nothing here means anything, so
+# the script ends, failed.
+monitors_become() { # monitors as shown_monitors prints them
+    local i shown
+    for i in $(seq 1 40); do
+        shown=$(shown_monitors)
+        [ "$shown" = "$1" ] && return 0
+        sleep 0.25
+    done
+    echo "monitors: Wine shows the monitors \"$shown\", not the ones set up (\"$1\")" >&2
     exit 1
-fi
+}
+monitors_become "0,0 1280x800 1280,0 1024x768"
 bash "$here/../../scripts/make-sample-data" "$work"
 # The sample settings with the window placed at (left, top), and a copy of them to compare.
 store_geometry() { # left top
@@ -106,7 +121,7 @@ pointer_to 600 400
 # monitor, where it docks (the pointer being away); the place stored stays as it was while the
 # window docks and comes back for the pointer, until the user moves the window.
 store_geometry 5000 100
-start_launcher 1
+start_launcher
 check "a window stored on no monitor docks at the nearest monitor's right edge" origin_becomes 2302,100
 check "its stored place keeps its bytes while it shows elsewhere" store_unchanged_after_a_save
 pointer_to 2303 200
@@ -122,17 +137,9 @@ check "the place the user dragged it to is stored" becomes stored_place_is 1886 
 pointer_to 600 400
 stop_launcher
 
-# Stored on a monitor to the left of the primary that is gone: the window comes to the left
-# edge of the primary, docks there, and the place stored is left as it was.
-store_geometry -700 100
-start_launcher 1
-check "a window stored on a monitor that is gone docks at the nearest monitor's left edge" origin_becomes -316,100
-stop_launcher
-check "its stored place keeps its bytes after the launcher ends" store_unchanged
-
 # At the right edge of the right-hand monitor it docks, and comes back for the pointer.
 store_geometry 1986 100
-start_launcher 1
+start_launcher
 check "at the right edge of the right-hand monitor the window docks" origin_becomes 2302,100
 pointer_to 2303 200
 check "the pointer on its strip brings it back" origin_becomes 1986,100
@@ -143,15 +150,42 @@ stop_launcher
 # At the edge between the two it stays where it is, on either side of that edge.
 for left in 1280 962; do
     store_geometry $left 100
-    start_launcher 1
+    start_launcher
     check "at the edge between the monitors (left $left) the window never docks" stays_at $left,100
     stop_launcher
 done
 
 # At the top of the right-hand monitor it docks at that top, four pixels staying on screen.
 store_geometry 1500 0
-start_launcher 1
+start_launcher
 check "at the top of the right-hand monitor the window docks at its top" origin_becomes 1500,-290
+stop_launcher
+
+# A laptop taken off its dock: the second monitor moves to the left of the primary (Windows'
+# x from -1024 to 0; on the X screen it comes first, so X's x is Windows' x + 1024), and the
+# window is stored on it at x = -700.
+xrandr --output DUMMY1 --left-of DUMMY0 && xrandr --query >/dev/null
+monitors_become "0,0 1280x800 -1024,0 1024x768"
+pointer_to 1600 400
+store_geometry -700 100
+start_launcher
+check "a window stored on the monitor left of the primary shows there" stays_at $((1024 - 700)),100
+stop_launcher
+# That monitor gone (the primary alone, at the X screen's origin): the window comes to the
+# primary's left edge and docks there, and the place stored keeps its bytes.
+xrandr --output DUMMY1 --off --output DUMMY0 --pos 0x0 && xrandr --query >/dev/null
+monitors_become "0,0 1280x800"
+pointer_to 600 400
+start_launcher
+check "with its monitor gone, the window docks at the nearest monitor's left edge" origin_becomes -316,100
+stop_launcher
+check "the place stored on the monitor that is gone keeps its bytes" store_unchanged
+# The monitor back, the next start shows the window where it was.
+xrandr --output DUMMY1 --mode 1024x768 --left-of DUMMY0 && xrandr --query >/dev/null
+monitors_become "0,0 1280x800 -1024,0 1024x768"
+pointer_to 1600 400
+start_launcher
+check "with the monitor back, the window shows where it was stored" stays_at $((1024 - 700)),100
 stop_launcher
 
 report
