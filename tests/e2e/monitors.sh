@@ -57,9 +57,10 @@ if [ -z "${KORVANE_MONITORS_INNER:-}" ]; then
         fail "Xorg with the dummy driver did not start"
     }
     export DISPLAY=":$n"
-    # The second output, switched on to the right of the first. Wine reads only the outputs as
-    # the server reported them when last polled in full: without the full query that follows,
-    # the next Wine start still finds one monitor.
+    # The second output, switched on to the right of the first. Wine sees it only once the
+    # outputs have been queried in full (`xrandr --query`; `--current` is not enough): without
+    # that query a Wine started next, even in a new prefix, finds one monitor. The changes of
+    # layout further down end with the same query.
     xrandr --addmode DUMMY1 1024x768 && xrandr --output DUMMY1 --mode 1024x768 --right-of DUMMY0 &&
         xrandr --query >/dev/null || fail "xrandr could not switch the second output on"
     KORVANE_MONITORS_INNER=1 KORVANE_OWN_DISPLAY= \
