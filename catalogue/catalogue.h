@@ -54,6 +54,8 @@ struct Item {
     std::string icon_file;
     std::string target;
     bool look_pending = false;
+    // The target could not be reached (a share, a drive or a stick away): not known to be gone.
+    bool target_unreachable = false;
 };
 
 // Indices of tabs and items are 1-based as the launcher counts them; below 1 means none.

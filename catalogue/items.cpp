@@ -101,8 +101,8 @@ class DataFolderFiles {
     std::unordered_set<std::string> names_;
 };
 
-bool target_exists(const CatalogueContext& c, const std::string& target) {
-    return !target.empty() && c.files.exists(target);
+PathState target_state(const CatalogueContext& c, const std::string& target) {
+    return target.empty() ? PathState::missing : c.files.path_state(target);
 }
 
 // An item whose icon file is gone while its target is still there is given a new icon by
@@ -206,8 +206,22 @@ void load_items(CatalogueContext& c, bool with_sound) {
                 item.picture = std::move(*at_hand);
             item.look_pending = true;
             items.push_back(std::move(item));
-        } else if (target_exists(c, target)) {
+            continue;
+        }
+        const PathState state = target_state(c, target);
+        if (state == PathState::present) {
             repaired = repair_missing_icon(c, file, name, target) || repaired;
+        } else if (state == PathState::unreachable) {
+            // Not known to be gone: it shows, marked, with no picture, until its target answers
+            // again and the icon can be made from it. Nothing is asked and nothing written.
+            Item item;
+            item.name = name;
+            item.cell = grid.cell(static_cast<int>(i));
+            item.loaded = true;
+            item.icon_file = icon;
+            item.target = std::move(target);
+            item.target_unreachable = true;
+            items.push_back(std::move(item));
         } else if (!inside_load) {
             ask_to_delete_vanished_item(c, name); // its grid place stays empty either way
         }
@@ -244,7 +258,9 @@ bool complete_look(CatalogueContext& c, Item& item) {
     if (!item.picture)
         item.picture =
             c.icons.picture(item.icon_file, item_icon_size(c.scale, c.options.icon_size), c.surface.images());
-    item.target_exists = target_exists(c, item.target);
+    const PathState state = target_state(c, item.target);
+    item.target_exists = state != PathState::missing;
+    item.target_unreachable = state == PathState::unreachable;
     item.look_pending = false;
     return true;
 }
@@ -314,11 +330,17 @@ void layout_items(CatalogueContext& c) {
     // that the last full load gave the item at that position.
     const DataFolderFiles present(c, sections.size());
     std::vector<Item> before = std::move(s.items);
+    // Items the last load showed without an icon file, their targets out of reach, keep their place.
+    std::unordered_set<std::string> unreachable;
+    for (const Item& item : before)
+        if (item.target_unreachable && !present.has_icon_file(item.icon_file)) unreachable.insert(item.name);
     std::vector<Item> items;
     items.reserve(sections.size());
     for (size_t i = 0; i < sections.size(); ++i) {
         const std::string& name = sections[i];
-        if (name.empty() || !present.has_icon_file(file.value(name, item_keys::icon_hash))) continue;
+        if (name.empty()) continue;
+        if (!present.has_icon_file(file.value(name, item_keys::icon_hash)) && !unreachable.count(name))
+            continue;
         Item item;
         const size_t position = items.size();
         if (position < before.size() && before[position].loaded) item = std::move(before[position]);

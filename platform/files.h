@@ -14,6 +14,12 @@ struct DirEntry {
     bool is_directory = false;
 };
 
+// Whether a path is there, as far as the system can tell. Missing is a definite "not found"
+// from a volume that answers; any other failure (a network error, a drive not ready, access
+// denied, a time out) is unreachable: the file may well be there once the share, the stick or
+// the network is back, and nothing may be decided on it as if it were gone.
+enum class PathState { present, missing, unreachable };
+
 // A file held open with sharing denied to everybody else; released when destroyed.
 class HeldFile {
   public:
@@ -27,6 +33,11 @@ class Files {
     virtual ~Files() = default;
     virtual bool exists(const std::string& path) const = 0; // a file or a folder
     virtual bool is_directory(const std::string& path) const = 0;
+    // A file or a folder there, gone, or not to be reached; file systems that know no
+    // unreachable volume answer as exists() does.
+    virtual PathState path_state(const std::string& path) const {
+        return exists(path) ? PathState::present : PathState::missing;
+    }
     // The whole file; nothing when it is missing, unreadable or larger than max_bytes.
     virtual std::optional<std::string> read_all(const std::string& path,
                                                 std::uint64_t max_bytes = no_limit) const = 0;

@@ -44,6 +44,13 @@ bool ListedFolderFiles::exists(const std::string& path) const {
     return outside ? inner_.exists(path) : entry != nullptr;
 }
 
+PathState ListedFolderFiles::path_state(const std::string& path) const {
+    bool outside = false;
+    const DirEntry* entry = listed(path, outside);
+    if (outside) return inner_.path_state(path);
+    return entry ? PathState::present : PathState::missing;
+}
+
 bool ListedFolderFiles::is_directory(const std::string& path) const {
     bool outside = false;
     const DirEntry* entry = listed(path, outside);

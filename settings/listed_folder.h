@@ -29,6 +29,7 @@ class ListedFolderFiles final : public Files {
 
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
+    PathState path_state(const std::string& path) const override;
     std::optional<std::string> read_all(const std::string& path, std::uint64_t max_bytes) const override {
         return inner_.read_all(path, max_bytes);
     }

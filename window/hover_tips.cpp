@@ -54,7 +54,9 @@ std::string tip_text_of(const WindowContext& c, TipPlace place) {
     if (place.subject == TipSubject::item) {
         const Item* item = item_at_index(shown_grid(c), place.index);
         if (!item) return {};
-        return item->target.empty() ? item->name : item->name + "\n" + item->target;
+        std::string text = item->target.empty() ? item->name : item->name + "\n" + item->target;
+        if (item->target_unreachable) text += std::string("\n") + tip_text::unreachable;
+        return text;
     }
     if (place.subject == TipSubject::tab) {
         const auto& tabs = c.catalogue.tabs;

@@ -15,6 +15,8 @@ inline constexpr int tip_delay_ms = 500;
 namespace tip_text {
 // The second line of a tab's tip: the number of items, then this ("12 个项目").
 inline constexpr const char* item_count_suffix = " 个项目";
+// The last line of the tip of an item whose target could not be reached.
+inline constexpr const char* unreachable = "暂时无法访问";
 } // namespace tip_text
 
 struct TipPlace {

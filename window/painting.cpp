@@ -20,6 +20,8 @@ constexpr Color picture_label = 0xECECEC;
 constexpr Color marker_fill = 0x9696FF;    // RGB(255, 150, 150)
 constexpr Color marker_outline = 0x1414FF; // RGB(255, 20, 20)
 constexpr Color placeholder_fill = 0xEEEEEE;
+constexpr Color unreachable_fill = 0xC8C8C8;    // RGB(200, 200, 200)
+constexpr Color unreachable_outline = 0x787878; // RGB(120, 120, 120)
 constexpr Color placeholder_outline = 0xD4D4D4;
 constexpr int search_mark_width = 4; // the strip on a tab whose category holds items found
 constexpr const char* title_face = "微软雅黑";
@@ -126,14 +128,15 @@ void paint_top_bar(const WindowContext& wc, Canvas& back, int w) {
     draw_glyphs(wc.scale, back, w);
 }
 
-// The marker on the lower right quarter of the icon of an item whose file is gone. Its
-// drawing state is set even when the item is out of sight.
+// The marker on the lower right quarter of the icon of an item whose file is gone, red, or
+// grey when the file could not be reached. Its drawing state is set even when the item is out
+// of sight.
 void paint_missing_marker(const DisplayScale& scale, Canvas& back, int ox, int oy, int icon_size,
-                          bool visible) {
+                          bool visible, bool unreachable = false) {
     back.set_draw_mode(DrawMode::copy_pen);
     back.set_pen_width(scale.scaled(2));
-    back.set_brush_color(marker_fill);
-    back.set_pen_color(marker_outline);
+    back.set_brush_color(unreachable ? unreachable_fill : marker_fill);
+    back.set_pen_color(unreachable ? unreachable_outline : marker_outline);
     if (visible) {
         const Corners r = missing_marker_corners(scale, ox, oy, icon_size);
         back.ellipse(r.left, r.top, r.right, r.bottom);
@@ -184,7 +187,8 @@ void paint_item(const WindowContext& wc, Canvas& back, std::size_t index, int ox
         }
         if (item.look_pending && !image)
             paint_picture_placeholder(wc.scale, back, ox, oy, icon_size, visible);
-        if (!item.target_exists) paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible);
+        if (!item.target_exists || item.target_unreachable)
+            paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible, item.target_unreachable);
     }
     if (visible) {
         std::string label = fit_label(item.name, wc.options.label_length);
@@ -428,7 +432,8 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         }
         if (item.look_pending && !item.picture)
             paint_picture_placeholder(wc.scale, back, ox, oy, icon_size, visible);
-        if (!item.target_exists) paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible);
+        if (!item.target_exists || item.target_unreachable)
+            paint_missing_marker(wc.scale, back, ox, oy, icon_size, visible, item.target_unreachable);
     }
     back.set_draw_mode(DrawMode::copy_pen);
     for (std::size_t index = 0; index < catalogue.items.size(); ++index) {

@@ -158,6 +158,16 @@ bool PosixFiles::exists(const std::string& path) const {
     return stat_path(path, st);
 }
 
+PathState PosixFiles::path_state(const std::string& path) const {
+    auto native_path = native(path);
+    if (!native_path) return PathState::missing;
+    struct stat st;
+    if (::stat(native_path->c_str(), &st) == 0) return PathState::present;
+    const int error = errno;
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ? PathState::missing
+                                                                        : PathState::unreachable;
+}
+
 bool PosixFiles::is_directory(const std::string& path) const {
     struct stat st;
     return stat_path(path, st) && S_ISDIR(st.st_mode);

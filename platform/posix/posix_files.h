@@ -10,6 +10,7 @@ class PosixFiles : public Files {
   public:
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
+    PathState path_state(const std::string& path) const override;
     std::optional<std::string> read_all(const std::string& path,
                                         std::uint64_t max_bytes = no_limit) const override;
     bool write_all(const std::string& path, std::string_view bytes) override;

@@ -67,6 +67,47 @@ bool Win32Files::exists(const std::string& path) const {
     return search.valid();
 }
 
+namespace {
+
+// The root of the volume a path lies on: "C:\" or "\\server\share\"; empty for any other
+// form of path.
+std::wstring volume_root(const std::wstring& path) {
+    if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/'))
+        return path.substr(0, 3);
+    if (path.rfind(L"\\\\", 0) != 0) return {};
+    const std::size_t server_end = path.find(L'\\', 2);
+    if (server_end == std::wstring::npos) return {};
+    const std::size_t share_end = path.find(L'\\', server_end + 1);
+    if (share_end == server_end + 1) return {};
+    return share_end == std::wstring::npos ? path + L"\\" : path.substr(0, share_end + 1);
+}
+
+bool volume_answers(const std::wstring& path) {
+    const std::wstring root = volume_root(path);
+    return root.empty() || GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
+PathState Win32Files::path_state(const std::string& path) const {
+    const std::wstring wide = to_wide(path);
+    if (wide.empty()) return PathState::missing;
+    if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return PathState::present;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        // A drive letter or a share that is not there says "path not found" too.
+        return volume_answers(wide) ? PathState::missing : PathState::unreachable;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+        return PathState::missing; // no file can have such a path
+    default:
+        return PathState::unreachable; // network errors, not ready, access denied, I/O errors
+    }
+}
+
 bool Win32Files::is_directory(const std::string& path) const {
     DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

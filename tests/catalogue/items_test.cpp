@@ -2,6 +2,7 @@
 
 #include "core/sounds.h"
 #include "support/launcher_fixture.h"
+#include "window/hover_tips.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -269,6 +270,54 @@ TEST_F(ItemTest, IconFilesAreDecodedOncePerProcessAndSharedByTheirItems) {
     EXPECT_EQ(fake.window.image_loader.loads, 2) << "a reload decodes nothing again";
     ASSERT_EQ(pictures().size(), 3u);
     EXPECT_NE(pictures()[0], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A share that does not answer: every path on it is unreachable until it is back.
+struct ShareAway : ForwardingFiles {
+    using ForwardingFiles::ForwardingFiles;
+    bool back = false;
+    static bool on_share(const std::string& p) { return p.rfind("\\\\away\\", 0) == 0; }
+    bool exists(const std::string& p) const override { return on_share(p) ? back : inner_.exists(p); }
+    PathState path_state(const std::string& p) const override {
+        if (!on_share(p)) return inner_.path_state(p);
+        return back ? PathState::present : PathState::unreachable;
+    }
+};
+
+// A target that cannot be reached is not a target that is gone: its item shows with the grey
+// marker and says so in its tip, even when its icon file is gone too; nothing is asked about
+// it, nothing is written, and it keeps its place through a relayout. Only a target that is
+// definitely gone is asked about. When the share is back, the marker goes at the next load.
+TEST_F(ItemTest, AnUnreachableTargetIsNeverTakenForAVanishedOne) {
+    ShareAway away(fake.files);
+    write_data("远.png", "IMG远");
+    const std::string sections = good_item("一") + item("远", "\\\\away\\share\\tool.exe", "远.png") +
+                                 item("丢", "\\\\away\\share\\丢.exe", "gone.png") + vanished_item("三");
+    write_data("c.ini", sections);
+    start("上次打开=c\r\n", &away);
+    EXPECT_EQ(item_names(), (Names{"一", "远", "丢"}));
+    ASSERT_EQ(messages(), std::vector<std::string>{"三 项目文件不存在！是否删除项目？"})
+        << "asked about 三 alone";
+    const auto unreachable = fields(probe().catalogue.items, &Item::target_unreachable);
+    EXPECT_EQ(unreachable, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(targets_exist(), (std::vector<int>{1, 1, 1})) << "no red marker for what may be there";
+    EXPECT_EQ(probe().catalogue.items[2].picture, nullptr);
+    EXPECT_EQ(tip_text_of(window_context(), {TipSubject::item, 3}),
+              "丢\n\\\\away\\share\\丢.exe\n暂时无法访问");
+    EXPECT_EQ(read_data("c.ini"), sections) << "no icon made again, nothing deleted";
+    EXPECT_FALSE(data_exists("gone.png"));
+
+    layout_items(catalogue_context());
+    EXPECT_EQ(item_names(), (Names{"一", "远", "丢"}));
+
+    away.back = true;
+    fake.dialogs.shown.clear();
+    reload_items(catalogue_context());
+    EXPECT_FALSE(probe().catalogue.items.at(1).target_unreachable);
 }
 
 } // namespace

@@ -471,6 +471,7 @@ class ForwardingFiles : public Files {
     explicit ForwardingFiles(Files& inner) : inner_(inner) {}
     bool exists(const std::string& p) const override { return inner_.exists(p); }
     bool is_directory(const std::string& p) const override { return inner_.is_directory(p); }
+    PathState path_state(const std::string& p) const override { return inner_.path_state(p); }
     std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
         return inner_.read_all(p, max);
     }

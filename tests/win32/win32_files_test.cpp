@@ -132,5 +132,28 @@ TEST_F(Win32FilesTest, RenameRemoveAndMakeDirectoryReportFailure) {
     EXPECT_FALSE(files_.make_directory(at("no\\such")));
 }
 
+// Gone only when the system says "not found" and the volume answers: a drive letter that is
+// not there and a share that does not answer are out of reach, not gone.
+TEST_F(Win32FilesTest, APathIsMissingOnlyWhereItsVolumeAnswers) {
+    ASSERT_TRUE(files_.write_all(at("a.txt"), "x"));
+    // The first letter from the end of the alphabet that names no drive.
+    char unmapped = 0;
+    for (char d = 'Z'; d >= 'D' && !unmapped; --d)
+        if (!(GetLogicalDrives() & (1u << (d - 'A')))) unmapped = d;
+    ASSERT_NE(unmapped, 0);
+    const std::pair<std::string, PathState> cases[] = {
+        {at("a.txt"), PathState::present},
+        {root_, PathState::present},
+        {at("none.txt"), PathState::missing},
+        {at("no folder\\none.txt"), PathState::missing},
+        {at(std::string(300, 'x')), PathState::missing}, // no file can have that name
+        {"", PathState::missing},
+        {std::string(1, unmapped) + ":\\tools\\tool.exe", PathState::unreachable},
+        {"\\\\korvane-no-such-server\\share\\tool.exe", PathState::unreachable},
+    };
+    for (const auto& [path, state] : cases)
+        EXPECT_EQ(files_.path_state(path), state) << path;
+}
+
 } // namespace
 } // namespace korvane::win32
