@@ -130,6 +130,7 @@ class BenchWindow : public MainWindow {
     int popup_menu(const Menu&) override { return 0; }
     int popup_tray_menu(const Menu&) override { return 0; }
     bool add_tray_icon(const std::string&, const std::string&) override { return true; }
+    int tray_icon_side() const override { return 16; }
     std::string program_icon_file(int) override { return {}; }
     bool remove_tray_icon() override { return true; }
     bool show_balloon(const std::string&, const std::string&) override { return true; }

@@ -3,6 +3,7 @@
 // preview list. The operations of this folder take a LaunchContext.
 #include <string>
 
+#include "appearance/display_scale.h"
 #include "catalogue/catalogue.h"
 #include "platform/dialogs.h"
 #include "platform/drawing_surface.h"
@@ -23,6 +24,7 @@ struct FolderPreview {
 struct LaunchContext {
     FolderPreview& preview;
     const Catalogue& catalogue; // the open category and its items
+    const DisplayScale& scale;  // the window's: the preview list's 96-DPI measures become its pixels
     const DataFolder& folder;
     Files& files;
     Shell& shell;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/items.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "intake/shortcuts.h"
@@ -15,6 +16,7 @@ namespace korvane {
 namespace {
 
 constexpr unsigned explorer_idle_wait_ms = 1000;
+// The list's measures, at 96 DPI.
 constexpr double preview_pixels_per_byte = 6.2;
 constexpr int preview_max_width = 300;
 constexpr int preview_min_width = 120;
@@ -78,10 +80,12 @@ Rect preview_list_rect(const LaunchContext& c, int width, int entry_count) {
     const Rect window = c.window.bounds();
     const int centred = pointer.x - window.x - width / 2;
     const int left = std::max(0, std::min(centred, window.width - width));
-    const int top = pointer.y - window.y - preview_pointer_above_top;
-    const int wanted = std::max(entry_count, 1) * preview_row_height + preview_border;
+    const DisplayScale& scale = c.scale;
+    const int top = pointer.y - window.y - scale.scaled(preview_pointer_above_top);
+    const int row = scale.scaled(preview_row_height), border = scale.scaled(preview_border);
+    const int wanted = clamp_to_int(static_cast<long long>(std::max(entry_count, 1)) * row + border);
     const int room = window.height - top;
-    const int height = std::max(std::min(wanted, room), preview_row_height + preview_border);
+    const int height = std::max(std::min(wanted, room), row + border);
     return {left, top, width, height};
 }
 
@@ -140,7 +144,7 @@ void preview_item_contents(LaunchContext& c) {
         longest = std::max(longest, text::length(entry.name));
         names.push_back(entry.name);
     }
-    const int width = preview_list_width(longest);
+    const int width = c.scale.scaled(preview_list_width(longest));
     c.preview_list.show_preview_list(names, preview_list_rect(c, width, static_cast<int>(names.size())));
 }
 

@@ -33,7 +33,7 @@ void offer_folder_preview(LaunchContext& c, const std::string& folder);
 void open_preview_entry(LaunchContext& c, const std::string& entry);
 // Hides the preview list and its menu item; the focus goes back to the surface.
 void close_preview(LaunchContext& c);
-// The width of the preview list for the longest name (in bytes).
+// The width of the preview list for the longest name (in bytes), at 96 DPI.
 int preview_list_width(int longest_name_bytes);
 
 // LaunchOperations on the launch room's context.

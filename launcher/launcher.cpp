@@ -110,6 +110,7 @@ LaunchContext Launcher::launch_room() {
     return LaunchContext{
         folder_preview, // preview
         catalogue,
+        scale,
         folder,
         files,
         host.shell,

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/display_scale.h"
 #include "core/values.h"
 
 namespace korvane {
@@ -24,7 +25,7 @@ enum class ControlKind { label, button, edit, list_box, check_box, list_view, ra
 
 struct FormColumn {
     std::string title;
-    int width = 0;
+    int width = 0; // at 96 DPI
     // On screen the column widens to its widest text, the heading's included, when `width`
     // cuts it, up to half the list's width; the last column then takes the width the others
     // leave.
@@ -34,10 +35,16 @@ struct FormColumn {
     }
 };
 
+// A form's measures (its size, its controls' places and sizes, its columns' widths) are given
+// at 96 DPI, and the host shows them multiplied by its window's DPI / 96. A control's edges
+// are scaled rather than its width, so that controls that touch at 96 DPI touch at every
+// scale, and one inside the form stays inside it.
+Rect form_rect_on_screen(const DisplayScale& scale, const Rect& r);
+
 struct FormControl {
     std::string name; // the form's own name for it ("按钮1"; the earlier forms use the text)
     ControlKind kind = ControlKind::label;
-    Rect rect;        // client coordinates of the form
+    Rect rect;        // client coordinates of the form, at 96 DPI
     std::string text; // GBK; list boxes and list views have none
     bool visible = true;
     bool enabled = true;
@@ -64,7 +71,7 @@ using KeyHandler = std::function<void(Form&, const KeyPress&)>;
 class Form {
   public:
     std::string title;
-    int width = 0, height = 0; // outer size of the window
+    int width = 0, height = 0; // outer size of the window at 96 DPI
     std::vector<FormControl> controls;
 
     // Called when a button is clicked, by the button's name.

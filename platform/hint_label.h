@@ -9,10 +9,10 @@ namespace korvane {
 class HintLabel {
   public:
     virtual ~HintLabel() = default;
-    virtual void show_hint(const std::string& text, const Rect& r) = 0; // window coordinates
+    virtual void show_hint(const std::string& text, const Rect& r) = 0; // window coordinates, pixels
     virtual void hide_hint() = 0;
     virtual bool hint_visible() const = 0;
-    virtual int hint_design_height() const = 0; // 13
+    virtual int hint_design_height() const = 0; // 13, at 96 DPI
 };
 
 } // namespace korvane

@@ -10,6 +10,7 @@ namespace korvane {
 
 class Canvas;
 
+// In the window's pixels.
 struct InsetPanelLayout {
     Rect frame;   // window coordinates
     Rect picture; // relative to the frame

@@ -20,11 +20,15 @@ enum class TrayEvent {
 class TrayIcon {
   public:
     virtual ~TrayIcon() = default;
-    // Puts the icon (an .ico file's bytes; its first image is used) with its tip into the
-    // notification area. False when the shell refused it.
+    // Puts the icon (an .ico file's bytes; its first image is used, made tray_icon_side()
+    // pixels) with its tip into the notification area. False when the shell refused it.
     virtual bool add_tray_icon(const std::string& icon_file, const std::string& tip) = 0;
-    // The program's own application icon at `side` pixels, as an icon file of that one image;
-    // empty when the program carries no image of that size.
+    // The side of the icon in the notification area: the system's small-icon size at the
+    // window's DPI (16 pixels at 96 DPI, 24 at 144).
+    virtual int tray_icon_side() const = 0;
+    // The program's own application icon for `side` pixels, as an icon file of one image: the
+    // image of that size, else the smallest larger one, else the largest; empty when the
+    // program carries no icon.
     virtual std::string program_icon_file(int side) = 0;
     // Takes the icon out; false when there was none.
     virtual bool remove_tray_icon() = 0;

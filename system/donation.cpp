@@ -13,40 +13,52 @@ constexpr Color ink = 0x404040;
 constexpr Color accent = 0xD2852C; // the launcher's own blue
 constexpr Color coffee = 0x1E3C6E;
 
-void paint_cup(Canvas& canvas, int left, int top) {
-    canvas.set_pen_width(2);
+// The picture's measures are at 96 DPI: `at` scales one.
+struct Scaled {
+    const DisplayScale& scale;
+    int operator()(int v) const { return scale.scaled(v); }
+};
+
+void paint_cup(Canvas& canvas, const Scaled& at, int left, int top) {
+    canvas.set_pen_width(at(2));
     canvas.set_pen_color(accent);
     canvas.set_brush_color(paper);
-    canvas.ellipse(left + 44, top + 22, left + 64, top + 44); // the handle, half hidden by the cup
-    canvas.rectangle(left, top + 14, left + 52, top + 66);
+    // the handle, half hidden by the cup
+    canvas.ellipse(at(left + 44), at(top + 22), at(left + 64), at(top + 44));
+    canvas.rectangle(at(left), at(top + 14), at(left + 52), at(top + 66));
     canvas.set_brush_color(coffee);
-    canvas.rectangle(left + 4, top + 18, left + 48, top + 28);
+    canvas.rectangle(at(left + 4), at(top + 18), at(left + 48), at(top + 28));
     canvas.set_brush_color(accent);
-    canvas.rectangle(left - 8, top + 66, left + 60, top + 72); // the saucer
-    canvas.set_pen_width(1);
+    canvas.rectangle(at(left - 8), at(top + 66), at(left + 60), at(top + 72)); // the saucer
+    canvas.set_pen_width(at(1));
     for (int i = 0; i < 3; ++i) { // steam
         const int x = left + 12 + i * 14;
-        canvas.line(x, top + 8, x + 4, top + 2);
-        canvas.line(x + 4, top + 2, x, top - 4);
+        canvas.line(at(x), at(top + 8), at(x + 4), at(top + 2));
+        canvas.line(at(x + 4), at(top + 2), at(x), at(top - 4));
     }
+}
+
+Rect scaled_rect(const DisplayScale& scale, const Rect& r) {
+    return {scale.scaled(r.x), scale.scaled(r.y), scale.scaled(r.width), scale.scaled(r.height)};
 }
 
 } // namespace
 
-void paint_donation_picture(Canvas& canvas) {
+void paint_donation_picture(Canvas& canvas, const DisplayScale& scale) {
+    const Scaled at{scale};
     canvas.set_background_color(paper);
     canvas.clear();
-    paint_cup(canvas, 22, 40);
+    paint_cup(canvas, at, 22, 40);
     canvas.set_font_face("微软雅黑");
     canvas.set_font_bold(false);
     canvas.set_text_color(ink);
     canvas.set_font_size(10);
-    canvas.text_out(104, 30, "Korvane 是免费软件。");
-    canvas.text_out(104, 54, "它帮你省下时间的话，");
-    canvas.text_out(104, 78, "欢迎请作者喝杯咖啡。");
+    canvas.text_out(at(104), at(30), "Korvane 是免费软件。");
+    canvas.text_out(at(104), at(54), "它帮你省下时间的话，");
+    canvas.text_out(at(104), at(78), "欢迎请作者喝杯咖啡。");
     canvas.set_font_bold(true);
     canvas.set_text_color(accent);
-    canvas.text_out(104, 110, "谢谢你！");
+    canvas.text_out(at(104), at(110), "谢谢你！");
 }
 
 void show_donation_panel(DonationContext& c) {
@@ -54,11 +66,16 @@ void show_donation_panel(DonationContext& c) {
     const Rect r = c.window.bounds();
     c.donation.saved_window_size = {r.width, r.height};
     c.docking.store_size_instead(c.donation.saved_window_size);
-    c.docking.set_window_size_exactly(donation_window_size);
+    c.docking.set_window_size_exactly(
+        {c.scale.scaled(donation_window_size.width), c.scale.scaled(donation_window_size.height)});
+    const InsetPanelLayout layout{scaled_rect(c.scale, donation_layout.frame),
+                                  scaled_rect(c.scale, donation_layout.picture),
+                                  scaled_rect(c.scale, donation_layout.button)};
     std::unique_ptr<Canvas> picture = c.surface.make_canvas();
-    picture->resize(donation_layout.picture.width, donation_layout.picture.height);
-    paint_donation_picture(*picture);
-    c.panel.show_panel(donation_layout, donation_text::caption, donation_text::button, *picture);
+    picture->resize(layout.picture.width, layout.picture.height);
+    picture->set_dpi(c.scale.dpi);
+    paint_donation_picture(*picture, c.scale);
+    c.panel.show_panel(layout, donation_text::caption, donation_text::button, *picture);
 }
 
 void close_donation_panel(DonationContext& c) {

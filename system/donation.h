@@ -16,6 +16,7 @@ inline constexpr const char* caption = "感谢使用 Korvane！喜欢它就请�
 inline constexpr const char* button = "关闭面板";                                    // 8 bytes
 } // namespace donation_text
 
+// At 96 DPI; the panel shows them scaled for the window's DPI.
 inline constexpr Size donation_window_size{314, 424};
 inline constexpr InsetPanelLayout donation_layout{{16, 32, 280, 232}, {8, 16, 260, 152}, {192, 192, 72, 24}};
 
@@ -32,8 +33,9 @@ struct DonationContext {
     InsetPanel& panel;
 };
 
-// Draws the panel's picture: a cup of coffee and a few words of thanks.
-void paint_donation_picture(Canvas& canvas);
+// Draws the panel's picture: a cup of coffee and a few words of thanks, at the scale (the
+// canvas's fonts made for its DPI).
+void paint_donation_picture(Canvas& canvas, const DisplayScale& scale);
 
 // Keeps the window's size, enlarges the window and shows the panel. Shown already: nothing
 // changes, so that the size kept is still the one from before. While the panel is up, the

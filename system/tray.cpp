@@ -7,7 +7,7 @@ namespace korvane {
 
 bool repair_tray(TrayContext& c) {
     c.tray.remove_tray_icon(); // there may be none: the shell may have dropped it
-    return c.tray.add_tray_icon(c.tray.program_icon_file(tray_icon_side),
+    return c.tray.add_tray_icon(c.tray.program_icon_file(c.tray.tray_icon_side()),
                                 text::left_whole(tray_text::tip, tray_tip_limit));
 }
 

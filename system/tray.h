@@ -21,10 +21,8 @@ struct TrayContext {
     SystemHost& system;
 };
 
-// The icon's picture: the program's own application icon at 16 pixels, one 32-bit image.
-inline constexpr int tray_icon_side = 16;
-
-// Takes the icon out (when it is there) and puts it in again. False when the shell refused
+// Takes the icon out (when it is there) and puts it in again, its picture the program's own
+// application icon at the small-icon size of the window's DPI. False when the shell refused
 // it: the launcher runs on without the icon, and a repair tries again.
 bool repair_tray(TrayContext& c);
 

@@ -26,7 +26,7 @@ constexpr int background_hide_ticks = 300; // 30 s of 100 ms ticks away from the
 constexpr int hotkey_hide_ticks = 100;     // 10 s after the pointer left a hotkey-shown window
 constexpr int min_width = 200, min_width_after = 240;
 constexpr int min_height = 160;
-constexpr int width_step = 4;
+constexpr int width_step = 4; // a border drag sizes the window in steps this wide
 constexpr unsigned relayout_delay_ms = 100;
 constexpr unsigned geometry_save_delay_ms = 1000;
 
@@ -262,7 +262,7 @@ void on_main_window_size_changed(WindowContext& c) {
     const Size held = held_to_minimum_size(c.scale, {r.width, r.height});
     wanted.width = held.width;
     wanted.height = held.height;
-    if (!s.exact_size) wanted.width -= wanted.width % width_step;
+    if (!s.exact_size) wanted.width -= wanted.width % c.scale.scaled(width_step);
     // Too small a size is undone at once; the correction raises a size event of its own.
     if (!(wanted == r)) c.window.set_bounds(wanted);
 

@@ -38,7 +38,8 @@ struct TopBarGlyph {
 };
 
 // Drawn in this order: close, hide, then the three menus.
-void outlined_text(Canvas& back, int x, int y, const std::string& text, Color color);
+void outlined_text(const DisplayScale& scale, Canvas& back, int x, int y, const std::string& text,
+                   Color color);
 
 constexpr TopBarGlyph top_bar_glyphs[] = {
     {TopBarButton::close, "×"},      {TopBarButton::hide, "－"},       {TopBarButton::settings, "设置"},
@@ -227,7 +228,7 @@ void paint_empty_category_hint(const WindowContext& wc, Canvas& back, Size surfa
         const std::string& line = lines[static_cast<std::size_t>(i)];
         const Point at = empty_hint_line_origin(wc.scale, area, back.text_width(line), i, count);
         if (over_picture) {
-            outlined_text(back, at.x, at.y, line, picture_label);
+            outlined_text(wc.scale, back, at.x, at.y, line, picture_label);
         } else {
             back.set_text_color(wc.colors.label_color);
             back.text_out(at.x, at.y, line);
@@ -298,14 +299,16 @@ void paint_drag_marks(const WindowContext& wc, Canvas& back) {
 
 // --- the painter over a background picture ------------------------------------------------------
 
-// Text with a dark outline, readable on any picture: black one pixel to each side, then the
-// text itself in its colour.
-void outlined_text(Canvas& back, int x, int y, const std::string& text, Color color) {
+// Text with a dark outline, readable on any picture: black one pixel (at 96 DPI) to each side,
+// then the text itself in its colour.
+void outlined_text(const DisplayScale& scale, Canvas& back, int x, int y, const std::string& text,
+                   Color color) {
+    const int d = scale.scaled(1);
     back.set_text_color(black);
-    back.text_out(x + 1, y, text);
-    back.text_out(x - 1, y, text);
-    back.text_out(x, y + 1, text);
-    back.text_out(x, y - 1, text);
+    back.text_out(x + d, y, text);
+    back.text_out(x - d, y, text);
+    back.text_out(x, y + d, text);
+    back.text_out(x, y - d, text);
     back.set_text_color(color);
     back.text_out(x, y, text);
 }
@@ -444,7 +447,7 @@ void paint_items_over_picture(const WindowContext& wc, Canvas& back, int selecte
         if (!item_on_surface(wc.scale, icon_size, ox, oy, surface.width, surface.height)) continue;
         const std::string label = fit_label(catalogue.items[index].name, wc.options.label_length);
         const Point at = item_label_origin(wc.scale, ox, oy, icon_size);
-        if (!label.empty()) outlined_text(back, at.x, at.y, label, picture_label);
+        if (!label.empty()) outlined_text(wc.scale, back, at.x, at.y, label, picture_label);
     }
 }
 
@@ -460,7 +463,7 @@ void paint_tab_names_over_picture(const WindowContext& wc, Canvas& back) {
         const Point at = tab_name_origin(wc.scale, s, tab, back.text_width(name));
         if (text_color == selected_tab_text_color) {
             back.set_font_bold(true);
-            outlined_text(back, at.x, at.y, fitted(back, tab.name, tab_name_room(s)), text_color);
+            outlined_text(wc.scale, back, at.x, at.y, fitted(back, tab.name, tab_name_room(s)), text_color);
             back.set_font_bold(false);
         } else {
             back.set_text_color(text_color);

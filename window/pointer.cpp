@@ -103,7 +103,7 @@ void show_swap_hint(WindowContext& c, int x, int y) {
     std::string text = swap_hint_text(c);
     Rect surface = surface_rect(c);
     int width = c.scale.scaled(static_cast<long long>(text.size()) * hint_char_width);
-    int height = c.hint.hint_design_height();
+    int height = c.scale.scaled(c.hint.hint_design_height());
     // Centred above the pointer, clear of it.
     Rect hint{x + surface.x - width / 2, y + surface.y - height - c.scale.scaled(2), width, height};
     c.hint.show_hint(text, hint);

@@ -165,9 +165,10 @@ class ScopedSelect {
     HGDIOBJ previous_;
 };
 
-// The font of the launcher's boxes and secondary windows: "宋体" 9 points, Chinese character set.
-inline OwnedFont make_control_font() {
-    int height = -MulDiv(9, GetDeviceCaps(WindowDc().get(), LOGPIXELSY), 72);
+// The font of the launcher's boxes and secondary windows: "宋体" 9 points at the window's DPI,
+// Chinese character set.
+inline OwnedFont make_control_font(int dpi) {
+    int height = -MulDiv(9, dpi, 72);
     return OwnedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                  DEFAULT_PITCH | FF_DONTCARE, L"宋体"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/com.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_drop_reception.h"
@@ -28,9 +29,11 @@ struct InputBoxState {
     OwnedFont font;
 };
 
+// A control of the box at its place given at 96 DPI.
 HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex_style, int id,
-                 int x, int y, int w, int h, HFONT font) {
-    HWND c = CreateWindowExW(ex_style, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
+                 const Rect& at, const DisplayScale& scale, HFONT font) {
+    HWND c = CreateWindowExW(ex_style, cls, text, WS_CHILD | WS_VISIBLE | style, scale.scaled(at.x),
+                             scale.scaled(at.y), scale.scaled(at.width), scale.scaled(at.height), box,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                              nullptr);
     if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -39,17 +42,20 @@ HWND add_control(HWND box, const wchar_t* cls, const wchar_t* text, DWORD style,
 
 void lay_out_input_box(HWND box, InputBoxState& state) {
     SetWindowTextW(box, state.title.c_str());
-    add_control(box, L"STATIC", state.prompt.c_str(), SS_LEFT, 0, -1, 10, 10, 262, 60, state.font.get());
-    add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, 280, 10, 70, 24,
-                state.font.get());
-    add_control(box, L"BUTTON", cancel_text, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL, 280, 40, 70, 24,
-                state.font.get());
+    const DisplayScale scale = window_scale(box);
+    state.font = make_control_font(scale.dpi);
+    HFONT font = state.font.get();
+    add_control(box, L"STATIC", state.prompt.c_str(), SS_LEFT, 0, -1, {10, 10, 262, 60}, scale, font);
+    add_control(box, L"BUTTON", ok_text, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, {280, 10, 70, 24}, scale,
+                font);
+    add_control(box, L"BUTTON", cancel_text, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL, {280, 40, 70, 24},
+                scale, font);
     HWND edit = add_control(box, L"EDIT", state.initial.c_str(), ES_AUTOHSCROLL | WS_TABSTOP,
-                            WS_EX_CLIENTEDGE, input_edit_id, 10, 80, 340, 22, state.font.get());
-    RECT r{0, 0, input_client_width, input_client_height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
-    int w = r.right - r.left, h = r.bottom - r.top;
+                            WS_EX_CLIENTEDGE, input_edit_id, {10, 80, 340, 22}, scale, font);
+    const RECT frame = frame_for_dpi(static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)),
+                                     static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)), scale.dpi);
+    const int w = scale.scaled(input_client_width) + frame.right - frame.left;
+    const int h = scale.scaled(input_client_height) + frame.bottom - frame.top;
     SetWindowPos(box, HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - h) / 3, w, h, 0);
     // The initial text comes selected, so typing replaces it.
@@ -172,7 +178,6 @@ std::optional<std::string> Win32Dialogs::input_box(const std::string& prompt, co
     state.prompt = to_wide(prompt);
     state.title = to_wide(title);
     state.initial = to_wide(initial_text);
-    state.font = make_control_font();
     std::vector<DWORD> dialog_template = empty_dialog_template();
     INT_PTR result;
     {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_pump.h"
@@ -89,7 +90,7 @@ int current_row(HWND list) {
     return row >= 0 ? row : list_view_row(list, LVNI_FOCUSED);
 }
 
-void set_columns(HWND list, const std::vector<FormColumn>& old_columns,
+void set_columns(HWND list, const DisplayScale& scale, const std::vector<FormColumn>& old_columns,
                  const std::vector<FormColumn>& columns) {
     // Column 0 is rewritten in place: comctl32 may refuse to delete it.
     for (size_t k = old_columns.size(); k > 1; --k)
@@ -99,7 +100,7 @@ void set_columns(HWND list, const std::vector<FormColumn>& old_columns,
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = title.data();
-        column.cx = columns[k].width;
+        column.cx = scale.scaled(columns[k].width);
         column.iSubItem = static_cast<int>(k);
         const UINT msg = k == 0 && !old_columns.empty() ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW;
         SendMessageW(list, msg, k, reinterpret_cast<LPARAM>(&column));
@@ -131,19 +132,20 @@ void set_cells(HWND list, const std::vector<std::vector<std::string>>& cells) {
 // Columns that fit their texts widen to the widest one, the heading's included, and never
 // become narrower than the form has them nor wider than half the list; the last column then
 // takes the width the others leave, so that no column goes out of sight.
-void fit_columns(HWND list, const std::vector<FormColumn>& columns) {
+void fit_columns(HWND list, const DisplayScale& scale, const std::vector<FormColumn>& columns) {
     if (std::none_of(columns.begin(), columns.end(), [](const FormColumn& c) { return c.fit; })) return;
     RECT client;
     GetClientRect(list, &client);
     const int room = client.right - client.left;
-    constexpr int least_last_width = 48;
+    const int least_last_width = scale.scaled(48);
     int taken = 0;
     for (size_t k = 0; k + 1 < columns.size(); ++k) {
         const int column = static_cast<int>(k);
         if (columns[k].fit) {
             ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
             const int widest = ListView_GetColumnWidth(list, column);
-            ListView_SetColumnWidth(list, column, std::max(columns[k].width, std::min(widest, room / 2)));
+            ListView_SetColumnWidth(list, column,
+                                    std::max(scale.scaled(columns[k].width), std::min(widest, room / 2)));
         }
         taken += ListView_GetColumnWidth(list, column);
     }
@@ -168,9 +170,9 @@ void select_row(HWND list, int row) {
 // moves and fills itself: the list view's own info tips do not tell which column is pointed
 // at, and they leave out the other columns.
 
-// Room the list view leaves on each side of a cell's text.
+// Room the list view leaves on each side of a cell's text, at 96 DPI.
 constexpr int cell_text_margin = 6;
-// A long text wraps in the tip at this width.
+// A long text wraps in the tip at this width, at 96 DPI.
 constexpr int tip_max_width = 480;
 
 struct Cell {
@@ -206,7 +208,7 @@ TTTOOLINFOW cell_tip_tool(HWND list) {
     return tool;
 }
 
-HWND create_cell_tip(HWND form, HWND list, HINSTANCE instance, HFONT font) {
+HWND create_cell_tip(HWND form, HWND list, HINSTANCE instance, const DisplayScale& scale, HFONT font) {
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, instance, nullptr);
@@ -215,7 +217,7 @@ HWND create_cell_tip(HWND form, HWND list, HINSTANCE instance, HFONT font) {
     wchar_t none[] = L"";
     tool.lpszText = none;
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, tip_max_width);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, scale.scaled(tip_max_width));
     SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return tip;
 }
@@ -246,6 +248,13 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
   private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void create_controls(HINSTANCE instance);
+    // The window's outer size for the form at the window's scale.
+    SIZE outer_size() const;
+    // A control's place on screen.
+    Rect screen_rect(const Rect& r) const { return form_rect_on_screen(scale_, r); }
+    // Moved to a monitor of another scale (or the scale changed): the controls, their font and
+    // the window itself at the new scale, the window in the rectangle the system suggests.
+    void on_dpi_changed(int dpi, const RECT& suggested);
     void set_first_focus();
     void move_focus(bool backwards);
     void on_command(size_t i, int code);
@@ -296,6 +305,7 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     const bool modal_;
     HWND hwnd_ = nullptr;
     HWND last_focus_ = nullptr; // given back when the window is activated again
+    DisplayScale scale_;        // the window's: the form's 96-DPI measures times DPI / 96
     OwnedFont font_;
     std::vector<HWND> controls_;
     std::vector<FormControl> on_screen_;
@@ -312,19 +322,80 @@ class FormWindow : public std::enable_shared_from_this<FormWindow> {
     bool closed_ = false;
 };
 
+namespace {
+
+constexpr DWORD form_style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD form_ex_style = WS_EX_DLGMODALFRAME;
+
+// A form larger than the screen (a small screen at a large scale) keeps its caption on it.
+RECT centred_on_screen(SIZE size) {
+    const LONG left = std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2);
+    const LONG top = std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2);
+    return {left, top, left + size.cx, top + size.cy};
+}
+
+} // namespace
+
+// The form's size is the outer size at 96 DPI: its client area, scaled, and the frame at the
+// window's DPI around it.
+SIZE FormWindow::outer_size() const {
+    const RECT frame_96 = frame_for_dpi(form_style, form_ex_style, standard_dpi);
+    const RECT frame = frame_for_dpi(form_style, form_ex_style, scale_.dpi);
+    const int client_width = form_.width - (frame_96.right - frame_96.left);
+    const int client_height = form_.height - (frame_96.bottom - frame_96.top);
+    return {scale_.scaled(client_width) + frame.right - frame.left,
+            scale_.scaled(client_height) + frame.bottom - frame.top};
+}
+
 bool FormWindow::create(HINSTANCE instance, HWND owner) {
-    int left = (GetSystemMetrics(SM_CXSCREEN) - form_.width) / 2;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - form_.height) / 2;
-    HWND created = CreateWindowExW(WS_EX_DLGMODALFRAME, Win32FormHost::class_name,
-                                   to_wide(form_.title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, left,
-                                   top, form_.width, form_.height, owner, nullptr, instance, this);
+    scale_ = window_scale(owner);
+    RECT place = centred_on_screen(outer_size());
+    HWND created = CreateWindowExW(form_ex_style, Win32FormHost::class_name, to_wide(form_.title).c_str(),
+                                   form_style, place.left, place.top, place.right - place.left,
+                                   place.bottom - place.top, owner, nullptr, instance, this);
     if (!created) return false;
-    font_ = make_control_font();
+    // The form opens in the middle of the primary screen, whose scale may not be the owner's.
+    if (const DisplayScale own = window_scale(hwnd_); own.dpi != scale_.dpi) {
+        scale_ = own;
+        place = centred_on_screen(outer_size());
+        SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    font_ = make_control_font(scale_.dpi);
     create_controls(instance);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     set_first_focus();
     return true;
+}
+
+void FormWindow::on_dpi_changed(int dpi, const RECT& suggested) {
+    const DisplayScale scale = display_scale_for(dpi);
+    if (scale.dpi != scale_.dpi) {
+        scale_ = scale;
+        OwnedFont font = make_control_font(scale_.dpi);
+        for (size_t i = 0; i < controls_.size() && i < on_screen_.size(); ++i) {
+            HWND h = controls_[i];
+            if (!h) continue;
+            const FormControl& shown = on_screen_[i];
+            SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+            const Rect r = screen_rect(shown.rect);
+            MoveWindow(h, r.x, r.y, r.width, r.height, TRUE);
+            if (shown.kind == ControlKind::list_view) {
+                for (size_t k = 0; k < shown.columns.size(); ++k)
+                    ListView_SetColumnWidth(h, static_cast<int>(k), scale_.scaled(shown.columns[k].width));
+                fit_columns(h, scale_, shown.columns);
+            }
+            if (tips_[i].window) {
+                hide_cell_tip(i);
+                SendMessageW(tips_[i].window, TTM_SETMAXTIPWIDTH, 0, scale_.scaled(tip_max_width));
+                SendMessageW(tips_[i].window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+            }
+        }
+        font_ = std::move(font); // the old one only now that no control uses it
+    }
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::create_controls(HINSTANCE instance) {
@@ -344,9 +415,10 @@ void FormWindow::create_controls(HINSTANCE instance) {
         const bool after_radio = i > 0 && controls[i - 1].kind == ControlKind::radio_button;
         if (radio != after_radio) cls.style |= WS_GROUP;
         std::wstring text = has_text(c.kind) ? screen_text(c) : std::wstring();
+        const Rect place = screen_rect(c.rect);
         HWND h = CreateWindowExW(
-            cls.ex_style, cls.name, text.c_str(), WS_CHILD | cls.style, c.rect.x, c.rect.y, c.rect.width,
-            c.rect.height, hwnd_,
+            cls.ex_style, cls.name, text.c_str(), WS_CHILD | cls.style, place.x, place.y, place.width,
+            place.height, hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32FormHost::first_control_id + i)), instance,
             nullptr);
         controls_[i] = h;
@@ -354,7 +426,7 @@ void FormWindow::create_controls(HINSTANCE instance) {
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (c.kind == ControlKind::list_view) {
             SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-            tips_[i].window = create_cell_tip(hwnd_, h, instance, font_.get());
+            tips_[i].window = create_cell_tip(hwnd_, h, instance, scale_, font_.get());
         }
         // Everything but text differs from the empty record, so the first push sets it all.
         on_screen_[i].kind = c.kind;
@@ -462,6 +534,9 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case msg_list_activate:
         on_list_activate(static_cast<size_t>(wp), static_cast<int>(lp));
+        return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     case WM_ACTIVATE:
         // As a dialog box does: the control that had the focus gets it back, not the window.
@@ -643,14 +718,14 @@ void FormWindow::show_cell_tip(size_t i) {
     GetClientRect(list, &client);
     if (!IntersectRect(&visible, &bounds, &client)) return;
     const int text_width = ListView_GetStringWidth(list, text.c_str());
+    const int margin = scale_.scaled(cell_text_margin);
     const bool lines = text.find(L'\n') != std::wstring::npos; // a cell shows no line breaks
-    if (text.empty() || (!lines && text_width + 2 * cell_text_margin <= visible.right - visible.left)) return;
+    if (text.empty() || (!lines && text_width + 2 * margin <= visible.right - visible.left)) return;
     TTTOOLINFOW tool = cell_tip_tool(list);
     tool.lpszText = text.data();
     SendMessageW(tip.window, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     // The tip's text over the cell's own.
-    RECT place{bounds.left + cell_text_margin, bounds.top, bounds.left + cell_text_margin + text_width,
-               bounds.bottom};
+    RECT place{bounds.left + margin, bounds.top, bounds.left + margin + text_width, bounds.bottom};
     MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&place), 2);
     SendMessageW(tip.window, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&place));
     SendMessageW(tip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(place.left, place.top));
@@ -772,7 +847,10 @@ void FormWindow::push(size_t i) {
     if (!h) return;
     const FormControl& c = form_.controls[i];
     FormControl& shown = on_screen_[i];
-    if (!(c.rect == shown.rect)) MoveWindow(h, c.rect.x, c.rect.y, c.rect.width, c.rect.height, TRUE);
+    if (!(c.rect == shown.rect)) {
+        const Rect place = screen_rect(c.rect);
+        MoveWindow(h, place.x, place.y, place.width, place.height, TRUE);
+    }
     if (c.kind == ControlKind::list_box) {
         bool rows_changed = c.rows != shown.rows;
         if (rows_changed) set_rows(h, c.rows);
@@ -780,13 +858,13 @@ void FormWindow::push(size_t i) {
             SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(c.selection), 0); // -1 clears it
     } else if (c.kind == ControlKind::list_view) {
         const bool columns_changed = !(c.columns == shown.columns);
-        if (columns_changed) set_columns(h, shown.columns, c.columns);
+        if (columns_changed) set_columns(h, scale_, shown.columns, c.columns);
         const bool cells_changed = columns_changed || c.cells != shown.cells;
         if (cells_changed) {
             hide_cell_tip(i);
             tips_[i].cell = {};
             set_cells(h, c.cells);
-            fit_columns(h, c.columns);
+            fit_columns(h, scale_, c.columns);
         } else if (c.dimmed != shown.dimmed) {
             InvalidateRect(h, nullptr, TRUE);
         }

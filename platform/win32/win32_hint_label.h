@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/hint_label.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
 class Win32HintLabel : public HintLabel {
   public:
-    static constexpr int design_height = 13;
+    static constexpr int design_height = 13; // at 96 DPI
 
     explicit Win32HintLabel(HINSTANCE instance) : instance_(instance) {}
     Win32HintLabel(const Win32HintLabel&) = delete;
@@ -32,11 +33,15 @@ class Win32HintLabel : public HintLabel {
 
   private:
     bool make_label();
+    // The label's font for the window's DPI, made again when the DPI changed.
+    void fit_font();
 
     HINSTANCE instance_;
     HWND parent_ = nullptr;
     HWND label_ = nullptr;
     std::optional<std::string> text_; // the text the label shows, once it has one
+    OwnedFont font_;                  // at a DPI other than 96; the system's GUI font at 96
+    int font_dpi_ = 0;
 };
 
 } // namespace korvane::win32

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
@@ -9,6 +10,7 @@ namespace korvane::win32 {
 namespace {
 
 constexpr int button_id = 1;
+constexpr int caption_left = 8; // at 96 DPI
 
 bool register_class(HINSTANCE instance, const wchar_t* name, WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -44,14 +46,23 @@ bool Win32InsetPanel::create(HWND parent) {
     button_ =
         CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                         panel_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button_id)), instance_, nullptr);
-    font_ = make_control_font();
-    if (button_) SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    scale_ = DisplayScale{0};
     return true;
+}
+
+void Win32InsetPanel::fit_to_dpi(HWND parent) {
+    const DisplayScale scale = window_scale(parent);
+    if (scale.dpi == scale_.dpi) return;
+    OwnedFont font = make_control_font(scale.dpi);
+    if (button_) SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    font_ = std::move(font); // the old one only now that the button lets go of it
+    scale_ = scale;
 }
 
 void Win32InsetPanel::show(HWND parent, const InsetPanelLayout& layout, const std::string& caption,
                            const std::string& button_text, const Canvas& picture) {
     if (!create(parent)) return;
+    fit_to_dpi(parent);
     caption_ = to_wide(caption);
     picture.copy_to(picture_canvas_);
     SetWindowTextW(button_, to_wide(button_text).c_str());
@@ -89,7 +100,7 @@ void Win32InsetPanel::paint_frame(HWND hwnd) {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkMode(dc, OPAQUE);
-    TextOutW(dc, 8, 0, caption_.c_str(), static_cast<int>(caption_.size()));
+    TextOutW(dc, scale_.scaled(caption_left), 0, caption_.c_str(), static_cast<int>(caption_.size()));
     EndPaint(hwnd, &ps);
 }
 

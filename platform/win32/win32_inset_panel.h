@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/display_scale.h"
 #include "platform/inset_panel.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/handles.h"
@@ -21,6 +22,7 @@ class Win32InsetPanel {
     Win32InsetPanel(const Win32InsetPanel&) = delete;
     Win32InsetPanel& operator=(const Win32InsetPanel&) = delete;
 
+    // The layout is in the window's pixels.
     void show(HWND parent, const InsetPanelLayout& layout, const std::string& caption,
               const std::string& button_text, const Canvas& picture);
     void hide();
@@ -31,6 +33,8 @@ class Win32InsetPanel {
     static LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     static LRESULT CALLBACK picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     bool create(HWND parent);
+    // The caption's and the button's font for the parent's DPI, made again when it changed.
+    void fit_to_dpi(HWND parent);
     void paint_frame(HWND hwnd);
 
     HINSTANCE instance_;
@@ -39,6 +43,7 @@ class Win32InsetPanel {
     HWND picture_ = nullptr;
     HWND button_ = nullptr;
     OwnedFont font_;
+    DisplayScale scale_{0}; // the one the font is made for; none yet
     std::wstring caption_;
     GdiCanvas picture_canvas_;
 };

@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/program_resources.h"
@@ -375,18 +376,7 @@ std::string Win32MainWindow::caption() const {
 }
 
 int Win32MainWindow::dpi() const {
-    // GetDpiForWindow came with Windows 10 (1607); before it, the screen's DPI is the window's.
-    using DpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto dpi_for_window = [] {
-        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        return user32 ? reinterpret_cast<DpiForWindow>(
-                            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")))
-                      : nullptr;
-    }();
-    if (dpi_for_window && hwnd_)
-        if (const UINT dpi = dpi_for_window(hwnd_); dpi > 0) return static_cast<int>(dpi);
-    if (WindowDc screen; screen) return GetDeviceCaps(screen.get(), LOGPIXELSY);
-    return 96;
+    return window_dpi(hwnd_);
 }
 
 Rect Win32MainWindow::bounds() const {

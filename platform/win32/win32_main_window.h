@@ -68,6 +68,7 @@ class Win32MainWindow : public MainWindow {
     int popup_menu(const Menu& menu) override;
     int popup_tray_menu(const Menu& menu) override;
     bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
+    int tray_icon_side() const override { return tray_icon_side_for(dpi()); }
     std::string program_icon_file(int side) override;
     bool remove_tray_icon() override;
     bool show_balloon(const std::string& title, const std::string& text) override;

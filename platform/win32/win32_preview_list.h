@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/preview_list.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
@@ -41,6 +42,8 @@ class Win32PreviewList : public PreviewList {
 
   private:
     bool make_list();
+    // The list's font for the window's DPI, made again when the DPI changed.
+    void fit_font();
     void open_selected_entry();
 
     HINSTANCE instance_;
@@ -48,6 +51,8 @@ class Win32PreviewList : public PreviewList {
     HWND parent_ = nullptr;
     HWND list_ = nullptr;
     bool hiding_ = false; // the launcher hides the list: the focus it loses then is not reported
+    OwnedFont font_;      // at a DPI other than 96; the system's GUI font at 96
+    int font_dpi_ = 0;
 };
 
 } // namespace korvane::win32

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
@@ -54,16 +55,39 @@ bool Win32TipWindow::create() {
         tip_ = nullptr;
         return false;
     }
-    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, max_width);
+    scale_ = DisplayScale{0};
     return true;
+}
+
+void Win32TipWindow::fit_to_dpi() {
+    const DisplayScale scale = window_scale(owner_);
+    if (scale.dpi == scale_.dpi) return;
+    scale_ = scale;
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, scale_.scaled(max_width));
+    // The tip's own font is the system's status font, made for the system's DPI.
+    const int system = system_dpi();
+    OwnedFont font;
+    if (scale_.dpi != system || font_) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+            metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, scale_.dpi, system);
+            metrics.lfStatusFont.lfWidth = 0;
+            font.reset(CreateFontIndirectW(&metrics.lfStatusFont));
+        }
+    }
+    if (!font) return; // the tip keeps the font it has
+    SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    font_ = std::move(font); // the old one only now that the tip lets go of it
 }
 
 void Win32TipWindow::show_tip(const std::string& text, const Point& at) {
     if (!surface_ || !create()) return;
+    fit_to_dpi();
     text_ = tip_lines(text);
     TTTOOLINFOW info = tool_info(owner_, &text_);
     SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-    POINT place{at.x, at.y + below_pointer};
+    POINT place{at.x, at.y + scale_.scaled(below_pointer)};
     ClientToScreen(surface_, &place);
     SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(place.x, place.y));
     SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
@@ -84,7 +108,8 @@ void Win32TipWindow::keep_on_screen(POINT place) {
     POINT moved = place;
     if (moved.x + width > work.right) moved.x = work.right - width;
     if (moved.x < work.left) moved.x = work.left;
-    if (moved.y + height > work.bottom) moved.y = place.y - below_pointer - height - 4;
+    if (moved.y + height > work.bottom)
+        moved.y = place.y - scale_.scaled(below_pointer) - height - scale_.scaled(4);
     if (moved.y < work.top) moved.y = work.top;
     if (moved.x != place.x || moved.y != place.y)
         SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(moved.x, moved.y));

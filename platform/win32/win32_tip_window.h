@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "core/display_scale.h"
 #include "platform/tip_window.h"
+#include "platform/win32/handles.h"
 
 namespace korvane::win32 {
 
 class Win32TipWindow : public TipWindow {
   public:
+    // At 96 DPI, scaled for the owner's DPI:
     static constexpr int max_width = 480;    // longer lines wrap
     static constexpr int below_pointer = 20; // the tip stands clear of the arrow's tip
 
@@ -32,6 +35,8 @@ class Win32TipWindow : public TipWindow {
 
   private:
     bool create();
+    // The tip's font and wrapping width for the owner's DPI, made again when it changed.
+    void fit_to_dpi();
     void keep_on_screen(POINT at);
 
     HINSTANCE instance_;
@@ -40,6 +45,10 @@ class Win32TipWindow : public TipWindow {
     HWND tip_ = nullptr;
     std::wstring text_; // the tool's text: the tooltip keeps a pointer to it
     bool shown_ = false;
+    DisplayScale scale_{0}; // the one the tip is made for; none yet
+    // The system's tip font at the owner's DPI, where that is not the system's DPI (a monitor
+    // of another scale); the tip's own font there.
+    OwnedFont font_;
 };
 
 } // namespace korvane::win32

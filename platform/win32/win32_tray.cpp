@@ -6,6 +6,7 @@
 #include "core/image/bytes.h"
 #include "core/text.h"
 #include "platform/tray.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk.h"
 
 namespace korvane::win32 {
@@ -28,7 +29,11 @@ template <std::size_t N> void put_text(wchar_t (&buffer)[N], const std::string& 
 
 } // namespace
 
-HICON icon_from_ico_file(const std::string& file) {
+int tray_icon_side_for(int dpi) {
+    return system_metric_for_dpi(SM_CXSMICON, dpi);
+}
+
+HICON icon_from_ico_file(const std::string& file, int side) {
     constexpr std::size_t header = 6, entry = 16;
     if (file.size() < header + entry || image::u16_at(file, 2) != 1 || image::u16_at(file, 4) < 1)
         return nullptr;
@@ -38,8 +43,9 @@ HICON icon_from_ico_file(const std::string& file) {
     const std::uint32_t offset = image::u32_at(file, header + 12);
     if (offset > file.size() || size > file.size() - offset || size == 0) return nullptr;
     auto* bits = reinterpret_cast<PBYTE>(const_cast<char*>(file.data() + offset));
-    return CreateIconFromResourceEx(bits, size, TRUE, icon_format_version, width ? width : 256,
-                                    height ? height : 256, LR_DEFAULTCOLOR);
+    const int own_width = width ? width : 256, own_height = height ? height : 256;
+    return CreateIconFromResourceEx(bits, size, TRUE, icon_format_version, side > 0 ? side : own_width,
+                                    side > 0 ? side : own_height, LR_DEFAULTCOLOR);
 }
 
 std::string icon_file_of_group(HMODULE module, WORD group_id, int side) {
@@ -57,25 +63,34 @@ std::string icon_file_of_group(HMODULE module, WORD group_id, int side) {
     if (group.size() < header) return {};
     const std::size_t count =
         std::min<std::size_t>(image::u16_at(group, 4), (group.size() - header) / group_entry);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t entry = header + i * group_entry;
-        const int width = static_cast<unsigned char>(group[entry]);
-        if ((width ? width : 256) != side) continue;
-        const std::string image = resource(MAKEINTRESOURCEW(image::u16_at(group, entry + 12)), RT_ICON);
-        if (image.empty()) return {};
-        std::string file(header + file_entry, '\0');
-        file[2] = 1; // an icon file of one image
-        file[4] = 1;
-        file.replace(header, 8, group, entry, 8); // width to bits per pixel, as in the group
-        const auto size = static_cast<std::uint32_t>(image.size());
-        const auto offset = static_cast<std::uint32_t>(header + file_entry);
-        for (int b = 0; b < 4; ++b) {
-            file[header + 8 + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
-            file[header + 12 + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
-        }
-        return file + image;
+    auto width_of = [&group](std::size_t i) {
+        const int width = static_cast<unsigned char>(group[header + i * group_entry]);
+        return width ? width : 256;
+    };
+    // The image of the size, else the smallest larger one (shrunk, never stretched), else the
+    // largest of all; the first of equals.
+    auto better = [side](int width, int than) {
+        if ((width >= side) != (than >= side)) return width >= side;
+        return width >= side ? width < than : width > than;
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        if (better(width_of(i), width_of(best))) best = i;
+    if (best >= count) return {};
+    const std::size_t entry = header + best * group_entry;
+    const std::string image = resource(MAKEINTRESOURCEW(image::u16_at(group, entry + 12)), RT_ICON);
+    if (image.empty()) return {};
+    std::string file(header + file_entry, '\0');
+    file[2] = 1; // an icon file of one image
+    file[4] = 1;
+    file.replace(header, 8, group, entry, 8); // width to bits per pixel, as in the group
+    const auto size = static_cast<std::uint32_t>(image.size());
+    const auto offset = static_cast<std::uint32_t>(header + file_entry);
+    for (int b = 0; b < 4; ++b) {
+        file[header + 8 + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+        file[header + 12 + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
     }
-    return {};
+    return file + image;
 }
 
 Win32Tray::Win32Tray() : taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")) {
@@ -89,7 +104,7 @@ Win32Tray::~Win32Tray() {
 
 bool Win32Tray::add(HWND window, const std::string& icon_file, const std::string& tip) {
     if (!IsWindow(window)) return false;
-    icon_.reset(icon_from_ico_file(icon_file));
+    icon_.reset(icon_from_ico_file(icon_file, tray_icon_side_for(window_dpi(window))));
     data_.hWnd = window;
     data_.uFlags = every_field;
     data_.uCallbackMessage = callback_message;

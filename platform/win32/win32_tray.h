@@ -25,6 +25,7 @@ class Win32Tray {
     // The message the shell broadcasts when the taskbar was made again.
     UINT taskbar_created_message() const { return taskbar_created_; }
 
+    // The icon is made at the small-icon size of the window's DPI (icon_side).
     bool add(HWND window, const std::string& icon_file, const std::string& tip);
     bool remove();
     bool show_balloon(const std::string& title, const std::string& text);
@@ -36,11 +37,16 @@ class Win32Tray {
     bool added_ = false;
 };
 
-// An icon handle made from the first image of an .ico file; empty when the file is broken.
-HICON icon_from_ico_file(const std::string& file);
+// The side of a notification-area icon at a DPI: the system's small-icon size.
+int tray_icon_side_for(int dpi);
 
-// The image of `side` pixels of an icon group in a module's resources, as an icon file of that
-// one image; empty when the group or an image of that size is missing.
+// An icon handle made from the first image of an .ico file, `side` pixels square (the system
+// shrinks or stretches the image; 0: the image's own size); empty when the file is broken.
+HICON icon_from_ico_file(const std::string& file, int side = 0);
+
+// The image for `side` pixels of an icon group in a module's resources, as an icon file of
+// that one image: the image of that size, else the smallest larger one, else the largest;
+// empty when the group is missing.
 std::string icon_file_of_group(HMODULE module, WORD group_id, int side);
 
 } // namespace korvane::win32

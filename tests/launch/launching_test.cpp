@@ -208,6 +208,22 @@ TEST_F(PreviewTest, ListsTheFilesOfTheFolderButNoFoldersAtThePointer) {
     EXPECT_LE(r.y + r.height, 294); // inside the window
 }
 
+// At 200 % the list is twice as wide, its rows twice as high, and the pointer twice as far
+// into it; it stays inside the window.
+TEST_F(PreviewTest, TheListIsMeasuredAtTheWindowsScale) {
+    start_with_folder({"甲.txt", "乙.txt"});
+    probe().scale = DisplayScale{192};
+    fake.window.rect = {100, 200, 636, 588};
+    fake.system.pointer = {500, 400};
+    preview_item_contents(launch_context());
+    ASSERT_TRUE(fake.window.preview_shown);
+    EXPECT_EQ(fake.window.preview_rect, (Rect{400 - 120, 200 - 50, 240, 2 * 32 + 8}));
+
+    fake.system.pointer = {500, 780}; // near the window's bottom: the list ends there
+    preview_item_contents(launch_context());
+    EXPECT_EQ(fake.window.preview_rect.height, 588 - (780 - 200 - 50));
+}
+
 TEST_F(PreviewTest, ShortNamesAndAnEmptyFolderGiveTheNarrowestList) {
     for (const std::vector<std::string>& files :
          {std::vector<std::string>{"eighteen_bytes.txt"}, std::vector<std::string>{}}) {

@@ -298,6 +298,8 @@ class FakeWindow : public MainWindow {
         return popup_menu(menu);
     }
     bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
+    int tray_icon_side() const override { return small_icon_side; }
+    int small_icon_side = 16;
     std::string program_icon_file(int side) override {
         icon_sides_asked.push_back(side);
         return program_icon;

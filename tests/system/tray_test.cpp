@@ -21,6 +21,10 @@ TEST_F(TrayTest, StartPutsOurIconWithItsTipIntoTheNotificationArea) {
     EXPECT_EQ(fake.window.tray_tip.size(), 17u);
     EXPECT_EQ(fake.window.tray_icon, fake.window.program_icon) << "the program's own icon";
     EXPECT_EQ(fake.window.icon_sides_asked, std::vector<int>{16});
+    // At 150 % the system's small icons are 24 pixels: a repair asks for that size.
+    fake.window.small_icon_side = 24;
+    app->run_command(Command::repair_tray);
+    EXPECT_EQ(fake.window.icon_sides_asked, (std::vector<int>{16, 24}));
 }
 
 // The shell may drop the icon (it restarted) or refuse it: a repair, by the menu or by the
@@ -144,6 +148,24 @@ TEST_F(TrayTest, TheThankYouPanelGrowsTheWindowAndGivesItsSizeBack) {
     const std::string stored = read_data("data.s");
     EXPECT_NE(stored.find("宽=318\r\n高=294"), std::string::npos)
         << "an exit with the panel up stores the size from before it";
+}
+
+// At 150 % the panel, its picture and the window grown for it are one and a half times their
+// 96-DPI measures, and the size given back is the one from before.
+TEST_F(TrayTest, TheThankYouPanelIsLaidOutAtTheWindowsScale) {
+    fake.window.events = app.get();
+    probe().scale = DisplayScale{144};
+    window() = {70, 60, 477, 441};
+    app->run_command(Command::show_donation_panel);
+    ASSERT_TRUE(fake.window.panel_shown);
+    EXPECT_EQ(window(), (Rect{70, 60, 471, 636}));
+    EXPECT_EQ(fake.window.panel_layout.frame, (Rect{24, 48, 420, 348}));
+    EXPECT_EQ(fake.window.panel_layout.picture, (Rect{12, 24, 390, 228}));
+    EXPECT_EQ(fake.window.panel_layout.button, (Rect{288, 288, 108, 36}));
+    EXPECT_EQ(std::make_pair(fake.window.panel_picture_width, fake.window.panel_picture_height),
+              std::make_pair(390, 228));
+    app->on_panel_button();
+    EXPECT_EQ(window(), (Rect{70, 60, 477, 441}));
 }
 
 // The panel holds the window at its own size only while it is up: the geometry stored meanwhile

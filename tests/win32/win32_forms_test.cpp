@@ -334,6 +334,48 @@ TEST(Win32Forms, AFormBesideTheOwnerShowsItsControlsAndLeavesTheOwnerWorking) {
     EXPECT_EQ(closes, 1);
 }
 
+int font_height(HWND control) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    LOGFONTW face{};
+    GetObjectW(font, sizeof face, &face);
+    return face.lfHeight;
+}
+
+// A form moved to a monitor at 200 % takes the rectangle the system suggests, and its
+// controls, columns and font are twice their 96-DPI measures, also where a handler moves a
+// control afterwards.
+TEST(Win32Forms, AFormAtAnotherScaleHasItsMeasuresTimesTheScale) {
+    OwnerWindow owner;
+    Form form = reminder_list_form();
+    form.on_click["删除"] = [](Form& f) { f.find("备注")->rect = {8, 222, 316, 30}; };
+    Win32FormHost host(GetModuleHandleW(nullptr), [&owner] { return owner.hwnd; });
+    host.show(form);
+    HWND w = open_form("提醒列表");
+    ASSERT_NE(w, nullptr);
+    HWND list = control(w, form, "列表");
+    EXPECT_EQ(client_rect_of(w, list), (Rect{8, 94, 316, 120})) << "at 96 DPI as the form has it";
+    EXPECT_EQ(font_height(list), -12);
+
+    RECT suggested{40, 30, 40 + 700, 30 + 800};
+    SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(w, &now);
+    EXPECT_EQ((Rect{now.left, now.top, now.right - now.left, now.bottom - now.top}),
+              (Rect{40, 30, 700, 800}));
+    EXPECT_EQ(client_rect_of(w, list), (Rect{16, 188, 632, 240}));
+    EXPECT_EQ(client_rect_of(w, control(w, form, "本周")), (Rect{384, 56, 160, 40}));
+    EXPECT_EQ(list_view_columns(list),
+              (std::vector<FormColumn>{{"时间", 160}, {"内容", 300}, {"铃声", 120}}));
+    EXPECT_EQ(list_view_cells(list, 3), form.find("列表")->cells) << "the cells stay";
+    EXPECT_EQ(font_height(list), -24);
+    EXPECT_EQ(font_height(control(w, form, "删除")), -24);
+
+    SendMessageW(control(w, form, "删除"), BM_CLICK, 0, 0);
+    pump(host);
+    EXPECT_EQ(client_rect_of(w, control(w, form, "备注")), (Rect{16, 444, 632, 60}));
+    host.close(form);
+}
+
 // A double click on a row and Enter on the focused row each activate it once, with the row
 // selected in the form; the single click before the double click is one selection change.
 TEST(Win32Forms, ADoubleClickOrEnterActivatesARowOnce) {

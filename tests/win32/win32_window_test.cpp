@@ -182,11 +182,22 @@ TEST(Win32MainWindow, TheTrayIconIsMadeFromTheFirstImageOfAnIconFile) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     EXPECT_EQ(icon_from_ico_file(std::string("\0\0\1\0\1\0", 6)), nullptr) << "cut short";
+
+    // At 150 % the tray's icons are 24 pixels: a 32-pixel image is made that size.
+    OwnedIcon shrunk(icon_from_ico_file(image::encode_ico32(blue_square(32)), 24));
+    ASSERT_TRUE(shrunk);
+    ICONINFO shrunk_info{};
+    ASSERT_TRUE(GetIconInfo(shrunk.get(), &shrunk_info));
+    GetObjectW(shrunk_info.hbmColor, sizeof(colour), &colour);
+    EXPECT_EQ(colour.bmWidth, 24);
+    DeleteObject(shrunk_info.hbmColor);
+    DeleteObject(shrunk_info.hbmMask);
 }
 
 // The tray takes one image of a program's icon group as an icon file of its own: the probe's
 // group 102 holds green 16- and 32-pixel images with a transparent top left quarter, group 1 a
-// yellow 32-pixel image only.
+// yellow 32-pixel image only. A size the group lacks takes the next larger image, else the
+// largest.
 TEST(Win32MainWindow, AnIconGroupGivesTheImageOfTheSizeAsked) {
     const std::wstring probe = to_wide(own_folder() + "\\korvane_shell_probe.exe");
     HMODULE module =
@@ -199,9 +210,13 @@ TEST(Win32MainWindow, AnIconGroupGivesTheImageOfTheSizeAsked) {
     EXPECT_EQ(picture->width, 16);
     EXPECT_EQ(image::alpha_of(picture->at(0, 0)), 0u);
     EXPECT_EQ(picture->at(8, 8), image::make_argb(0, 160, 0));
-    EXPECT_EQ(icon_file_of_group(module, 102, 32).size(), 22u + 40 + 32 * 32 * 4 + 32 * 4);
-    EXPECT_EQ(icon_file_of_group(module, 102, 24), "") << "no such size";
-    EXPECT_EQ(icon_file_of_group(module, 1, 16), "") << "group 1 has only 32 pixels";
+    const std::string image_32 = icon_file_of_group(module, 102, 32);
+    EXPECT_EQ(image_32.size(), 22u + 40 + 32 * 32 * 4 + 32 * 4);
+    EXPECT_EQ(icon_file_of_group(module, 102, 24), image_32) << "no 24: the 32 shrinks";
+    EXPECT_EQ(icon_file_of_group(module, 102, 20), image_32);
+    EXPECT_EQ(icon_file_of_group(module, 102, 48), image_32) << "nothing larger: the largest";
+    EXPECT_EQ(icon_file_of_group(module, 102, 12), file);
+    EXPECT_EQ(icon_file_of_group(module, 1, 16).size(), image_32.size()) << "group 1 has only 32 pixels";
     EXPECT_EQ(icon_file_of_group(module, 7, 16), "") << "no such group";
     FreeLibrary(module);
 }

@@ -280,6 +280,20 @@ TEST_F(DockingFixture, SizesBelowTheMinimumAreCorrectedAtOnce) {
     }
 }
 
+// At 150 % a border drag sizes the window in steps of 6 pixels, and the minimum is 300 x 240.
+TEST_F(DockingFixture, TheWidthStepAndTheMinimumScaleWithTheWindow) {
+    probe().scale = DisplayScale{144};
+    const struct {
+        int width, height, width_after, height_after;
+    } cases[] = {{605, 450, 600, 450}, {606, 450, 606, 450}, {299, 450, 360, 450}, {477, 200, 474, 240}};
+    for (const auto& c : cases) {
+        place(50, 50);
+        fake.window.set_bounds({50, 50, c.width, c.height});
+        EXPECT_EQ(window().width, c.width_after) << c.width << "x" << c.height;
+        EXPECT_EQ(window().height, c.height_after) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(DockingFixture, EverySizeChangeRoundsTheCorners) {
     int before = fake.window.roundings;
     fake.window.set_bounds({50, 50, 400, 300});

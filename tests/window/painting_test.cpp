@@ -667,6 +667,20 @@ TEST_F(PictureFixture, HighlightSelectionIconsLabelsAndTabNamesOverThePicture) {
     EXPECT_FALSE(other_tab[0].bold);
 }
 
+// At 200 % the outline is two pixels to each side.
+TEST_F(PictureFixture, TheLabelsOutlineScalesWithTheWindow) {
+    probe().scale = DisplayScale{192};
+    paint_launcher(window_context(), -1);
+    std::vector<Call> label;
+    for (const Call& c : frame())
+        if (c.op == "text" && c.text == "item1") label.push_back(c);
+    ASSERT_EQ(label.size(), 5u);
+    const int x = label[4].a, y = label[4].b;
+    const std::vector<std::pair<int, int>> offsets = {{x + 2, y}, {x - 2, y}, {x, y + 2}, {x, y - 2}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::make_pair(label[i].a, label[i].b), offsets[static_cast<size_t>(i)]);
+}
+
 TEST_F(PictureFixture, SwitchedOffThePlainPainterRuns) {
     probe().background.on = false;
     paint_launcher(window_context(), -1);

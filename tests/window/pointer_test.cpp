@@ -333,6 +333,16 @@ TEST_F(PointerFixture, SwapHintAsksForASelectionFirstAndSitsAboveThePointer) {
     EXPECT_FALSE(pointer().swap_hint_on);
 }
 
+// At 200 % the hint is twice as wide and high as at 96 DPI, and twice as far above the pointer.
+TEST_F(PointerFixture, SwapHintIsMeasuredAtTheWindowsScale) {
+    probe().scale = DisplayScale{192};
+    app->on_surface_pointer_moved(100, 150, 0);
+    app->on_surface_pointer_moved(200, 300, key_ctrl);
+    ASSERT_TRUE(fake.window.hint_shown);
+    EXPECT_EQ(fake.window.hint_text, "先选择项目！");
+    EXPECT_EQ(fake.window.hint_rect, (Rect{200 - 12 * 6, 300 - 26 - 4, 2 * 12 * 6, 26}));
+}
+
 TEST_F(PointerFixture, SwapHintNamesThePartnerUnderThePointer) {
     catalogue().selected_item = 1;
     app->on_surface_pointer_moved(100, 150, 0);

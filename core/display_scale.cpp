@@ -1,4 +1,4 @@
-#include "appearance/display_scale.h"
+#include "core/display_scale.h"
 
 #include <algorithm>
 
