@@ -396,6 +396,25 @@ TEST_F(Win32ShellTest, AProgramStartsInTheFolderGivenAndWithoutOneWhenThatIsGone
     }
 }
 
+TEST_F(Win32ShellTest, AProgramAtAPathOf259CharactersStartsInItsFolderAsAdministratorToo) {
+    // The folder's name fills the path up to 259 characters with the program's name.
+    const std::string name = "程序 乗.exe";
+    const size_t used = to_wide(root_).size() + 2 + to_wide(name).size();
+    ASSERT_LT(used, 259u);
+    const std::string folder = at("长 " + std::string(259 - used - 2, 'd'));
+    ASSERT_TRUE(files_.make_directory(folder));
+    const std::string program = folder + "\\" + name;
+    ASSERT_EQ(to_wide(program).size(), 259u);
+    ASSERT_TRUE(CopyFileW(to_wide(probe).c_str(), to_wide(program).c_str(), FALSE));
+    int n = 0;
+    for (const char* verb : {"open", "runas"}) {
+        const std::string marker = at("长路径 " + std::to_string(++n) + ".txt");
+        shell_.start_in_background({verb, program, quoted(marker) + " /cwd", folder, program, true}, nullptr);
+        ASSERT_TRUE(pump_until([&] { return files_.exists(marker); })) << verb;
+        EXPECT_EQ(read(marker), folder) << verb;
+    }
+}
+
 TEST_F(Win32ShellTest, AFailedQuietStartComesBackInTheSystemsWords) {
     // No program is associated with this type, and no verb "runas" either.
     const std::string file = at("文档.korvane-unknown");
