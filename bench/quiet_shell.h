@@ -12,7 +12,10 @@ class QuietShell : public Shell {
     std::optional<ShortcutLink> read_shortcut(const std::string&) override { return std::nullopt; }
     bool write_shortcut(const std::string&, const ShortcutSpec&) override { return false; }
     void open(const std::string&, const std::string&) override {}
-    void open_in_background(const std::string&, const std::string&, std::function<void()>) override {}
+    void start_in_background(const ShellStart&, std::function<void(const StartResult&)>) override {}
+    bool has_verb(const std::string&, const std::string&) override { return false; }
+    std::string program_for(const std::string&) override { return {}; }
+    bool show_in_folder(const std::string&) override { return false; }
     bool start_program(const std::string&, unsigned) override { return false; }
     std::string system_directory() const override { return {}; }
     std::string desktop_directory() const override { return {}; }

@@ -119,6 +119,17 @@ void edit_item_command_line(CatalogueContext& c) {
                                                  item_editing_text::command_line_unsaved_then));
 }
 
+void toggle_always_elevated(CatalogueContext& c) {
+    const auto name = selected_item_name(c);
+    // An item the file no longer holds gets no section of the flag alone.
+    if (!name || category_read(c, *name, item_keys::target).empty()) return;
+    const bool on = category_read(c, *name, item_keys::always_elevated) == item_flag_on;
+    // Read again when the item starts, and for the check mark when the menu comes up.
+    if (!category_write(c, *name, item_keys::always_elevated, on ? item_flag_off : item_flag_on))
+        c.boxes.message_box(save_failure_message(item_editing_text::always_elevated_unsaved,
+                                                 item_editing_text::always_elevated_unsaved_then));
+}
+
 void change_item_icon(CatalogueContext& c) {
     const auto name = selected_item_name(c);
     if (!name) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The item menu's commands that change the selected item: its name, its command line, its
-// icon, and deleting it.
+// icon, whether it starts as administrator, and deleting it.
 #include <string>
 
 #include "catalogue/catalogue.h"
@@ -23,6 +23,8 @@ inline constexpr const char* command_line_unsaved = "命令行没有保存";
 inline constexpr const char* command_line_unsaved_then = "项目仍按原来的命令行运行。";
 inline constexpr const char* icon_unsaved = "新图标没有保存";
 inline constexpr const char* icon_unsaved_then = "项目仍显示原来的图标。";
+inline constexpr const char* always_elevated_unsaved = "“总是以管理员身份运行”没有保存";
+inline constexpr const char* always_elevated_unsaved_then = "项目仍按原来的方式运行。";
 inline constexpr const char* icon_dialog_title = "选择图标文件";
 inline constexpr const char* icon_dialog_filter =
     "图像文件(*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico";
@@ -32,5 +34,7 @@ void rename_item(CatalogueContext& c);
 void edit_item_command_line(CatalogueContext& c);
 void change_item_icon(CatalogueContext& c);
 void delete_selected_item(CatalogueContext& c);
+// "总是以管理员身份运行": switches the selected item's flag and stores it at once.
+void toggle_always_elevated(CatalogueContext& c);
 
 } // namespace korvane

@@ -13,13 +13,21 @@
 
 namespace korvane {
 
-// Keys of an item's section, in the order adding writes them; "图标hash" is always last.
+// Keys of an item's section, in the order adding writes them (a flag the user sets later is
+// written before "图标hash" all the same); "图标hash" is always last.
 namespace item_keys {
 inline constexpr const char* target = "文件位置";
 inline constexpr const char* arguments = "运行参数";
 inline constexpr const char* icon_source = "图标位置";
+// "T": the item always starts as administrator ("总是以管理员身份运行"); "F", anything else
+// or no key: it starts as the launcher does. Written only once the user sets it.
+inline constexpr const char* always_elevated = "管理员运行";
 inline constexpr const char* icon_hash = "图标hash";
 } // namespace item_keys
+
+// The two values of an item's flag key.
+inline constexpr const char* item_flag_on = "T";
+inline constexpr const char* item_flag_off = "F";
 
 // Keys with their values as they are to read back (the writer quotes what needs it).
 using ItemKeyList = std::vector<std::pair<std::string, std::string>>;

@@ -1,6 +1,7 @@
 #pragma once
 // Launching: starting items through the shell, their location in Explorer and the folder
 // preview list. The operations of this folder take a LaunchContext.
+#include <set>
 #include <string>
 
 #include "appearance/display_scale.h"
@@ -21,8 +22,17 @@ struct FolderPreview {
     bool preview_offered = false;  // "预览内容(目录)" shows in the item menu
 };
 
+// Items handed to the shell whose start has not come back yet (the elevation prompt may be
+// up): asked again meanwhile, an item is not started a second time, so a key held down or a
+// second double click queues no further start or prompt. Keys: the category file's path, a
+// line break, the item's name.
+struct StartsUnderway {
+    std::set<std::string> items;
+};
+
 struct LaunchContext {
     FolderPreview& preview;
+    StartsUnderway& starts;
     const Catalogue& catalogue; // the open category and its items
     const DisplayScale& scale;  // the window's: the preview list's 96-DPI measures become its pixels
     const DataFolder& folder;

@@ -94,6 +94,12 @@ void Launcher::carry_out(Command command) {
     case Command::open_item:
         open_selected_item(launch_context);
         break;
+    case Command::run_item_elevated:
+        open_selected_item_elevated(launch_context);
+        break;
+    case Command::toggle_always_elevated:
+        toggle_always_elevated(c);
+        break;
     case Command::run_item_simulated:
         run_item_simulated(launch_context);
         break;

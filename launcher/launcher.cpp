@@ -109,6 +109,7 @@ IntakeContext Launcher::intake_room() {
 LaunchContext Launcher::launch_room() {
     return LaunchContext{
         folder_preview, // preview
+        starts_underway, // starts
         catalogue,
         scale,
         folder,
@@ -394,6 +395,10 @@ void Launcher::sync_menus() {
         menus.set_checked(MenuName::display, item, std::string_view(item) == arranged);
 
     menus.set_visible(MenuName::item, menu_text::preview_contents, folder_preview.preview_offered);
+    const ElevationMenuState elevation = elevation_menu_state(launch_context);
+    menus.set_enabled(MenuName::item, menu_text::run_item_elevated, elevation.can_elevate);
+    menus.set_enabled(MenuName::item, menu_text::always_run_elevated, elevation.can_elevate);
+    menus.set_checked(MenuName::item, menu_text::always_run_elevated, elevation.always_elevated);
 }
 
 void Launcher::pop_up_menu(MenuName menu) {

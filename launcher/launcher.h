@@ -110,6 +110,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Catalogue catalogue;
     Intake intake;
     FolderPreview folder_preview;
+    StartsUnderway starts_underway;
     Search search;
     Docking docking;
     Painter painter;

@@ -123,6 +123,8 @@ Menu item_menu() {
     return Menu{t::item_menu,
                 {
                     item(Command::open_item, t::open_item),
+                    item(Command::run_item_elevated, t::run_item_elevated),
+                    item(Command::toggle_always_elevated, t::always_run_elevated),
                     item(Command::run_item_simulated, t::run_item_simulated),
                     item(Command::open_item_location, t::open_item_location),
                     hidden_item(Command::preview_item_contents, t::preview_contents),

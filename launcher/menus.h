@@ -1,8 +1,9 @@
 #pragma once
 // The main window's five popup menus as data. The logic reads and sets check marks and
 // visibility here ("自动竖排" chooses the arrangement, "关闭声音" silences the feedback sounds,
-// "预览内容(目录)" appears only for folder items); the Win32 layer builds a real popup menu
-// from a `Menu` each time it pops up and reports the chosen item's `Command` back.
+// "预览内容(目录)" appears only for folder items, "总是以管理员身份运行" is the selected item's); the Win32
+// layer builds a real popup menu from a `Menu` each time it pops up and reports the chosen item's `Command`
+// back.
 #include <array>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ enum class Command {
     make_category_shortcuts,
     // "项目"
     open_item,
+    run_item_elevated,
+    toggle_always_elevated,
     run_item_simulated,
     open_item_location,
     preview_item_contents,
@@ -168,8 +171,10 @@ inline constexpr const char* make_category_shortcuts = "批量生成快捷方式
 
 // "项目"
 inline constexpr const char* open_item = "打开项目";
+inline constexpr const char* run_item_elevated = "以管理员身份运行";
+inline constexpr const char* always_run_elevated = "总是以管理员身份运行";
 inline constexpr const char* run_item_simulated = "手动运行(模拟)";
-inline constexpr const char* open_item_location = "打开文件位置";
+inline constexpr const char* open_item_location = "打开文件所在位置";
 inline constexpr const char* preview_contents = "预览内容(目录)";
 inline constexpr const char* move_item_up = "向上移动";
 inline constexpr const char* move_item_down = "向下移动";

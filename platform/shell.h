@@ -28,6 +28,23 @@ struct ShortcutSpec {
     std::string icon_location; // "path,index", a bare path, or empty
 };
 
+// How the shell is to start a file, and in which folder.
+struct ShellStart {
+    std::string verb = "open"; // "runas" starts the file as administrator
+    std::string file;
+    std::string parameters;        // empty: none
+    std::string working_directory; // empty: the launcher's own folder
+    std::string must_exist;        // looked for on the worker first; empty: nothing is
+    bool quiet = false;            // the shell shows no failure of its own: the caller tells it
+};
+
+// What became of a start.
+enum class StartOutcome { started, missing, cancelled, failed };
+struct StartResult {
+    StartOutcome outcome = StartOutcome::started;
+    std::string message; // a failure in the system's own words
+};
+
 class Shell {
   public:
     virtual ~Shell() = default;
@@ -61,10 +78,23 @@ class Shell {
     // shell's own failures (nothing associated, no access) are not reported.
     virtual void open(const std::string& file, const std::string& parameters) = 0;
 
-    // open() on a worker thread, after the worker finds the file there; when the file is
-    // not there, on_missing runs on the user-interface thread instead.
-    virtual void open_in_background(const std::string& file, const std::string& parameters,
-                                    std::function<void()> on_missing) = 0;
+    // Starts on a worker thread, so that a slow path or a prompt does not hold up the user
+    // interface: the worker looks for `must_exist` (missing: nothing starts), leaves out a
+    // working directory that is not there (the file then starts without one), and calls the
+    // shell with the verb. `done` then runs on the user-interface thread with the outcome;
+    // the user declining an elevation prompt is `cancelled`.
+    virtual void start_in_background(const ShellStart& start,
+                                     std::function<void(const StartResult&)> done) = 0;
+
+    // Whether the system knows the verb for files of this one's type (the verbs of its
+    // extension's class: a document has "open" but seldom "runas").
+    virtual bool has_verb(const std::string& file, const std::string& verb) = 0;
+    // The program that the system opens a file of this one's type with; "" when none.
+    virtual std::string program_for(const std::string& file) = 0;
+
+    // Explorer on the folder holding the path, with the path selected. False when Explorer
+    // could not be asked.
+    virtual bool show_in_folder(const std::string& path) = 0;
 
     // Starts a program from a command line in a normal window and waits at most wait_ms for
     // it to become idle. False when it could not be started.

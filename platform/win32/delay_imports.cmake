@@ -8,7 +8,8 @@
 # later and not listed here still links, through the ordinary import library (and then loads
 # the DLL at start again).
 set(korvane_delay_loaded
-    "shell32:DragFinish,DragQueryFileW,DragQueryPoint,ExtractIconW,SHBrowseForFolderW,SHGetPathFromIDListEx,SHGetSpecialFolderPathW,ShellExecuteExW,Shell_NotifyIconW"
+    "shell32:DragFinish,DragQueryFileW,DragQueryPoint,ExtractIconW,ILCreateFromPathW,ILFree,SHBrowseForFolderW,SHGetPathFromIDListEx,SHGetSpecialFolderPathW,SHOpenFolderAndSelectItems,ShellExecuteExW,Shell_NotifyIconW"
+    "shlwapi:AssocQueryStringW"
     "ole32:CLSIDFromProgID,CoCreateInstance,CoInitializeEx,CoTaskMemFree,CoUninitialize"
     "oleaut32:SysAllocStringLen,SysFreeString,SysStringLen,VariantClear,VariantInit"
     "comctl32:ImageList_Create,ImageList_Destroy,ImageList_DrawEx,ImageList_ReplaceIcon,InitCommonControlsEx"

@@ -154,6 +154,24 @@ TEST_F(ItemEditingTest, NamesThatWouldBreakTheFileOrNameAnotherItemAreRefused) {
     }
 }
 
+TEST_F(ItemEditingTest, TheAdministratorFlagIsToldWhenRefusedAndNeverMakesASectionOfItsOwn) {
+    const std::string sections = program("a");
+    start_category(sections);
+    select("a");
+    files.refuse_writes = true;
+    toggle_always_elevated(catalogue_context());
+    EXPECT_EQ(category_text(), sections);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind(t::always_elevated_unsaved, 0), 0u) << messages()[0];
+    files.refuse_writes = false;
+    fake.dialogs.shown.clear();
+    // The item left the file after it was loaded: nothing is written for it.
+    write_data("c.ini", program("b"));
+    toggle_always_elevated(catalogue_context());
+    EXPECT_EQ(category_text(), program("b"));
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ItemEditingTest, RenameFailuresAreToldAndTheFileKept) {
     const std::string sections = program("a") + program("b");
     start_category(sections);

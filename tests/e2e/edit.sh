@@ -28,7 +28,7 @@ item_menu() { # n
 start_launcher 0.8
 check "the window appears" test -n "$window_id"
 
-item_menu 8  # 更改项目名称
+item_menu 10  # 更改项目名称
 box=$(window_shown_since "$windows_with_menu")
 check "the rename box appears" test -n "$box"
 check "the new name is typed into the rename box" type_into_box "$box" "Renamed Tool"
@@ -36,14 +36,14 @@ check "renaming through the input box rewrites the section's header" becomes has
 check "the old name is gone" bash -c "! grep -q '^\[工具\]' <(iconv -f gbk -t utf-8 data/编辑.ini)"
 check "the renamed item keeps its icon file" test "$(section_value 'Renamed Tool' 图标hash)" = old.png
 
-item_menu 9  # 更改项目命令行
+item_menu 11  # 更改项目命令行
 box=$("$wait_window" "修改项目命令行" 10)
 check "the command-line box appears" test -n "$box"
 check "the command line is typed into its box" type_into_box "$box" '-x "two words"'
 command_line_is() { [ "$(section_value 'Renamed Tool' 运行参数)" = "$1" ]; }
 check "the typed command line is stored" becomes command_line_is '-x "two words"'
 
-item_menu 10  # 更改/自定义图标
+item_menu 12  # 更改/自定义图标
 chooser=$("$wait_window" "选择图标文件" 10)
 check "the icon chooser appears" test -n "$chooser"
 check "the icon's path is typed into the chooser" type_into_box "$chooser" "$(winepath -w "$work/green.ico")"
@@ -52,7 +52,7 @@ check "a chosen icon becomes a new icon file of the item" becomes new_icon
 check "the icon change keeps the command line" command_line_is '-x "two words"'
 check "the icon change adds no second item" test "$(category_lines | grep -c '^\[')" = 1
 check "the icon location is stored empty" test "$(category_lines | grep -c '^图标位置=$')" = 1
-item_menu 10  # 更改/自定义图标, a picture this time
+item_menu 12  # 更改/自定义图标, a picture this time
 chooser=$("$wait_window" "选择图标文件" 10)
 check "the icon chooser appears again" test -n "$chooser"
 check "a picture's path is typed into the chooser" type_into_box "$chooser" "$(winepath -w "$work/green.png")"
@@ -61,7 +61,7 @@ check "a chosen picture becomes the item's thumbnail icon file" becomes picture_
 check "the picture keeps the command line" command_line_is '-x "two words"'
 icon_file=$(section_value 'Renamed Tool' 图标hash)
 
-item_menu 13  # 删除项目
+item_menu 15  # 删除项目
 gone() { ! has_section "Renamed Tool"; }
 check "deleting removes the item's section" becomes gone
 check "deleting removes the item's icon file" test ! -e "data/$icon_file"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End to end under Wine: starting items. The real Korvane.exe with a category of three items:
-# a small program that writes the arguments it gets into a marker file, an item whose target
-# is gone, and a folder. A double click starts the program with the stored arguments; the
-# missing target is reported in a box titled "项目错误"; the simulated run starts the program
-# through a shortcut; "打开文件位置" starts Explorer on the program.
+# End to end under Wine: starting items. The real Korvane.exe with a category of two items: a
+# small program that writes the arguments it gets and the folder it was started in into a
+# marker file, and an item whose target is gone. A double click starts the program with the
+# stored arguments in the program's own folder; the missing target is reported in a box
+# titled "项目错误"; the simulated run starts the program through a shortcut, in its folder
+# too; "以管理员身份运行" starts it; "总是以管理员身份运行" is kept in the item's section
+# through "移至首位" and a restart, and the item still starts; "打开文件所在位置" opens Explorer
+# on the program.
 # Runs inside scripts/wine-env (a display and a warm wineserver); arguments: Korvane.exe and
 # the argument-writing probe program.
 set -uo pipefail
@@ -22,7 +25,7 @@ icon() { # name colour: a 48x48 PNG in the cache, named by the hash of its name
 marker_windows=$(winepath -w "$work/marker.txt" 2>/dev/null)
 {
     # Stored as the launcher stores a value in quotes: one more pair, which reading takes off.
-    printf '[探针]\r\n文件位置=##APP##tools\\probe.exe\r\n运行参数=""%s" 甲 "乙 丙""\r\n图标位置=null\r\n图标hash=%s\r\n' \
+    printf '[探针]\r\n文件位置=##APP##tools\\probe.exe\r\n运行参数=""%s" 甲 "乙 丙" /cwd"\r\n图标位置=null\r\n图标hash=%s\r\n' \
         "$marker_windows" "$(icon probe '#2e86de')"
     printf '[丢失]\r\n文件位置=C:\\no\\such\\tool.exe\r\n运行参数=null\r\n图标位置=null\r\n图标hash=%s\r\n' \
         "$(icon lost '#8395a7')"
@@ -43,11 +46,16 @@ marker_becomes() { # text: waits up to ten seconds
 first_item_y=$((50 + 26 + 40))
 second_item_y=$((first_item_y + 72))
 item_x=150
+# The program's own folder, as it reports the folder it was started in; the launcher's is
+# $work, one above.
+started_in_own_folder="甲|乙 丙|$(winepath -w "$work/tools" 2>/dev/null)"
+category_file=启动.ini
 
-# A double click starts the program with the stored arguments, quotes taken as the shell takes them.
+# A double click starts the program with the stored arguments, quotes taken as the shell
+# takes them, in the program's own folder.
 pointer_to $item_x $first_item_y
 xdotool click --repeat 2 --delay 80 1
-check "a double click starts the item with its arguments" marker_becomes "甲|乙 丙"
+check "a double click starts the item with its arguments, in its own folder" marker_becomes "$started_in_own_folder"
 check "the launcher stays visible after starting an item" test "$(map_state)" = "IsViewable"
 
 # A double click on an item whose target is gone tells so, with the window out of the way.
@@ -59,24 +67,60 @@ check "the window hides while the box is up" test "$(map_state)" != "IsViewable"
 [ -n "$box" ] && answer_box "$box"
 check "the window comes back after the box" becomes viewable
 
-# The item menu's simulated run starts the program through a temporary shortcut.
+# The item menu: "打开项目", "以管理员身份运行", "总是以管理员身份运行", "手动运行(模拟)",
+# "打开文件所在位置", then the moves: "向上移动", "向下移动", "移至首位".
+run_elevated=2 always_elevated=3 simulated=4 location=5 move_first=8
+
+# "以管理员身份运行" starts the program (Wine asks nothing), in its own folder too.
 rm -f marker.txt
-choose_from_menu_at $item_x $first_item_y 2  # "打开项目", "手动运行(模拟)"
-check "the simulated run starts the item through a shortcut" marker_becomes "甲|乙 丙"
+choose_from_menu_at $item_x $first_item_y $run_elevated
+check "以管理员身份运行 starts the item, in its own folder" marker_becomes "$started_in_own_folder"
+
+# The simulated run starts the program through a temporary shortcut, which carries the folder.
+rm -f marker.txt
+choose_from_menu_at $item_x $first_item_y $simulated
+check "the simulated run starts the item through a shortcut, in its own folder" \
+    marker_becomes "$started_in_own_folder"
 temp_dir=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
 check "the temporary shortcut is deleted" test -n "$temp_dir" -a ! -e "$temp_dir/ZUBQD.lnk"
 
-# "打开文件位置" starts Explorer with the program selected.
-explorers() { pgrep -f -i 'explorer.*/select' | sort; }
+# "总是以管理员身份运行" is kept in the item's own section, before its icon key, so that a move
+# carries it: the program is moved below the other item first and then back with "移至首位".
+section_names() { category_lines | sed -n 's/^\[\(.*\)\]$/\1/p' | paste -sd, -; }
+sections_are() { [ "$(section_names)" = "$1" ]; }
+choose_from_menu_at $item_x $second_item_y $move_first # the missing item first
+check "移至首位 moves the second item first" becomes sections_are "丢失,探针"
+choose_from_menu_at $item_x $second_item_y $always_elevated
+flag_is() { [ "$(section_value 探针 管理员运行)" = "$1" ]; }
+check "总是以管理员身份运行 is stored in the item's section" becomes flag_is T
+flag_before_icon_key() { category_lines | awk '/^\[探针\]$/ {on = 1; next} /^\[/ {on = 0}
+    on { keys = keys substr($0, 1, index($0, "=") - 1) "," } END { exit !(keys ~ /管理员运行,图标hash,$/) }'; }
+check "the flag is written before the icon key" flag_before_icon_key
+choose_from_menu_at $item_x $second_item_y $move_first # the program back to the top
+check "移至首位 moves the flagged item first" becomes sections_are "探针,丢失"
+check "the flag moves with the item" flag_is T
+stop_launcher
+
+start_launcher 0.8
+check "the window appears again" test -n "$window_id"
+rm -f marker.txt
+pointer_to $item_x $first_item_y
+xdotool click --repeat 2 --delay 80 1
+check "after a restart the flagged item starts on a double click, in its own folder" \
+    marker_becomes "$started_in_own_folder"
+check "the flag survives the restart" flag_is T
+
+# "打开文件所在位置" opens Explorer with the program selected.
+explorers() { pgrep -f -i 'explorer' | sort; }
 explorers_before=$(explorers)
-choose_from_menu_at $item_x $first_item_y 3  # … "打开文件位置"
+choose_from_menu_at $item_x $first_item_y $location
 new_explorers=""
 for i in $(seq 1 50); do
     new_explorers=$(comm -13 <(echo "$explorers_before") <(explorers))
     [ -n "$new_explorers" ] && break
     sleep 0.1
 done
-check "打开文件位置 starts Explorer on the item" test -n "$new_explorers"
+check "打开文件所在位置 opens Explorer on the item" test -n "$new_explorers"
 for pid in $new_explorers; do kill "$pid" 2>/dev/null; done  # the Explorer this test started
 
 stop_launcher

@@ -76,7 +76,7 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
     open_selected_item(launch_context());
     open_item_location(launch_context());
     EXPECT_TRUE(fake.shell.opened.empty());
-    EXPECT_TRUE(fake.shell.started.empty());
+    EXPECT_TRUE(fake.shell.shown_in_folder.empty());
     ASSERT_EQ(fake.dialogs.shown.size(), 2u);
     for (const auto& shown : fake.dialogs.shown) {
         EXPECT_EQ(shown.text, "丢失 项目所对应的文件不存在！\r\n" + targets() + "gone.exe");
@@ -88,6 +88,247 @@ TEST_F(LaunchingTest, AMissingTargetIsToldWithTheItemsNameAndPath) {
     EXPECT_TRUE(fake.window.visible);
 }
 
+// --- the folder it starts in, and as administrator ------------------------------------------
+
+struct StartingTest : LaunchingTest {
+    // An item's section with its flag key (before "图标hash", as the launcher writes it).
+    std::string flagged(const std::string& name, const std::string& target, const std::string& flag) {
+        write_data(name + ".png", "IMG" + name);
+        return with_item_keys("", name,
+                              {{item_keys::target, target},
+                               {item_keys::arguments, "-x"},
+                               {item_keys::icon_source, "null"},
+                               {item_keys::always_elevated, flag},
+                               {item_keys::icon_hash, name + ".png"}});
+    }
+    const ShellStart& only_start() const {
+        EXPECT_EQ(fake.shell.starts.size(), 1u);
+        return fake.shell.starts.back();
+    }
+};
+
+TEST_F(StartingTest, ProgramsAndDocumentsStartInTheirOwnFolderAndSoDoTheirShortcuts) {
+    // Folder names with spaces, and Chinese with a second byte of 0x5C.
+    struct Case {
+        const char* folder; // under the run directory
+        const char* file;
+    } cases[] = {
+        {"targets", "a.exe"},
+        {"My Tools", "read me.txt"},
+        {"工具 乗", "程序.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = run_dir() + "\\" + c.folder;
+        fake.files.make_directory(folder);
+        fake.files.write_all(folder + "\\" + c.file, "x");
+        start_category(entry("a", std::string("##APP##") + c.folder + "\\" + c.file, "-q"));
+        fake.shell.starts.clear();
+        open_selected_item(launch_context());
+        const ShellStart& start = only_start();
+        EXPECT_EQ(start.verb, "open");
+        EXPECT_EQ(start.file, folder + "\\" + c.file);
+        EXPECT_EQ(start.parameters, "-q");
+        EXPECT_EQ(start.working_directory, folder);
+        EXPECT_FALSE(start.quiet) << "the shell tells its own failures of a plain start";
+        fake.shell.written.clear();
+        run_item_simulated(launch_context());
+        ASSERT_EQ(fake.shell.written.size(), 1u);
+        EXPECT_EQ(fake.shell.written[0].second.working_directory, folder + "\\") << "the shortcut's too";
+    }
+}
+
+TEST_F(StartingTest, ATargetOf259BytesStartsInItsFolder) {
+    // The path's length counted in bytes, as the launcher stores it.
+    std::string folder = run_dir() + "\\" + std::string(100, 'd');
+    fake.files.make_directory(folder);
+    const std::string file = std::string(259 - folder.size() - 1 - 4, 'f') + ".exe";
+    ASSERT_GT(file.size(), 4u);
+    fake.files.write_all(folder + "\\" + file, "x");
+    ASSERT_EQ((folder + "\\" + file).size(), 259u);
+    start_category(entry("long", folder + "\\" + file, "null"));
+    open_selected_item(launch_context());
+    EXPECT_EQ(only_start().file, folder + "\\" + file);
+    EXPECT_EQ(only_start().working_directory, folder);
+}
+
+TEST(WorkingFolder, IsTheFolderHoldingTheTargetAndADrivesRootWithItsBackslash) {
+    struct Case {
+        const char* target;
+        const char* folder;
+    } cases[] = {
+        {"C:\\Program Files\\a.exe", "C:\\Program Files"},
+        {"C:\\a.exe", "C:\\"}, // "C:" alone would be that drive's current folder
+        {"\\\\server\\share\\a.exe", "\\\\server\\share"},
+        {"C:\\工具 乗\\a.exe", "C:\\工具 乗"},
+        {"a.exe", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(working_folder_of(c.target), c.folder);
+    }
+}
+
+TEST_F(StartingTest, AsAdministratorProgramsTakeRunasAndDocumentsTheirProgramElevated) {
+    fake.shell.verbs[".exe"] = {"open", "runas"};
+    fake.shell.verbs[".txt"] = {"open", "print"};
+    fake.shell.programs[".txt"] = "C:\\windows\\notepad.exe";
+    fake.files.make_directory(run_dir() + "\\box");
+    const std::string folder = targets();
+    struct Case {
+        std::string stored;
+        std::string verb, file, parameters;
+    } cases[] = {
+        {make_target("a.exe"), "runas", folder + "a.exe", "-x"},
+        // The opener's own command line takes the document, whole, as one argument.
+        {make_target("说 明 乗.txt"), "runas", "C:\\windows\\notepad.exe", "\"" + folder + "说 明 乗.txt\""},
+        // No program to open it with: the shell is asked as it is, and says what is wrong.
+        {make_target("x.unknown"), "runas", folder + "x.unknown", "-x"},
+        // A folder opens as ever.
+        {"##APP##box", "open", run_dir() + "\\box", "-x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        start_category(flagged("a", c.stored, "F"));
+        fake.shell.starts.clear();
+        open_selected_item_elevated(launch_context());
+        const ShellStart& start = only_start();
+        EXPECT_EQ(start.verb, c.verb);
+        EXPECT_EQ(start.file, c.file);
+        EXPECT_EQ(start.parameters, c.parameters);
+        EXPECT_EQ(start.must_exist, run_dir() + "\\" + c.stored.substr(7)) << "the item's own target";
+        if (c.verb == "runas") {
+            EXPECT_EQ(start.working_directory, run_dir() + "\\targets");
+            EXPECT_TRUE(start.quiet) << "the launcher tells the failures of an elevated start";
+        }
+    }
+}
+
+TEST_F(StartingTest, TheStoredFlagElevatesEveryStartOfTheItem) {
+    fake.shell.verbs[".exe"] = {"open", "runas"};
+    struct Case {
+        const char* flag;
+        const char* verb;
+    } cases[] = {{"T", "runas"}, {"F", "open"}, {"t", "open"}, {"", "open"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        start_category(flagged("a", make_target("a.exe"), c.flag));
+        fake.shell.starts.clear();
+        open_item(launch_context(), 1);                                 // a double click, Enter
+        open_item_in(launch_context(), catalogue().category_path, "a"); // a search hit
+        open_selected_item(launch_context());                           // "打开项目"
+        ASSERT_EQ(fake.shell.starts.size(), 3u);
+        for (const ShellStart& start : fake.shell.starts)
+            EXPECT_EQ(start.verb, c.verb);
+    }
+}
+
+TEST_F(StartingTest, OnlyFailuresOtherThanADeclinedPromptAreTold) {
+    fake.shell.verbs[".exe"] = {"open", "runas"};
+    struct Case {
+        StartOutcome outcome;
+        bool elevated;
+        std::vector<std::string> told;
+    } cases[] = {
+        {StartOutcome::started, true, {}},
+        {StartOutcome::cancelled, true, {}},
+        {StartOutcome::failed, true, {"a\r\n拒绝访问。"}},
+        {StartOutcome::failed, false, {}}, // the shell has told it already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome) * 2 + c.elevated);
+        start_category(entry("a", make_target("a.exe"), "null"));
+        fake.shell.failures[targets() + "a.exe"] = {c.outcome, "拒绝访问。"};
+        if (c.elevated)
+            open_selected_item_elevated(launch_context());
+        else
+            open_selected_item(launch_context());
+        EXPECT_EQ(messages(), c.told);
+        for (const auto& shown : fake.dialogs.shown) {
+            EXPECT_EQ(shown.title, "项目错误");
+            EXPECT_FALSE(shown.window_visible);
+        }
+    }
+}
+
+TEST_F(StartingTest, AnItemIsNotStartedAgainWhileItsStartIsUnderway) {
+    fake.shell.verbs[".exe"] = {"open", "runas"};
+    start_category(entry("a", make_target("a.exe"), "null") + entry("b", make_target("b.exe"), "null"));
+    fake.shell.hold_starts = true; // the elevation prompt is up
+    open_selected_item_elevated(launch_context());
+    for (int repeat = 0; repeat < 5; ++repeat)
+        open_item(launch_context(), 1); // Enter held down
+    open_item(launch_context(), 2);
+    EXPECT_EQ(fake.shell.starts.size(), 2u) << "one start of each item";
+    fake.shell.finish_held_starts();
+    open_item(launch_context(), 1);
+    EXPECT_EQ(fake.shell.starts.size(), 3u) << "once answered, the item starts again";
+    fake.shell.finish_held_starts();
+}
+
+TEST_F(StartingTest, TheItemMenuGreysBothAdministratorItemsForAFolderAndTicksTheStoredFlag) {
+    fake.files.make_directory(run_dir() + "\\box");
+    struct Case {
+        std::string target;
+        const char* flag;
+        bool enabled, checked;
+    } cases[] = {
+        {make_target("a.exe"), "T", true, true},
+        {make_target("a.exe"), "F", true, false},
+        {"C:\\没有\\gone.exe", "T", true, true},
+        {"##APP##box", "F", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + c.flag);
+        start_category(flagged("a", c.target, c.flag));
+        app->sync_menus();
+        const MenuModel& menus = probe().menus;
+        for (const char* text : {menu_text::run_item_elevated, menu_text::always_run_elevated}) {
+            ASSERT_NE(menus.find(MenuName::item, text), nullptr);
+            EXPECT_EQ(menus.find(MenuName::item, text)->enabled, c.enabled) << text;
+        }
+        EXPECT_EQ(menus.checked(MenuName::item, menu_text::always_run_elevated), c.checked);
+    }
+}
+
+TEST_F(StartingTest, TheCheckMarkIsStoredBeforeTheIconKeyAndMovesWithTheItem) {
+    start_category(entry("a", make_target("a.exe"), "null") + entry("b", make_target("b.exe"), "null"));
+    select("b");
+    app->run_command(Command::toggle_always_elevated);
+    EXPECT_EQ(read_data("c.ini"), entry("a", "##APP##targets\\a.exe", "null") +
+                                      "[b]\r\n文件位置=##APP##targets\\b.exe\r\n运行参数=null\r\n"
+                                      "图标位置=null\r\n管理员运行=T\r\n图标hash=b.png\r\n");
+    select("b");
+    app->run_command(Command::move_item_first);
+    EXPECT_EQ(item_names(), (Names{"b", "a"}));
+    select("b");
+    app->sync_menus();
+    EXPECT_TRUE(probe().menus.checked(MenuName::item, menu_text::always_run_elevated));
+    app->run_command(Command::toggle_always_elevated);
+    app->sync_menus();
+    EXPECT_FALSE(probe().menus.checked(MenuName::item, menu_text::always_run_elevated));
+    EXPECT_NE(read_data("c.ini").find("管理员运行=F\r\n图标hash=b.png\r\n"), std::string::npos);
+}
+
+TEST(CommandLineArgument, QuotesTheTextWholeAsProgramsSplitTheirCommandLines) {
+    struct Case {
+        const char* text;
+        const char* argument;
+    } cases[] = {
+        {"C:\\a.txt", "\"C:\\a.txt\""},
+        {"C:\\My Files\\说 明.txt", "\"C:\\My Files\\说 明.txt\""},
+        {"D:\\", "\"D:\\\\\""},       // a closing quote after a backslash would be taken as a quote
+        {"a\"b", "\"a\\\"b\""},       // a quote inside, escaped
+        {"a\\\"b", "\"a\\\\\\\"b\""}, // backslashes before a quote doubled, then the quote escaped
+        {"C:\\乗", "\"C:\\乗\""},     // 乗's second byte is 0x5C, no backslash to double
+        {"", "\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(command_line_argument(c.text), c.argument);
+    }
+}
+
 // --- simulated run ----------------------------------------------------------------------------
 
 TEST_F(LaunchingTest, TheSimulatedRunOpensATemporaryShortcutAndDeletesIt) {
@@ -97,6 +338,7 @@ TEST_F(LaunchingTest, TheSimulatedRunOpensATemporaryShortcutAndDeletesIt) {
     EXPECT_EQ(fake.shell.written[0].first, temp_shortcut());
     const ShortcutSpec& spec = fake.shell.written[0].second;
     EXPECT_EQ(spec.target, targets() + "a.exe");
+    EXPECT_EQ(spec.working_directory, targets());
     EXPECT_EQ(spec.arguments, "-v");
     EXPECT_EQ(spec.icon_location, run_dir() + "\\icons\\a.ico,2");
     EXPECT_EQ(fake.shell.opened, (std::vector<std::pair<std::string, std::string>>{{temp_shortcut(), ""}}));
@@ -104,12 +346,13 @@ TEST_F(LaunchingTest, TheSimulatedRunOpensATemporaryShortcutAndDeletesIt) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(LaunchingTest, TheSimulatedRunPassesNullsAsNothingAndTellsNothingOfAMissingTarget) {
+TEST_F(LaunchingTest, TheSimulatedRunOfAMissingTargetPassesNullsAsNothingAndNoWorkingFolder) {
     start_category(entry("a", "C:\\没有\\gone.exe", "null"));
     run_item_simulated(launch_context());
     ASSERT_EQ(fake.shell.written.size(), 1u);
     EXPECT_EQ(fake.shell.written[0].second.arguments, "");
     EXPECT_EQ(fake.shell.written[0].second.icon_location, "");
+    EXPECT_EQ(fake.shell.written[0].second.working_directory, "") << "its folder is gone: none";
     EXPECT_EQ(fake.shell.opened.size(), 1u);
     EXPECT_TRUE(messages().empty());
 }
@@ -125,35 +368,25 @@ TEST_F(LaunchingTest, AnOldShortcutIsNeverOpenedWhenTheNewOneCannotBeWritten) {
 
 // --- file location ----------------------------------------------------------------------------
 
-TEST_F(LaunchingTest, ExplorerSelectsTheTargetQuotedWhole) {
+TEST_F(LaunchingTest, ExplorerSelectsTheTargetInItsFolder) {
     fake.files.make_directory(run_dir() + "\\My Tools, old");
     fake.files.make_directory(run_dir() + "\\My Tools, old\\sub");
-    fake.files.write_all(run_dir() + "\\My Tools, old\\a b.exe", "x");
+    fake.files.write_all(run_dir() + "\\My Tools, old\\a \"b\".exe", "x");
     struct Case {
         const char* stored;
         const char* selected;
     } cases[] = {
-        {"##APP##My Tools, old\\a b.exe", "\\My Tools, old\\a b.exe"},
+        {"##APP##My Tools, old\\a \"b\".exe", "\\My Tools, old\\a \"b\".exe"},
         {"##APP##My Tools, old\\sub", "\\My Tools, old\\sub"}, // a folder, selected in its parent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         start_category(entry("a", c.stored, "null"));
-        fake.shell.started.clear();
+        fake.shell.shown_in_folder.clear();
         open_item_location(launch_context());
-        EXPECT_EQ(fake.shell.started,
-                  (Names{"\"C:\\windows\\explorer.exe\" /select, \"" + run_dir() + c.selected + "\""}));
+        EXPECT_EQ(fake.shell.shown_in_folder, (Names{run_dir() + c.selected}));
         EXPECT_TRUE(messages().empty());
     }
-}
-
-TEST_F(LaunchingTest, ATargetHoldingAQuoteIsNotHandedToExplorer) {
-    // Such a name cannot be a Windows file; here it is one, and would end the quoting early.
-    const std::string stored = make_target("a\" /root,\"C:\\x.exe");
-    start_category(entry("a", stored, "null"));
-    open_item_location(launch_context());
-    EXPECT_TRUE(fake.shell.started.empty());
-    EXPECT_EQ(messages().size(), 1u);
 }
 
 // --- folder preview ---------------------------------------------------------------------------

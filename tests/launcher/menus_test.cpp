@@ -246,9 +246,9 @@ struct EveryCommand : testing::LauncherFixture {
             << w.panel_shown << w.preview_shown << ' ' << w.tray_adds << ' ' << w.drop_installs << ' '
             << w.caption_text << '\n';
         const auto& sh = fake.shell;
-        out << sh.opened.size() << ' ' << sh.started.size() << ' ' << sh.written.size() << ' '
-            << sh.icon_requests.size() << ' ' << fake.system.monitor_offs << ' ' << fake.sound.played.size()
-            << '\n';
+        out << sh.opened.size() << ' ' << sh.started.size() << ' ' << sh.shown_in_folder.size() << ' '
+            << sh.written.size() << ' ' << sh.icon_requests.size() << ' ' << fake.system.monitor_offs << ' '
+            << fake.sound.played.size() << '\n';
         for (const auto& [key, value] : fake.registry.values)
             out << key << '=' << value << '\n';
         for (const auto& entry : std::filesystem::recursive_directory_iterator(fake.folder.path())) {

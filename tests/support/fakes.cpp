@@ -1,6 +1,7 @@
 #include "support/fakes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -208,12 +209,59 @@ void FakeShell::open(const std::string& file, const std::string& parameters) {
     opened.emplace_back(file, parameters);
 }
 
-void FakeShell::open_in_background(const std::string& file, const std::string& parameters,
-                                   std::function<void()> on_missing) {
-    if (files_.exists(file))
-        open(file, parameters);
-    else if (on_missing)
-        on_missing();
+void FakeShell::start_in_background(const ShellStart& start, std::function<void(const StartResult&)> done) {
+    ShellStart asked = start;
+    if (!files_.is_directory(asked.working_directory)) asked.working_directory.clear();
+    StartResult result{StartOutcome::missing, {}};
+    if (start.must_exist.empty() || files_.exists(start.must_exist)) {
+        starts.push_back(asked);
+        auto failure = failures.find(start.file);
+        result = failure == failures.end() ? StartResult{} : failure->second;
+        if (result.outcome == StartOutcome::started) opened.emplace_back(start.file, start.parameters);
+    }
+    auto finish = [done = std::move(done), result] {
+        if (done) done(result);
+    };
+    if (hold_starts)
+        held.push_back(std::move(finish));
+    else
+        finish();
+}
+
+void FakeShell::finish_held_starts() {
+    auto waiting = std::move(held);
+    held.clear();
+    for (auto& finish : waiting)
+        finish();
+}
+
+namespace {
+// The extension of a file name with its dot, lower case; "" when it has none.
+std::string extension_of(const std::string& file) {
+    const size_t name = file.find_last_of('\\');
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return {};
+    std::string extension = file.substr(dot);
+    for (char& ch : extension)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return extension;
+}
+} // namespace
+
+bool FakeShell::has_verb(const std::string& file, const std::string& verb) {
+    auto type = verbs.find(extension_of(file));
+    return type != verbs.end() && type->second.count(verb) > 0;
+}
+
+std::string FakeShell::program_for(const std::string& file) {
+    auto type = programs.find(extension_of(file));
+    return type == programs.end() ? std::string() : type->second;
+}
+
+bool FakeShell::show_in_folder(const std::string& path) {
+    if (refuse_show_in_folder) return false;
+    shown_in_folder.push_back(path);
+    return true;
 }
 
 bool FakeShell::start_program(const std::string& command_line, unsigned) {

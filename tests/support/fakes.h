@@ -399,8 +399,10 @@ class FakeShell : public Shell {
     std::optional<ShortcutLink> read_shortcut(const std::string& file) override;
     bool write_shortcut(const std::string& file, const ShortcutSpec& spec) override;
     void open(const std::string& file, const std::string& parameters) override;
-    void open_in_background(const std::string& file, const std::string& parameters,
-                            std::function<void()> on_missing) override;
+    void start_in_background(const ShellStart& start, std::function<void(const StartResult&)> done) override;
+    bool has_verb(const std::string& file, const std::string& verb) override;
+    std::string program_for(const std::string& file) override;
+    bool show_in_folder(const std::string& path) override;
     bool start_program(const std::string& command_line, unsigned wait_ms) override;
     std::string system_directory() const override { return system_dir; }
     std::string desktop_directory() const override { return desktop_dir; }
@@ -415,8 +417,24 @@ class FakeShell : public Shell {
     std::vector<std::pair<std::string, ShortcutSpec>> written; // every shortcut written
     bool refuse_shortcuts = false;
     std::vector<std::pair<std::string, std::string>> opened; // file, parameters
-    std::vector<std::string> started;                        // command lines
-    std::vector<std::pair<std::string, int>> icon_requests;  // (file, position or index)
+    // Starts from the background, as asked; those that went ahead are in `opened` too. The
+    // outcome of a start of a file in `failures` is that one (the error as the system words
+    // it), of every other start `started`; a working directory that is not there is left
+    // out, as the real shell does. While `hold_starts` is set, the outcomes wait in `held`
+    // until finish_held_starts().
+    std::vector<ShellStart> starts;
+    std::map<std::string, StartResult> failures;
+    bool hold_starts = false;
+    std::vector<std::function<void()>> held;
+    void finish_held_starts();
+    // What the registry tells of file types, by extension with its dot: the verbs of each
+    // type and the program that opens it.
+    std::map<std::string, std::set<std::string>> verbs;
+    std::map<std::string, std::string> programs;
+    std::vector<std::string> shown_in_folder; // Explorer asked to select these
+    bool refuse_show_in_folder = false;
+    std::vector<std::string> started;                       // command lines
+    std::vector<std::pair<std::string, int>> icon_requests; // (file, position or index)
     std::string system_dir = "C:\\windows\\system32\\";
     std::string desktop_dir = "C:\\users\\me\\Desktop\\";
 

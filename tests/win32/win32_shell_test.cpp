@@ -307,9 +307,15 @@ TEST_F(Win32ShellTest, ProgramsStartWithTheirArgumentsInEveryWay) {
         std::function<void(Win32Shell&, const std::string& marker)> start;
     } cases[] = {
         {"open", [](Win32Shell& s, const std::string& m) { s.open(probe, quoted(m) + " 甲 \"乙 丙\""); }},
-        {"open in background",
+        {"start in background",
          [&missing](Win32Shell& s, const std::string& m) {
-             s.open_in_background(probe, quoted(m) + " 甲 \"乙 丙\"", [&missing] { missing = true; });
+             s.start_in_background(
+                 {"open", probe, quoted(m) + " 甲 \"乙 丙\"", "", probe, false},
+                 [&missing](const StartResult& r) { missing = r.outcome == StartOutcome::missing; });
+         }},
+        {"start as administrator", // Wine runs "runas" without a prompt
+         [](Win32Shell& s, const std::string& m) {
+             s.start_in_background({"runas", probe, quoted(m) + " 甲 \"乙 丙\"", "", probe, true}, nullptr);
          }},
         {"start program",
          [](Win32Shell& s, const std::string& m) {
@@ -326,11 +332,15 @@ TEST_F(Win32ShellTest, ProgramsStartWithTheirArgumentsInEveryWay) {
     EXPECT_FALSE(missing);
 }
 
+ShellStart start_of_missing(const std::string& file) {
+    return {"open", file, "", "", file, false};
+}
+
 TEST_F(Win32ShellTest, AMissingFileInTheBackgroundIsReportedOnTheUserInterfaceThread) {
     bool reported = false;
     DWORD reported_on = 0;
-    shell_.open_in_background(at("不在.exe"), "", [&] {
-        reported = true;
+    shell_.start_in_background(start_of_missing(at("不在.exe")), [&](const StartResult& result) {
+        reported = result.outcome == StartOutcome::missing;
         reported_on = GetCurrentThreadId();
     });
     EXPECT_FALSE(reported) << "reported before the worker looked";
@@ -341,7 +351,7 @@ TEST_F(Win32ShellTest, AMissingFileInTheBackgroundIsReportedOnTheUserInterfaceTh
 TEST_F(Win32ShellTest, AMissingFileIsReportedWhileAModalLoopRuns) {
     // The report arrives inside the message box's own loop and closes the box.
     bool reported = false;
-    shell_.open_in_background(at("不在.exe"), "", [&] {
+    shell_.start_in_background(start_of_missing(at("不在.exe")), [&](const StartResult&) {
         reported = true;
         if (HWND box = FindWindowW(L"#32770", L"等待")) PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
@@ -358,10 +368,76 @@ TEST_F(Win32ShellTest, AShellGoneBeforeItsWorkerReportsNothing) {
     bool reported = false;
     {
         Win32Shell short_lived;
-        short_lived.open_in_background(at("不在.exe"), "", [&] { reported = true; });
+        short_lived.start_in_background(start_of_missing(at("不在.exe")),
+                                        [&](const StartResult&) { reported = true; });
     }
     pump_until([] { return false; }, 1);
     EXPECT_FALSE(reported);
+}
+
+TEST_F(Win32ShellTest, AProgramStartsInTheFolderGivenAndWithoutOneWhenThatIsGone) {
+    const std::string folder = at("工作 目录");
+    ASSERT_TRUE(files_.make_directory(folder));
+    const struct {
+        std::string working_directory;
+        bool in_it;
+    } cases[] = {{folder, true}, {at("不在的目录"), false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string marker = at("目录 " + std::to_string(++n) + ".txt");
+        std::optional<StartOutcome> outcome;
+        shell_.start_in_background(
+            {"open", probe, quoted(marker) + " /cwd", c.working_directory, probe, false},
+            [&](const StartResult& r) { outcome = r.outcome; });
+        ASSERT_TRUE(pump_until([&] { return outcome.has_value() && files_.exists(marker); }))
+            << c.working_directory;
+        EXPECT_EQ(*outcome, StartOutcome::started);
+        EXPECT_EQ(read(marker) == folder, c.in_it) << read(marker);
+    }
+}
+
+TEST_F(Win32ShellTest, AProgramAtAPathOf259CharactersStartsInItsFolderAsAdministratorToo) {
+    // The folder's name fills the path up to 259 characters with the program's name.
+    const std::string name = "程序 乗.exe";
+    const size_t used = to_wide(root_).size() + 2 + to_wide(name).size();
+    ASSERT_LT(used, 259u);
+    const std::string folder = at("长 " + std::string(259 - used - 2, 'd'));
+    ASSERT_TRUE(files_.make_directory(folder));
+    const std::string program = folder + "\\" + name;
+    ASSERT_EQ(to_wide(program).size(), 259u);
+    ASSERT_TRUE(CopyFileW(to_wide(probe).c_str(), to_wide(program).c_str(), FALSE));
+    int n = 0;
+    for (const char* verb : {"open", "runas"}) {
+        const std::string marker = at("长路径 " + std::to_string(++n) + ".txt");
+        shell_.start_in_background({verb, program, quoted(marker) + " /cwd", folder, program, true}, nullptr);
+        ASSERT_TRUE(pump_until([&] { return files_.exists(marker); })) << verb;
+        EXPECT_EQ(read(marker), folder) << verb;
+    }
+}
+
+TEST_F(Win32ShellTest, AFailedQuietStartComesBackInTheSystemsWords) {
+    // No program is associated with this type, and no verb "runas" either.
+    const std::string file = at("文档.korvane-unknown");
+    write(file, "x");
+    std::optional<StartResult> result;
+    shell_.start_in_background({"runas", file, "", root_, file, true},
+                               [&](const StartResult& r) { result = r; });
+    ASSERT_TRUE(pump_until([&] { return result.has_value(); }));
+    EXPECT_EQ(result->outcome, StartOutcome::failed);
+    EXPECT_FALSE(result->message.empty());
+    EXPECT_EQ(result->message.find('\n'), std::string::npos) << "the line break at its end is gone";
+}
+
+TEST_F(Win32ShellTest, FileTypesTellTheirVerbsAndTheProgramThatOpensThem) {
+    // A settings file ("inifile": open and print) has no "runas", and opens in Notepad. (Wine's
+    // registry gives ".exe" no class, so its "runas" is not asked here.)
+    EXPECT_TRUE(shell_.has_verb(at("设置.ini"), "open"));
+    EXPECT_FALSE(shell_.has_verb(at("设置.ini"), "runas"));
+    EXPECT_FALSE(shell_.has_verb(at("no extension"), "open"));
+    const std::string notepad = shell_.program_for(at("设置.INI"));
+    EXPECT_NE(notepad.find("notepad.exe"), std::string::npos) << notepad;
+    EXPECT_EQ(shell_.program_for(at("程序.exe")), "") << "a program opens itself";
+    EXPECT_EQ(shell_.program_for(at("x.korvane-unknown")), "");
 }
 
 TEST_F(Win32ShellTest, ProgramsThatCannotStartAreReported) {
