@@ -506,6 +506,7 @@ void Launcher::on_display_changed() {
 // size, and the frame is painted at once: no frame shows at the old scale in the new size.
 void Launcher::on_dpi_changed(int dpi, const Rect& suggested) {
     const DockedStrip docked = docked_strip(window_context); // at the old scale
+    const DisplayScale before = scale;
     scale = display_scale_for(dpi);
     painter.back_canvas->set_dpi(scale.dpi);
     painter.scratch_canvas->set_dpi(scale.dpi);
@@ -514,6 +515,7 @@ void Launcher::on_dpi_changed(int dpi, const Rect& suggested) {
     for (std::size_t i = 0; i < search.grid.items.size(); ++i)
         search_operations.let_go_picture(i); // found items are decoded again at the new size
     rescale_catalogue(catalogue_context);
+    rescale_donation_panel(donation_context, before); // up: the window takes the panel's size again
     paint_launcher(window_context, catalogue.selected_item);
 }
 void Launcher::on_surface_capture_lost() {

@@ -61,11 +61,10 @@ void paint_donation_picture(Canvas& canvas, const DisplayScale& scale) {
     canvas.text_out(at(104), at(110), "谢谢你！");
 }
 
-void show_donation_panel(DonationContext& c) {
-    if (c.panel.panel_visible()) return;
-    const Rect r = c.window.bounds();
-    c.donation.saved_window_size = {r.width, r.height};
-    c.docking.store_size_instead(c.donation.saved_window_size);
+namespace {
+
+// The window at the panel's size and the panel in it, at the window's scale.
+void lay_out_panel(DonationContext& c) {
     c.docking.set_window_size_exactly(
         {c.scale.scaled(donation_window_size.width), c.scale.scaled(donation_window_size.height)});
     const InsetPanelLayout layout{scaled_rect(c.scale, donation_layout.frame),
@@ -76,6 +75,25 @@ void show_donation_panel(DonationContext& c) {
     picture->set_dpi(c.scale.dpi);
     paint_donation_picture(*picture, c.scale);
     c.panel.show_panel(layout, donation_text::caption, donation_text::button, *picture);
+}
+
+} // namespace
+
+void show_donation_panel(DonationContext& c) {
+    if (c.panel.panel_visible()) return;
+    const Rect r = c.window.bounds();
+    c.donation.saved_window_size = {r.width, r.height};
+    c.docking.store_size_instead(c.donation.saved_window_size);
+    lay_out_panel(c);
+}
+
+void rescale_donation_panel(DonationContext& c, const DisplayScale& before) {
+    if (!c.panel.panel_visible()) return;
+    Size& kept = c.donation.saved_window_size;
+    kept = {c.scale.scaled(before.unscaled(kept.width)), c.scale.scaled(before.unscaled(kept.height))};
+    c.docking.store_size_instead(kept);
+    c.panel.hide_panel();
+    lay_out_panel(c);
 }
 
 void close_donation_panel(DonationContext& c) {

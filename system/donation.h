@@ -41,6 +41,10 @@ void paint_donation_picture(Canvas& canvas, const DisplayScale& scale);
 // changes, so that the size kept is still the one from before. While the panel is up, the
 // size kept is the one stored as the window's.
 void show_donation_panel(DonationContext& c);
+// The window's scale changed while the panel is up (from `before` to the context's): the size
+// kept for afterwards is taken to the new scale, and the window and the panel are laid out
+// again at it. Hidden: nothing.
+void rescale_donation_panel(DonationContext& c, const DisplayScale& before);
 // Hides the panel and gives the window the size it had before (held to the minimum size).
 // Hidden already: nothing.
 void close_donation_panel(DonationContext& c);

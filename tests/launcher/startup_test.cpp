@@ -363,6 +363,19 @@ TEST_F(StartupFixture, ANewDpiMeasuresEverythingAgainForTheSuggestedRectangle) {
     EXPECT_EQ(read_data("data.s"), stored);
 }
 
+// The thank-you panel up at a DPI change: the window keeps the panel's size at the new scale,
+// and closing the panel gives it the size from before, at the new scale too.
+TEST_F(StartupFixture, ANewDpiWhileTheThankYouPanelIsUpKeepsBothSizesAtTheNewScale) {
+    start();
+    fake.timers.advance(100);
+    ASSERT_TRUE(fake.window.panel_shown);
+    app->on_dpi_changed(144, {50, 50, 471, 636});
+    EXPECT_TRUE(fake.window.panel_shown);
+    EXPECT_EQ(fake.window.rect, (Rect{50, 50, 471, 636}));
+    app->on_panel_button();
+    EXPECT_EQ(fake.window.rect, (Rect{50, 50, 477, 441}));
+}
+
 // A window docked at an edge stays docked there at the new scale, the same strip of it
 // showing: 2 pixels at a side and 4 at the top at 96 DPI are 3 and 6 at 144.
 TEST_F(StartupFixture, ANewDpiKeepsTheWindowDockedAtItsEdge) {
