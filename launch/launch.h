@@ -12,6 +12,7 @@
 #include "platform/system_host.h"
 #include "platform/window.h"
 #include "settings/data_folder.h"
+#include "usage/usage.h"
 
 namespace korvane {
 
@@ -31,6 +32,7 @@ struct LaunchContext {
     DrawingSurface& surface;
     PreviewList& preview_list;
     AsideDialogs& boxes; // shown with the window out of the way
+    StartLog& starts;    // hears of every start, after the shell has it
 };
 
 // Launching as the window asks for it (LaunchRoom in launching.h).

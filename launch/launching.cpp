@@ -91,6 +91,7 @@ void start_item(LaunchContext& c, const ItemLaunch& item) {
     c.shell.open_in_background(item.target, item.arguments, [&c, name = item.name, target = item.target] {
         tell_missing_target(c, name, target);
     });
+    c.starts.item_started(item.target);
 }
 
 } // namespace
