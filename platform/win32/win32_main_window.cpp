@@ -160,6 +160,11 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOVE:
         if (created_) events_->on_moved();
         return 0;
+    case WM_SETFOCUS:
+        // The window's keys belong to its surface: the focus given back after a box (or by a
+        // click on the bare border) goes on to it, so that the keyboard works on without a click.
+        if (surface_) SetFocus(surface_);
+        return 0;
     case WM_DISPLAYCHANGE:
         note_display_change();
         if (created_) events_->on_display_changed();
