@@ -88,6 +88,7 @@ TEST_F(UsageTest, TheFileIsWrittenAfterTheStartAtMostOnceASecondAndReadByTheNext
     EXPECT_NE(read_data(usage_file_name), written);
 
     // The next run starts from what this one stored; the sweep and the tabs leave the file be.
+    fake.timers.advance(1000);
     start("上次打开=工具\r\n类别=工具#@#@#游戏#@#@#\r\n");
     give_canvases();
     EXPECT_TRUE(data_exists(usage_file_name));
@@ -102,6 +103,7 @@ TEST_F(UsageTest, ABadUsageFileNeverStopsAStartAndIsWrittenAnewEmpty) {
     for (const std::string& bytes : bad) {
         SCOPED_TRACE(bytes.size());
         write_data(usage_file_name, bytes);
+        fake.timers.advance(1000); // the launcher before ends its work before it goes
         start("上次打开=工具\r\n类别=工具#@#@#游戏#@#@#\r\n");
         give_canvases();
         type("wx");
