@@ -101,4 +101,38 @@ void make_keys(benchmark::State& state) {
 }
 BENCHMARK(make_keys)->Unit(benchmark::kMillisecond);
 
+// The same keystrokes with the items ordered by how much they were started: `used` of the
+// 10,000 items have a rank (the usage file keeps at most 2,000), five of them were started from
+// the search text itself. Compare with filter_keystroke for what the ordering adds.
+void ranked_keystroke(benchmark::State& state, const char* search) {
+    const auto& categories = catalogue_keys();
+    const int used = static_cast<int>(state.range(0));
+    std::vector<std::vector<double>> ranks(categories.size());
+    std::mt19937 random(7);
+    for (std::size_t k = 0; k < categories.size(); ++k) {
+        ranks[k].assign(categories[k].size(), 0.0);
+    }
+    for (int i = 0; i < used; ++i) {
+        const std::size_t k = random() % categories.size();
+        ranks[k][random() % ranks[k].size()] = 900.0 + (random() % 1000) / 100.0;
+    }
+    UseRanks use;
+    use.items = &ranks;
+    for (int i = 0; i < 5; ++i) {
+        use.for_text.push_back({{i, 0}, 899.0 + i});
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto items = find_items(categories, 7, make_query(search), use);
+        found = items->size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["used"] = used;
+}
+BENCHMARK_CAPTURE(ranked_keystroke, one_letter, "j")->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ranked_keystroke, two_letters, "js")->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ranked_keystroke, full_spelling, "jishiben")->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ranked_keystroke, ascii_word, "note")->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -129,6 +129,7 @@ class BenchWindow : public MainWindow {
     void start_system_drag(DragZone) override {}
     int popup_menu(const Menu&) override { return 0; }
     int popup_tray_menu(const Menu&) override { return 0; }
+    int popup_menu_at(const Menu&, Point) override { return 0; }
     bool add_tray_icon(const std::string&, const std::string&) override { return true; }
     int tray_icon_side() const override { return 16; }
     std::string program_icon_file(int) override { return {}; }

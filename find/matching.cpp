@@ -169,32 +169,114 @@ Query make_query(std::string_view search_text) {
     return query;
 }
 
-MatchResult match(const MatchKey& key, const Query& query) {
+MatchKind match_kind(const MatchKey& key, const Query& query) {
     if (query.lowered.empty()) {
-        return MatchResult::none;
+        return MatchKind::none;
     }
     MatchResult piece = piece_match(key, query.lowered);
-    if (piece == MatchResult::at_start || !query.spelled || (query.letters & ~key.letters) != 0) {
-        return piece;
+    if (piece == MatchResult::at_start) {
+        return query.lowered.size() == key.lowered.size() ? MatchKind::whole_name : MatchKind::prefix;
+    }
+    if (!query.spelled || (query.letters & ~key.letters) != 0) {
+        return piece == MatchResult::inside ? MatchKind::inside : MatchKind::none;
     }
     if (spells(key, query.lowered, true)) {
-        return MatchResult::at_start;
+        return MatchKind::initials;
     }
     if (piece == MatchResult::inside || spells(key, query.lowered, false)) {
-        return MatchResult::inside;
+        return MatchKind::inside;
     }
-    return MatchResult::none;
+    return MatchKind::none;
 }
 
+MatchResult match(const MatchKey& key, const Query& query) {
+    switch (match_kind(key, query)) {
+    case MatchKind::none:
+        return MatchResult::none;
+    case MatchKind::inside:
+        return MatchResult::inside;
+    default:
+        return MatchResult::at_start;
+    }
+}
+
+namespace {
+
+constexpr int kind_count = static_cast<int>(MatchKind::none);
+
+double rank_for_text(const UseRanks& ranks, const FoundItem& f) {
+    for (const auto& [item, rank] : ranks.for_text) {
+        if (item == f) {
+            return rank;
+        }
+    }
+    return 0;
+}
+
+// Items of one kind, in the order of the categories: those started come first, by their rank
+// for the search text and then their rank; the others keep their places after them.
+void order_by_use(std::vector<FoundItem>& found, const UseRanks& ranks) {
+    struct Used {
+        double for_text;
+        double rank;
+        int place; // in `found`: equal ranks keep the order of the categories
+    };
+    std::vector<Used> used;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FoundItem& f = found[i];
+        const double rank =
+            (*ranks.items)[static_cast<std::size_t>(f.category)][static_cast<std::size_t>(f.item)];
+        if (rank > 0) {
+            used.push_back({ranks.for_text.empty() ? 0 : rank_for_text(ranks, f), rank, static_cast<int>(i)});
+        }
+    }
+    if (used.empty()) {
+        return;
+    }
+    std::sort(used.begin(), used.end(), [](const Used& a, const Used& b) {
+        if (a.for_text != b.for_text) {
+            return a.for_text > b.for_text;
+        }
+        return a.rank != b.rank ? a.rank > b.rank : a.place < b.place;
+    });
+    std::vector<FoundItem> ordered;
+    ordered.reserve(found.size());
+    std::vector<bool> taken(found.size(), false);
+    for (const Used& u : used) {
+        ordered.push_back(found[static_cast<std::size_t>(u.place)]);
+        taken[static_cast<std::size_t>(u.place)] = true;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!taken[i]) {
+            ordered.push_back(found[i]);
+        }
+    }
+    found = std::move(ordered);
+}
+
+bool ranks_fit(const UseRanks& ranks, const std::vector<std::vector<MatchKey>>& categories) {
+    if (ranks.items == nullptr || ranks.items->size() != categories.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < categories.size(); ++k) {
+        if ((*ranks.items)[k].size() != categories[k].size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::vector<FoundItem>> find_items(const std::vector<std::vector<MatchKey>>& categories,
-                                                 int open_category, const Query& query) {
+                                                 int open_category, const Query& query,
+                                                 const UseRanks& ranks) {
     if (query.lowered.empty()) {
         return std::nullopt;
     }
     const int count = static_cast<int>(categories.size());
     const bool open_listed = open_category >= 0 && open_category < count;
-    std::vector<FoundItem> at_start;
-    std::vector<FoundItem> inside;
+    std::vector<FoundItem> kinds[kind_count];
     for (int k = open_listed ? -1 : 0; k < count; ++k) {
         if (k == open_category) {
             continue; // listed first
@@ -202,20 +284,22 @@ std::optional<std::vector<FoundItem>> find_items(const std::vector<std::vector<M
         const int category = k < 0 ? open_category : k;
         const std::vector<MatchKey>& items = categories[category];
         for (int item = 0; item < static_cast<int>(items.size()); ++item) {
-            switch (match(items[item], query)) {
-            case MatchResult::at_start:
-                at_start.push_back({category, item});
-                break;
-            case MatchResult::inside:
-                inside.push_back({category, item});
-                break;
-            case MatchResult::none:
-                break;
+            const MatchKind kind = match_kind(items[item], query);
+            if (kind != MatchKind::none) {
+                kinds[static_cast<int>(kind)].push_back({category, item});
             }
         }
     }
-    at_start.insert(at_start.end(), inside.begin(), inside.end());
-    return at_start;
+    // Ranks that do not fit the categories (read at another time) are left out.
+    const bool ranked = ranks_fit(ranks, categories);
+    std::vector<FoundItem> found;
+    for (std::vector<FoundItem>& of_kind : kinds) {
+        if (ranked) {
+            order_by_use(of_kind, ranks);
+        }
+        found.insert(found.end(), of_kind.begin(), of_kind.end());
+    }
+    return found;
 }
 
 } // namespace korvane::find

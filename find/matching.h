@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "find/pinyin_table.h"
@@ -67,6 +68,11 @@ enum class MatchResult {
 // An empty search text matches nothing.
 MatchResult match(const MatchKey& key, const Query& query);
 
+// How a name matches, the better kinds first: the text is the whole name, or its start, or it
+// spells a run of characters from the name's first one, or it matches only further in.
+enum class MatchKind { whole_name, prefix, initials, inside, none };
+MatchKind match_kind(const MatchKey& key, const Query& query);
+
 // An item of a category: indices into the lists handed to find_items.
 struct FoundItem {
     int category = 0;
@@ -74,13 +80,25 @@ struct FoundItem {
     bool operator==(const FoundItem& o) const { return category == o.category && item == o.item; }
 };
 
-// The items that match, in the order the grid shows them: first every item whose match
-// begins with its name's first character, then the others; each of the two groups lists the
-// open category first and then the other categories in their order, each category's items in
-// their stored order. An open category outside the list just leaves the categories in their
-// order. An empty search text filters nothing: the result is empty (no value), and the caller
-// shows its usual view.
+// How much the items were started, for the order of the items found. A rank compares decayed
+// scores: the higher, the more (and the more lately) an item was started; 0 for an item never
+// started.
+struct UseRanks {
+    // Per category (as handed to find_items), per item.
+    const std::vector<std::vector<double>>* items = nullptr;
+    // The items started from this very search text, with their rank for it.
+    std::vector<std::pair<FoundItem, double>> for_text;
+};
+
+// The items that match, in the order the grid shows them: by how they match (MatchKind);
+// among items that match alike, first those started from this search text (the more, the
+// earlier), then those started at all (by their rank), then the rest; items equal in all that
+// list the open category first and then the other categories in their order, each category's
+// items in their stored order. An open category outside the list just leaves the categories in
+// their order. An empty search text filters nothing: the result is empty (no value), and the
+// caller shows its usual view.
 std::optional<std::vector<FoundItem>> find_items(const std::vector<std::vector<MatchKey>>& categories,
-                                                 int open_category, const Query& query);
+                                                 int open_category, const Query& query,
+                                                 const UseRanks& ranks = {});
 
 } // namespace korvane::find

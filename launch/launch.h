@@ -14,6 +14,7 @@
 #include "platform/system_host.h"
 #include "platform/window.h"
 #include "settings/data_folder.h"
+#include "usage/usage.h"
 
 namespace korvane {
 
@@ -43,6 +44,7 @@ struct LaunchContext {
     DrawingSurface& surface;
     PreviewList& preview_list;
     AsideDialogs& boxes; // shown with the window out of the way
+    StartLog& start_log; // hears of every start, after the shell has it
 };
 
 // Launching as the window asks for it (LaunchRoom in launching.h).

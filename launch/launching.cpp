@@ -119,6 +119,7 @@ void start_item(LaunchContext& c, const ItemLaunch& item, Elevation elevation) {
     c.shell.start_in_background(start, [&c, underway, item, quiet = start.quiet](const StartResult& result) {
         on_start_done(c, underway, item, quiet, result);
     });
+    c.start_log.item_started(item.target);
 }
 
 // Where the preview list stands, in window coordinates: centred on the pointer, its top a

@@ -52,6 +52,34 @@ void Launcher::run_command(Command command) {
                           Buttons::ok, default_box_title);
 }
 
+void Launcher::run_item_command(ItemKeyCommand command) {
+    switch (command) {
+    case ItemKeyCommand::rename:
+        run_command(Command::rename_item);
+        return;
+    case ItemKeyCommand::move_up:
+    case ItemKeyCommand::move_down: {
+        // The selection goes with the item, so that the key held down moves it on.
+        const Item* item = item_at_index(catalogue, catalogue.selected_item);
+        const std::string name = item ? item->name : std::string();
+        run_command(command == ItemKeyCommand::move_up ? Command::move_item_up : Command::move_item_down);
+        for (std::size_t i = 0; i < catalogue.items.size(); ++i)
+            if (!name.empty() && catalogue.items[i].name == name)
+                catalogue_operations.select_item(static_cast<int>(i) + 1);
+        return;
+    }
+    case ItemKeyCommand::delete_asked: {
+        const Item* item = item_at_index(catalogue, catalogue.selected_item);
+        if (!item) return;
+        if (boxes.message_box(item_key_text::delete_question_start + item->name +
+                                  item_key_text::delete_question_end,
+                              Buttons::yes_no, item_key_text::delete_title) == Answer::yes)
+            run_command(Command::delete_selected_item);
+        return;
+    }
+    }
+}
+
 void Launcher::carry_out(Command command) {
     CatalogueContext& c = catalogue_context;
     switch (command) {

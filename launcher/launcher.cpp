@@ -50,12 +50,13 @@ MenuName menu_name_of(PopupMenu menu) {
 Launcher::Launcher(Host h)
     : host(h), files(host.files), sound(host.sound), folder(host.system.run_directory()),
       settings(files, folder.settings_path()), icons(files, folder.dir()), boxes(window_context),
-      forms(window_context, host.forms), catalogue_operations(catalogue_context),
-      search_operations(search, catalogue_context), launch_operations(launch_context),
+      forms(window_context, host.forms), usage_scores(usage_context), catalogue_operations(catalogue_context),
+      search_operations(search, catalogue_context, usage_scores), launch_operations(launch_context),
       window_docking(window_context), catalogue_context(catalogue_room()), intake_context(intake_room()),
-      launch_context(launch_room()), window_context(window_room()), hotkey_context(hotkey_room()),
-      autostart_context(autostart_room()), tray_context(tray_room()), donation_context(donation_room()),
-      background_context(background_room()), reminder_context(reminder_room()) {
+      usage_context(usage_room()), launch_context(launch_room()), window_context(window_room()),
+      hotkey_context(hotkey_room()), autostart_context(autostart_room()), tray_context(tray_room()),
+      donation_context(donation_room()), background_context(background_room()),
+      reminder_context(reminder_room()) {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
@@ -106,6 +107,16 @@ IntakeContext Launcher::intake_room() {
     };
 }
 
+UsageContext Launcher::usage_room() {
+    return UsageContext{
+        usage,
+        files,
+        host.clock,
+        host.timers,
+        folder,
+    };
+}
+
 LaunchContext Launcher::launch_room() {
     return LaunchContext{
         folder_preview, // preview
@@ -120,6 +131,7 @@ LaunchContext Launcher::launch_room() {
         host.window, // surface
         host.window, // preview_list
         boxes,
+        *this,       // start_log
     };
 }
 
@@ -409,14 +421,28 @@ void Launcher::pop_up_menu(MenuName menu) {
     run_command(MenuModel::command_of(chosen));
 }
 
+void Launcher::pop_up_menu_at(MenuName menu, Point screen) {
+    sync_menus();
+    run_command(MenuModel::command_of(host.window.popup_menu_at(menus.menu(menu), screen)));
+}
+
 void Launcher::pop_up(PopupMenu menu) {
     pop_up_menu(menu_name_of(menu));
+}
+
+void Launcher::pop_up_at(PopupMenu menu, Point screen) {
+    pop_up_menu_at(menu_name_of(menu), screen);
 }
 
 // --- calls back from the rooms ------------------------------------------------------------------
 
 void Launcher::repaint(int selected) {
     paint_launcher(window_context, selected);
+}
+
+// A start from the grid of items found counts for the text typed as well.
+void Launcher::item_started(const std::string& target) {
+    record_start(usage_context, target, searching(search) ? find::make_query(search.text).lowered : "");
 }
 
 bool Launcher::remake_item_icon(const std::string& name, const IconRemake& how) {
@@ -442,6 +468,7 @@ void Launcher::on_destroying() {
     close_reminder_window(reminder_context); // it stores the sound chosen in it
     close_donation_panel(donation_context);  // the size kept is the one to store, not the panel's
     save_window_geometry(window_context);
+    save_usage_now(usage_context); // the starts of the last second
 }
 void Launcher::on_hotkey(int id) {
     if (docking.dialog_active) return; // a box is up: the window stays out of its way until it closes
@@ -525,9 +552,10 @@ void Launcher::on_surface_text(const std::string& text) {
     put_tip_away(window_context);
     korvane::on_surface_text(window_context, text);
 }
-void Launcher::on_surface_key(SurfaceKey key) {
+void Launcher::on_surface_key(SurfaceKey key, int keys, bool repeated) {
+    if (docking.dialog_active) return; // a key meant for a box never acts on the grid
     put_tip_away(window_context);
-    korvane::on_surface_key(window_context, key);
+    korvane::on_surface_key(window_context, key, keys, repeated);
 }
 void Launcher::on_window_pointer_moved(int x, int y) {
     korvane::on_window_pointer_moved(window_context, x, y);

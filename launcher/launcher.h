@@ -31,6 +31,7 @@
 #include "system/donation.h"
 #include "system/hotkey.h"
 #include "system/tray.h"
+#include "usage/usage.h"
 #include "window/docking.h"
 #include "window/window_room.h"
 
@@ -38,7 +39,11 @@ namespace korvane {
 
 inline constexpr const char* default_window_title = "Korvane V3.5";
 
-class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, private WindowCommands {
+class Launcher : public MainWindowEvents,
+                 private Repaint,
+                 private IconRemaker,
+                 private WindowCommands,
+                 private StartLog {
   public:
     explicit Launcher(Host host);
     ~Launcher() override;
@@ -66,7 +71,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     void on_display_changed() override;
     void on_dpi_changed(int dpi, const Rect& suggested) override;
     void on_surface_text(const std::string& text) override;
-    void on_surface_key(SurfaceKey key) override;
+    void on_surface_key(SurfaceKey key, int keys, bool repeated) override;
+    using MainWindowEvents::on_surface_key;
     void on_window_pointer_moved(int x, int y) override;
     void on_window_left_down(int x, int y) override;
     void on_window_left_up(int x, int y) override;
@@ -79,6 +85,8 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // Pops one of the launcher's menus up, its check marks brought in line with the options
     // first, and carries out the command chosen.
     void pop_up_menu(MenuName menu);
+    // The same at a point of the screen.
+    void pop_up_menu_at(MenuName menu, Point screen);
     // The menus' check marks and the preview item as the options and the rooms stand.
     void sync_menus();
     // Reads the stored settings into the options, the colours, the caption and the menus, and
@@ -111,6 +119,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     Intake intake;
     FolderPreview folder_preview;
     StartsUnderway starts_underway;
+    Usage usage;
     Search search;
     Docking docking;
     Painter painter;
@@ -127,6 +136,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     ModalDialogs boxes;
     ModalForms forms;
     // The rooms' operations as the rooms above them ask for them.
+    UsageRoom usage_scores;             // the search's
     CatalogueRoom catalogue_operations; // the window's and a drop's
     SearchRoom search_operations;       // the window's
     LaunchRoom launch_operations;       // the window's
@@ -134,6 +144,7 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     // What each room's operations take, built once.
     CatalogueContext catalogue_context;
     IntakeContext intake_context;
+    UsageContext usage_context;
     LaunchContext launch_context;
     WindowContext window_context;
     HotkeyContext hotkey_context;
@@ -147,10 +158,14 @@ class Launcher : public MainWindowEvents, private Repaint, private IconRemaker, 
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
     ChosenIcon take_chosen_icon(const std::string& name, const std::string& file) override;
     void pop_up(PopupMenu menu) override;
+    void pop_up_at(PopupMenu menu, Point screen) override;
+    void run_item_command(ItemKeyCommand command) override;
+    void item_started(const std::string& target) override;
 
     // Each room's context, built once.
     CatalogueContext catalogue_room();
     IntakeContext intake_room();
+    UsageContext usage_room();
     LaunchContext launch_room();
     WindowContext window_room();
     HotkeyContext hotkey_room();

@@ -15,6 +15,13 @@ namespace korvane {
 
 enum class MenuName { settings, display, category, item, tray };
 
+// The question before Delete deletes the selected item: "确定要删除项目“名称”吗？".
+namespace item_key_text {
+inline constexpr const char* delete_question_start = "确定要删除项目“";
+inline constexpr const char* delete_question_end = "”吗？";
+inline constexpr const char* delete_title = "删除项目";
+} // namespace item_key_text
+
 // One command per menu item that does something; a menu item's id is its command's number.
 // Separators and the hotkey hint "默认热键Win+~ 显示窗口" carry `none` (0).
 enum class Command {

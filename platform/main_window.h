@@ -18,8 +18,26 @@ namespace korvane {
 // Key state of a pointer event: a sum of these.
 inline constexpr int key_ctrl = 1, key_shift = 2, key_alt = 4;
 
-// The keys of the focused surface that do more than type a character.
-enum class SurfaceKey { left, right, up, down, enter, backspace, escape };
+// The keys of the focused surface that do more than type a character. `apps` is the
+// context-menu key.
+enum class SurfaceKey {
+    left,
+    right,
+    up,
+    down,
+    enter,
+    backspace,
+    escape,
+    home,
+    end,
+    tab,
+    page_up,
+    page_down,
+    del,
+    f2,
+    f10,
+    apps,
+};
 
 // What the window reports to the launcher; the window calls these on the UI thread.
 // Surface events carry surface coordinates, window events window coordinates.
@@ -60,7 +78,11 @@ class MainWindowEvents {
     // (GBK; control characters never come here), and the keys above. An Enter that only
     // confirms an input method's composition stays with the input method.
     virtual void on_surface_text(const std::string& text) = 0;
-    virtual void on_surface_key(SurfaceKey key) = 0;
+    // `keys` as for the pointer (Ctrl, Shift, Alt held); `repeated` when the key is held down
+    // and the system repeats it.
+    virtual void on_surface_key(SurfaceKey key, int keys, bool repeated) = 0;
+    // The key pressed once, alone.
+    void on_surface_key(SurfaceKey key) { on_surface_key(key, 0, false); }
     virtual void on_window_pointer_moved(int x, int y) = 0;
     virtual void on_window_left_down(int x, int y) = 0;
     virtual void on_window_left_up(int x, int y) = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/values.h"
+
 namespace korvane {
 
 struct MenuItem {
@@ -26,6 +28,8 @@ class MenuPopup {
     // Pops the menu up at the pointer and returns the id of the item chosen, 0 when the menu
     // is dismissed.
     virtual int popup_menu(const Menu& menu) = 0;
+    // The same at a point of the screen (a menu asked for from the keyboard).
+    virtual int popup_menu_at(const Menu& menu, Point screen) = 0;
     // The same for a menu of the notification-area icon: right-aligned just above and left of
     // the pointer, and it closes when the user clicks anywhere else.
     virtual int popup_tray_menu(const Menu& menu) = 0;

@@ -57,6 +57,39 @@ void read_categories(Search& s, CatalogueContext& c) {
     s.keys = std::move(keys);
     s.loads_seen = catalogue.loads;
     s.categories_read = true;
+    s.ranks_taken = false;
+}
+
+// The ranks of every item, taken again only after the categories were read or a start.
+void take_ranks(Search& s, UsageScores& scores) {
+    const unsigned long long changes = scores.changes();
+    if (s.ranks_taken && s.usage_seen == changes) return;
+    s.ranks.assign(s.categories.size(), {});
+    s.used.clear();
+    for (std::size_t k = 0; k < s.categories.size(); ++k) {
+        const std::vector<Item>& items = s.categories[k].items;
+        std::vector<double>& ranks = s.ranks[k];
+        ranks.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string key = scores.key_of(items[i].target);
+            const double rank = scores.rank(key);
+            ranks.push_back(rank);
+            if (rank > 0) s.used.emplace(key, find::FoundItem{static_cast<int>(k), static_cast<int>(i)});
+        }
+    }
+    s.usage_seen = changes;
+    s.ranks_taken = true;
+}
+
+find::UseRanks use_ranks(const Search& s, UsageScores& scores, const find::Query& query) {
+    find::UseRanks ranks;
+    ranks.items = &s.ranks;
+    for (const auto& [key, rank] : scores.ranks_for_text(query.lowered)) {
+        auto [from, to] = s.used.equal_range(key);
+        for (auto it = from; it != to; ++it)
+            ranks.for_text.push_back({it->second, rank});
+    }
+    return ranks;
 }
 
 int anchor_position(const Search& s) {
@@ -105,8 +138,10 @@ void build_grid(Search& s, CatalogueContext& c) {
     place_cells(s.grid, grid_cell_size(c), c.options.vertical());
 }
 
-void find_again(Search& s, CatalogueContext& c) {
-    auto found = find::find_items(s.keys, anchor_position(s), find::make_query(s.text));
+void find_again(Search& s, CatalogueContext& c, UsageScores& scores) {
+    take_ranks(s, scores);
+    const find::Query query = find::make_query(s.text);
+    auto found = find::find_items(s.keys, anchor_position(s), query, use_ranks(s, scores, query));
     s.found = found ? std::move(*found) : std::vector<find::FoundItem>();
     build_grid(s, c);
 }
@@ -125,18 +160,18 @@ void prepare_search(Search& s, CatalogueContext& c) {
     if (!s.categories_read || s.loads_seen != c.catalogue.loads) read_categories(s, c);
 }
 
-void type_search_text(Search& s, CatalogueContext& c, const std::string& typed) {
+void type_search_text(Search& s, CatalogueContext& c, UsageScores& scores, const std::string& typed) {
     if (typed.empty() || s.text.size() + typed.size() > max_search_bytes) return;
     if (!searching(s)) {
         s.anchor = c.catalogue.current_category_name;
         prepare_search(s, c);
     }
     s.text += typed;
-    find_again(s, c);
+    find_again(s, c, scores);
     s.selected = s.grid.items.empty() ? -1 : 1;
 }
 
-void erase_search_character(Search& s, CatalogueContext& c) {
+void erase_search_character(Search& s, CatalogueContext& c, UsageScores& scores) {
     if (!searching(s)) return;
     std::vector<std::string> characters = text::split_characters(s.text);
     characters.pop_back();
@@ -148,7 +183,7 @@ void erase_search_character(Search& s, CatalogueContext& c) {
         return;
     }
     s.text = std::move(shorter);
-    find_again(s, c);
+    find_again(s, c, scores);
     s.selected = s.grid.items.empty() ? -1 : 1;
 }
 
@@ -160,14 +195,14 @@ void end_search(Search& s) {
     s.selected = -1; // the names and their keys stay for the next search
 }
 
-void refresh_search(Search& s, CatalogueContext& c) {
+void refresh_search(Search& s, CatalogueContext& c, UsageScores& scores) {
     if (!searching(s)) return;
     if (s.loads_seen != c.catalogue.loads) {
         const SearchCategory* category = category_of_found(s, s.selected);
         const std::string path = category ? category->path : std::string();
         const std::string name = name_of_found(s, s.selected);
         read_categories(s, c);
-        find_again(s, c);
+        find_again(s, c, scores);
         const int kept = position_of(s, path, name);
         s.selected = kept != -1 ? kept : (s.grid.items.empty() ? -1 : 1);
         return;

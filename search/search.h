@@ -4,10 +4,12 @@
 // folder take the Search and the catalogue's context. Searching only reads: nothing is
 // written to any file.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "find/matching.h"
+#include "usage/usage.h"
 
 namespace korvane {
 
@@ -39,6 +41,12 @@ struct Search {
     std::vector<std::vector<find::MatchKey>> keys;
     unsigned long long loads_seen = 0; // the catalogue's count of loads when they were read
     bool categories_read = false;
+    // How much each item was started, beside `keys` (find::UseRanks), and the items started
+    // at all by their usage key; taken again after the categories were read or a start.
+    std::vector<std::vector<double>> ranks;
+    std::unordered_multimap<std::string, find::FoundItem> used;
+    unsigned long long usage_seen = 0; // the usage's count of changes when they were taken
+    bool ranks_taken = false;
     std::vector<find::FoundItem> found;
     // The found items in the grid's cells, in the order found. Only its items, line counts
     // and items_left are used: the layout and the painter take it in place of the catalogue.
@@ -54,17 +62,18 @@ inline bool searching(const Search& s) {
 // category files that changed. The first key of a search does it.
 void prepare_search(Search& s, CatalogueContext& c);
 // Adds typed text (GBK: typed characters, or what an input method committed) to the search,
-// and finds again. The first text of a search reads the categories; the first match is
+// and finds again, the items that match alike ordered by how much they were started (from
+// this very text first). The first text of a search reads the categories; the first match is
 // selected.
-void type_search_text(Search& s, CatalogueContext& c, const std::string& typed);
+void type_search_text(Search& s, CatalogueContext& c, UsageScores& scores, const std::string& typed);
 // Takes the last character off the search text; the search ends when none is left.
-void erase_search_character(Search& s, CatalogueContext& c);
+void erase_search_character(Search& s, CatalogueContext& c, UsageScores& scores);
 // Ends the search: the open category shows again. The pictures of the items found are let go.
 void end_search(Search& s);
 // After the catalogue loaded its items (a command changed a category, another tab opened),
 // reads the categories again and finds again, keeping the selection on the same item while it
 // is still found; also follows a change of the grid's lines. Does nothing when not searching.
-void refresh_search(Search& s, CatalogueContext& c);
+void refresh_search(Search& s, CatalogueContext& c, UsageScores& scores);
 
 // The category and name of the found item at a 1-based position of the grid; nullptr and ""
 // when there is none.
@@ -92,18 +101,20 @@ class SearchOperations : public GridPictures {
 
 class SearchRoom final : public SearchOperations {
   public:
-    SearchRoom(Search& search, CatalogueContext& catalogue) : s_(search), c_(catalogue) {}
+    SearchRoom(Search& search, CatalogueContext& catalogue, UsageScores& scores)
+        : s_(search), c_(catalogue), scores_(scores) {}
     bool complete_look(std::size_t index) override;
     void let_go_picture(std::size_t index) override;
-    void type(const std::string& typed) override { type_search_text(s_, c_, typed); }
-    void erase_character() override { erase_search_character(s_, c_); }
-    void refresh() override { refresh_search(s_, c_); }
+    void type(const std::string& typed) override { type_search_text(s_, c_, scores_, typed); }
+    void erase_character() override { erase_search_character(s_, c_, scores_); }
+    void refresh() override { refresh_search(s_, c_, scores_); }
     void end() override { end_search(s_); }
     void select(int position) override { s_.selected = position; }
 
   private:
     Search& s_;
     CatalogueContext& c_;
+    UsageScores& scores_;
 };
 
 } // namespace korvane

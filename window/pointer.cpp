@@ -186,14 +186,13 @@ void select_found_in_its_category(WindowContext& c, int found) {
         if (s.items[i].name == name) c.catalogue_ops.select_item(static_cast<int>(i) + 1);
 }
 
-// A right click on a folder item offers to list the folder's contents.
+} // namespace
+
 void offer_folder_preview(WindowContext& c, int item) {
     const std::string target = c.catalogue_ops.item_target(item_name(c, item));
     if (target.empty() || !c.files.is_directory(target)) return;
     c.launch.offer_folder_preview(target);
 }
-
-} // namespace
 
 void hide_window(WindowContext& c) {
     c.window.restore_normal();

@@ -28,6 +28,8 @@ int tab_under(const WindowContext& c, int x, int y);
 void find_border_zone(WindowContext& c, int x, int y);     // window coordinates
 void start_move_or_resize(WindowContext& c, int x, int y); // window coordinates
 void hide_swap_hint(WindowContext& c);
+// The item menu offers to list the contents of a folder item (1-based in the open category).
+void offer_folder_preview(WindowContext& c, int item);
 // What the hide button does: the window goes out of sight, neither minimised nor maximised.
 void hide_window(WindowContext& c);
 // The window went out of sight: no press, drag, resize, hover, swap hint or tip outlives it.

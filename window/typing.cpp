@@ -43,15 +43,10 @@ void scroll_to_selection(WindowContext& c) {
     p.last_scroll_offset = p.scroll_offset;
 }
 
+void select_in_shown_grid(WindowContext& c, int to);
+
 void move_selection(WindowContext& c, GridStep step) {
-    const int to = step_in_grid(shown_grid(c), shown_selection(c), step, c.options.vertical());
-    if (to == shown_selection(c)) return;
-    if (searching(c.search))
-        c.search_ops.select(to);
-    else
-        c.catalogue_ops.select_item(to);
-    scroll_to_selection(c);
-    repaint(c);
+    select_in_shown_grid(c, step_in_grid(shown_grid(c), shown_selection(c), step, c.options.vertical()));
 }
 
 void end_search_and_show_category(WindowContext& c) {
@@ -77,8 +72,104 @@ void on_surface_text(WindowContext& c, const std::string& text) {
     repaint(c);
 }
 
-void on_surface_key(WindowContext& c, SurfaceKey key) {
+namespace {
+
+void select_in_shown_grid(WindowContext& c, int to) {
+    if (to == shown_selection(c)) return;
+    if (searching(c.search))
+        c.search_ops.select(to);
+    else
+        c.catalogue_ops.select_item(to);
+    scroll_to_selection(c);
+    repaint(c);
+}
+
+void select_end(WindowContext& c, bool last) {
+    const int count = static_cast<int>(shown_grid(c).items.size());
+    if (count > 0) select_in_shown_grid(c, last ? count : 1);
+}
+
+void start_selected(WindowContext& c) {
+    if (searching(c.search))
+        open_found_item(c);
+    else
+        c.launch.open_item(c.catalogue.selected_item);
+}
+
+// The category a step away from the open one, round from the last to the first.
+void open_next_category(WindowContext& c, int step) {
+    const int count = static_cast<int>(c.catalogue.tabs.size());
+    if (count < 2) return;
+    const int open = std::max(1, c.catalogue.selected_tab);
+    scroll_to_start(c);
+    c.catalogue_ops.select_tab((open - 1 + step + count) % count + 1);
+}
+
+// The item menu at the selected item's cell, scrolled into sight; with none selected, at the
+// grid's corner, as a right click on the empty grid pops it up.
+void pop_up_item_menu_at_selection(WindowContext& c) {
+    const int selected = c.catalogue.selected_item;
+    const Rect surface = c.surface.surface_bounds();
+    const Rect window = c.window.bounds();
+    Point at{};
+    Zone zone;
+    if (selected >= 1) {
+        scroll_to_selection(c);
+        repaint(c);
+        offer_folder_preview(c, selected);
+    }
+    if (selected >= 1 && item_zone(c.scale, c.catalogue, c.pointer, c.options.vertical(), selected, zone)) {
+        at = {zone.x + zone.reach_x / 2, zone.y + zone.reach_y / 2};
+    } else {
+        const Rect area = grid_area(c.scale, c.catalogue, surface.width, surface.height);
+        at = {area.x, area.y};
+    }
+    c.commands.pop_up_at(PopupMenu::item, {window.x + surface.x + at.x, window.y + surface.y + at.y});
+}
+
+// The keys that act on the open category's grid; false for a key that means nothing there.
+bool on_category_key(WindowContext& c, SurfaceKey key, int keys, bool repeated) {
+    const bool ctrl = keys == key_ctrl, alt = keys == key_alt, shift = keys == key_shift;
+    switch (key) {
+    case SurfaceKey::tab:
+        if ((keys & ~key_shift) != key_ctrl) return false;
+        open_next_category(c, (keys & key_shift) != 0 ? -1 : 1);
+        return true;
+    case SurfaceKey::page_down:
+    case SurfaceKey::page_up:
+        if (!ctrl) return false;
+        open_next_category(c, key == SurfaceKey::page_down ? 1 : -1);
+        return true;
+    case SurfaceKey::up:
+    case SurfaceKey::down:
+        if (!alt) return false;
+        if (c.catalogue.selected_item >= 1)
+            c.commands.run_item_command(key == SurfaceKey::up ? ItemKeyCommand::move_up
+                                                              : ItemKeyCommand::move_down);
+        return true;
+    case SurfaceKey::apps:
+    case SurfaceKey::f10:
+        if (key == SurfaceKey::apps ? keys != 0 : !shift) return false;
+        if (!repeated) pop_up_item_menu_at_selection(c);
+        return true;
+    case SurfaceKey::f2:
+    case SurfaceKey::del:
+        if (keys != 0) return false;
+        if (!repeated && c.catalogue.selected_item >= 1)
+            c.commands.run_item_command(key == SurfaceKey::f2 ? ItemKeyCommand::rename
+                                                              : ItemKeyCommand::delete_asked);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void on_surface_key(WindowContext& c, SurfaceKey key, int keys, bool repeated) {
     if (key == SurfaceKey::escape && cancel_item_drag(c)) return; // Esc ends a drag, and only that
+    if (!searching(c.search) && on_category_key(c, key, keys, repeated)) return;
+    if (keys != 0) return; // the keys below mean nothing with Ctrl, Shift or Alt
     switch (key) {
     case SurfaceKey::left:
         move_selection(c, GridStep::left);
@@ -92,11 +183,12 @@ void on_surface_key(WindowContext& c, SurfaceKey key) {
     case SurfaceKey::down:
         move_selection(c, GridStep::down);
         return;
+    case SurfaceKey::home:
+    case SurfaceKey::end:
+        select_end(c, key == SurfaceKey::end);
+        return;
     case SurfaceKey::enter:
-        if (searching(c.search))
-            open_found_item(c);
-        else
-            c.launch.open_item(c.catalogue.selected_item);
+        if (!repeated) start_selected(c); // held down, it starts once
         return;
     case SurfaceKey::backspace:
         if (!searching(c.search)) return;
@@ -109,6 +201,8 @@ void on_surface_key(WindowContext& c, SurfaceKey key) {
             end_search_and_show_category(c);
         else
             hide_window(c);
+        return;
+    default:
         return;
     }
 }

@@ -129,12 +129,20 @@ struct PointerState {
 // The menus of the window's top bar and its right clicks.
 enum class PopupMenu { settings, display, category, item };
 
+// The item menu's commands that keys give as well: "更改项目名称", "删除项目" after asking
+// first (a key is easier to press by mistake), "向上移动" and "向下移动".
+enum class ItemKeyCommand { rename, delete_asked, move_up, move_down };
+
 // What the window asks of the launcher as a whole.
 class WindowCommands {
   public:
     virtual ~WindowCommands() = default;
     // Pops the menu up at the pointer and carries out the command chosen.
     virtual void pop_up(PopupMenu menu) = 0;
+    // The same at a point of the screen.
+    virtual void pop_up_at(PopupMenu menu, Point screen) = 0;
+    // Carries out an item command on the selected item of the open category.
+    virtual void run_item_command(ItemKeyCommand command) = 0;
     // Ends the program (the geometry is saved as the window goes).
     virtual void exit_program() = 0;
 };

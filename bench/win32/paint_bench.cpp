@@ -1,12 +1,14 @@
 // Times one full paint of the launcher window with 1,000 items on the real GDI canvases, with
 // real icon files decoded by the real image loader, and reports the process's private bytes:
 //
-//   korvane_paint_bench.exe [--rounds N] [--mix typical|png256|ico48]
+//   korvane_paint_bench.exe [--rounds N] [--mix typical|png256|ico48] [--dpi N]
 //
 // "typical" mixes the icon cache's kinds: 256-pixel PNG images with alpha (40 %), 48-pixel
 // 32-bit icons (30 %), 128-pixel 24-bit icons with a mask (20 %) and 256-pixel BMP
 // thumbnails (10 %). Every item loads its own image, as a reload does. The frame is built
-// on the back canvas and copied to a second canvas standing for the window's surface.
+// on the back canvas and copied to a second canvas standing for the window's surface. With a
+// DPI, the launcher is told of it as of a DPI change: the same 640 x 480 window at that scale,
+// its icons decoded at the size they are drawn.
 #include <windows.h>
 
 #include <psapi.h>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "bench/paint_bench_host.h"
+#include "catalogue/items.h"
+#include "core/display_scale.h"
 #include "core/image/bmp.h"
 #include "core/image/png.h"
 #include "platform/win32/gdi_canvas.h"
@@ -33,7 +37,7 @@ using namespace korvane;
 namespace {
 
 constexpr int item_count = 1000;
-constexpr int surface_width = 640, surface_height = 480;
+int surface_width = 640, surface_height = 480; // 96-DPI measures, scaled with --dpi
 
 // Private bytes: Wine leaves PrivateUsage at 0 and reports the commit charge as the page-file
 // usage, which on Windows is the same figure.
@@ -160,12 +164,18 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int rounds = 30;
     std::string mix = "typical";
+    int dpi = 96;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds"))
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--mix"))
             mix = argv[++i];
+        else if (!std::strcmp(argv[i], "--dpi"))
+            dpi = std::atoi(argv[++i]);
     }
+    const DisplayScale scale = display_scale_for(dpi);
+    surface_width = scale.scaled(surface_width);
+    surface_height = scale.scaled(surface_height);
     const double start_mb = private_mb();
     std::vector<std::string> files = icon_files(mix);
     const double files_mb = private_mb();
@@ -178,12 +188,15 @@ int main(int argc, char** argv) {
     auto back = std::make_unique<win32::GdiCanvas>();
     back->resize(surface_width, surface_height);
     LauncherProbe(app).painter.back_canvas = std::move(back);
+    LauncherProbe(app).painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();
+    if (scale.dpi != standard_dpi) app.on_dpi_changed(scale.dpi, {0, 0, surface_width, surface_height});
+    const int icon_side = item_icon_size(scale, LauncherProbe(app).options.icon_size);
 
     double t0 = now_ms();
     int empty = 0;
     for (size_t i = 0; i < files.size() && i < LauncherProbe(app).catalogue.items.size(); ++i) {
         Item& item = LauncherProbe(app).catalogue.items[i];
-        item.picture = loader.load_image(files[i], LauncherProbe(app).options.icon_size);
+        item.picture = loader.load_image(files[i], icon_side);
         empty += item.picture == nullptr;
     }
     const double load_ms = now_ms() - t0;
@@ -221,8 +234,10 @@ int main(int argc, char** argv) {
         }
     events.on_surface_capture_lost(); // the drag ends without a move
 
-    std::printf("mix %s, %d items (%d without a picture), surface %dx%d, icon size %d\n", mix.c_str(),
-                item_count, empty, surface_width, surface_height, LauncherProbe(app).options.icon_size);
+    std::printf(
+        "mix %s, %d items (%d without a picture), surface %dx%d at %d DPI, icon size %d drawn at %d\n",
+        mix.c_str(), item_count, empty, surface_width, surface_height, scale.dpi,
+        LauncherProbe(app).options.icon_size, icon_side);
     std::printf("load 1000 images: %.1f ms (%.3f ms each)\n", load_ms, load_ms / item_count);
     std::printf("first paint (makes the blend copies): %.2f ms\n", first_ms);
     std::printf("full paint, %d rounds: median %.2f ms, min %.2f ms, max %.2f ms\n", rounds, median(times),

@@ -161,6 +161,11 @@ LRESULT Win32MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOVE:
         if (created_) events_->on_moved();
         return 0;
+    case WM_SETFOCUS:
+        // The window's keys belong to its surface: the focus given back after a box (or by a
+        // click on the bare border) goes on to it, so that the keyboard works on without a click.
+        if (surface_) SetFocus(surface_);
+        return 0;
     case WM_DISPLAYCHANGE:
         note_display_change();
         if (created_) events_->on_display_changed();
@@ -251,9 +256,41 @@ std::optional<SurfaceKey> surface_key(WPARAM virtual_key) {
         return SurfaceKey::backspace;
     case VK_ESCAPE:
         return SurfaceKey::escape;
+    case VK_HOME:
+        return SurfaceKey::home;
+    case VK_END:
+        return SurfaceKey::end;
+    case VK_TAB:
+        return SurfaceKey::tab;
+    case VK_PRIOR:
+        return SurfaceKey::page_up;
+    case VK_NEXT:
+        return SurfaceKey::page_down;
+    case VK_DELETE:
+        return SurfaceKey::del;
+    case VK_F2:
+        return SurfaceKey::f2;
+    case VK_F10:
+        return SurfaceKey::f10;
+    case VK_APPS:
+        return SurfaceKey::apps;
     default:
         return std::nullopt;
     }
+}
+
+// Ctrl, Shift and Alt as they are held while the key message is handled.
+int held_modifiers() {
+    int keys = 0;
+    if (GetKeyState(VK_CONTROL) < 0) keys |= key_ctrl;
+    if (GetKeyState(VK_SHIFT) < 0) keys |= key_shift;
+    if (GetKeyState(VK_MENU) < 0) keys |= key_alt;
+    return keys;
+}
+
+// Bit 30 of a key message: the key was down before, and the system repeats it.
+bool repeated_key(LPARAM lp) {
+    return (lp & (LPARAM{1} << 30)) != 0;
 }
 
 // A typed character as GBK text; nothing for control characters (Enter, Backspace, Esc and
@@ -337,10 +374,19 @@ LRESULT Win32MainWindow::handle_surface(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         if (reinterpret_cast<HWND>(lp) != hwnd) events_->on_surface_capture_lost();
         return 0;
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // With Alt held, or for F10, keys come as system keys: Alt+F4 and the rest of them go on
+        // to the system.
         if (auto key = surface_key(wp)) {
-            events_->on_surface_key(*key);
+            events_->on_surface_key(*key, held_modifiers(), repeated_key(lp));
             return 0;
         }
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // The context-menu key and Shift+F10 have popped the item menu up already: the system
+        // would otherwise send a WM_CONTEXTMENU as they come up (and F10 would enter menu mode).
+        if (wp == VK_APPS || wp == VK_F10) return 0;
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_DROPFILES:
         // The drop ends here, in every case: the reception gives its memory back.
@@ -510,10 +556,14 @@ void Win32MainWindow::start_system_drag(DragZone zone) {
 int Win32MainWindow::popup_menu(const Menu& menu) {
     POINT p{};
     GetCursorPos(&p);
+    return popup_menu_at(menu, {p.x, p.y});
+}
+
+int Win32MainWindow::popup_menu_at(const Menu& menu, Point screen) {
     // A popup menu of a window that is not in the foreground would not close when the user
     // clicks elsewhere.
     SetForegroundWindow(hwnd_);
-    int chosen = track_popup(hwnd_, menu, p.x, p.y);
+    int chosen = track_popup(hwnd_, menu, screen.x, screen.y);
     PostMessageW(hwnd_, WM_NULL, 0, 0);
     return chosen;
 }

@@ -67,6 +67,7 @@ class Win32MainWindow : public MainWindow {
     void start_system_drag(DragZone zone) override;
     int popup_menu(const Menu& menu) override;
     int popup_tray_menu(const Menu& menu) override;
+    int popup_menu_at(const Menu& menu, Point screen) override;
     bool add_tray_icon(const std::string& icon_file, const std::string& tip) override;
     int tray_icon_side() const override { return tray_icon_side_for(dpi()); }
     std::string program_icon_file(int side) override;

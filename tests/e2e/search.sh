@@ -79,7 +79,9 @@ sleep 0.3
 check "the first Esc leaves the window up" viewable
 xdotool key Escape
 check "a second Esc hides the window" becomes bash -c "! xwininfo -id $window_id | grep -q IsViewable"
-check "searching wrote nothing to the data folder" diff -r data.before data
+# The item started from the search is counted in usage.s; nothing else is written.
+check "searching wrote nothing else to the data folder" diff -r -x usage.s data.before data
+check "the start from the search is counted" grep -q probe.exe data/usage.s
 
 stop_launcher
 report

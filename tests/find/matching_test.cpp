@@ -198,7 +198,7 @@ TEST(FindEdges, SpellingsUpToTheLongestFollowed) {
     EXPECT_FALSE(make_query(std::string(kMaxSpelledLength + 1, 'y')).spelled);
 }
 
-TEST(FindItems, PrefixMatchesFirstThenOpenCategoryFirstThenStoredOrder) {
+TEST(FindItems, BetterMatchesFirstThenOpenCategoryFirstThenStoredOrder) {
     std::vector<std::vector<MatchKey>> categories;
     for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
              {"记事本", "笔记本", "Notepad"}, // 0
@@ -211,9 +211,10 @@ TEST(FindItems, PrefixMatchesFirstThenOpenCategoryFirstThenStoredOrder) {
         }
     }
     const Query ji = make_query("ji");
-    const std::vector<FoundItem> open_first = {{1, 0}, {1, 2}, {0, 0}, {2, 0}, {1, 1}, {0, 1}, {2, 1}};
+    // "ji" is the whole name of {2, 0}; the others spell it from their start or further in.
+    const std::vector<FoundItem> open_first = {{2, 0}, {1, 0}, {1, 2}, {0, 0}, {1, 1}, {0, 1}, {2, 1}};
     EXPECT_EQ(find_items(categories, 1, ji), open_first);
-    const std::vector<FoundItem> in_order = {{0, 0}, {1, 0}, {1, 2}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    const std::vector<FoundItem> in_order = {{2, 0}, {0, 0}, {1, 0}, {1, 2}, {0, 1}, {1, 1}, {2, 1}};
     EXPECT_EQ(find_items(categories, 0, ji), in_order);
     EXPECT_EQ(find_items(categories, -1, ji), in_order);
     EXPECT_EQ(find_items(categories, 3, ji), in_order);
@@ -223,6 +224,84 @@ TEST(FindItems, PrefixMatchesFirstThenOpenCategoryFirstThenStoredOrder) {
     EXPECT_EQ(find_items(categories, 1, make_query("xyz")), std::vector<FoundItem>{});
     EXPECT_EQ(find_items(categories, 1, make_query("")), std::nullopt); // nothing filtered
     EXPECT_EQ(find_items({}, 0, ji), std::vector<FoundItem>{});
+}
+
+TEST(FindItems, MatchKinds) {
+    const struct {
+        const char* name;
+        const char* search;
+        MatchKind kind;
+    } cases[] = {
+        {"WX", "wx", MatchKind::whole_name},     {"微信", "微信", MatchKind::whole_name},
+        {"wx工具", "wx", MatchKind::prefix},     {"微信备份", "微信", MatchKind::prefix},
+        {"微信", "wx", MatchKind::initials},     {"微信", "weixin", MatchKind::initials},
+        {"我的微信", "wx", MatchKind::inside},   {"abwx", "wx", MatchKind::inside},
+        {"我的微信", "微信", MatchKind::inside}, {"微信", "xw", MatchKind::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.search);
+        EXPECT_EQ(match_kind(make_match_key(c.name), make_query(c.search)), c.kind);
+    }
+}
+
+// One category of names with the ranks of their use, and the search text's own ranks: the
+// order the grid shows them in.
+TEST(FindItems, UseOrdersItemsOnlyAmongThoseThatMatchAlike) {
+    struct Named {
+        const char* name;
+        double rank;     // 0: never started
+        double for_text; // started from the search text itself
+    };
+    const struct {
+        const char* search;
+        std::vector<Named> items;
+        std::vector<std::string> order;
+    } cases[] = {
+        // Never started: as before, by how they match, then in stored order.
+        {"wx",
+         {{"我的微信", 0, 0}, {"无线", 0, 0}, {"微信", 0, 0}, {"wx", 0, 0}},
+         {"wx", "无线", "微信", "我的微信"}},
+        // Started more comes first, but only among the items that match the same way.
+        {"wx",
+         {{"我的微信", 900, 0}, {"无线", 0, 0}, {"微信", 800, 0}, {"wx", 0, 0}},
+         {"wx", "微信", "无线", "我的微信"}},
+        {"wx", {{"无线", 700, 0}, {"微信", 800, 0}}, {"微信", "无线"}},
+        // Started from this very text beats started more in general.
+        {"wx", {{"无线", 900, 0}, {"微信", 700, 690}}, {"微信", "无线"}},
+        {"wx", {{"无线", 900, 880}, {"微信", 700, 690}}, {"无线", "微信"}},
+        // ... and still never lifts an item over a better kind of match.
+        {"wx", {{"wx", 0, 0}, {"微信", 900, 890}}, {"wx", "微信"}},
+        // Equal ranks keep the stored order.
+        {"jsb", {{"记事本", 800, 0}, {"记事簿", 800, 0}, {"记事本2", 0, 0}}, {"记事本", "记事簿", "记事本2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search + std::string(" / ") + std::to_string(&c - cases));
+        std::vector<std::vector<MatchKey>> keys(1);
+        std::vector<std::vector<double>> ranks(1);
+        UseRanks use;
+        use.items = &ranks;
+        for (const Named& n : c.items) {
+            if (n.for_text > 0) {
+                use.for_text.push_back({{0, static_cast<int>(keys[0].size())}, n.for_text});
+            }
+            keys[0].push_back(make_match_key(n.name));
+            ranks[0].push_back(n.rank);
+        }
+        std::vector<std::string> order;
+        const std::vector<FoundItem> found = find_items(keys, 0, make_query(c.search), use).value();
+        for (const FoundItem& f : found) {
+            order.push_back(c.items[static_cast<std::size_t>(f.item)].name);
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST(FindItems, RanksReadForOtherCategoriesAreLeftOut) {
+    std::vector<std::vector<MatchKey>> keys = {{make_match_key("无线"), make_match_key("微信")}};
+    std::vector<std::vector<double>> ranks = {{1}}; // one item short
+    UseRanks use;
+    use.items = &ranks;
+    EXPECT_EQ(find_items(keys, 0, make_query("wx"), use), (std::vector<FoundItem>{{0, 0}, {0, 1}}));
 }
 
 } // namespace

@@ -293,6 +293,11 @@ class FakeWindow : public MainWindow {
     }
     std::optional<Point> drag_moves_to; // where the user's move drag leaves the window
     int popup_menu(const Menu& menu) override;
+    int popup_menu_at(const Menu& menu, Point screen) override {
+        popup_points.push_back(screen);
+        return popup_menu(menu);
+    }
+    std::vector<Point> popup_points; // where the menus asked for at a point popped up
     int popup_tray_menu(const Menu& menu) override {
         ++tray_popups;
         return popup_menu(menu);

@@ -26,7 +26,7 @@ struct QuietWindowEvents : korvane::MainWindowEvents {
     void on_display_changed() override {}
     void on_dpi_changed(int, const korvane::Rect&) override {}
     void on_surface_text(const std::string&) override {}
-    void on_surface_key(korvane::SurfaceKey) override {}
+    void on_surface_key(korvane::SurfaceKey, int, bool) override {}
     void on_window_pointer_moved(int, int) override {}
     void on_window_left_down(int, int) override {}
     void on_window_left_up(int, int) override {}
