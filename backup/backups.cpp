@@ -58,7 +58,8 @@ std::vector<Backup> backups_newest_first(const std::vector<std::string>& names) 
     std::vector<Backup> found;
     for (const std::string& name : names)
         if (const std::optional<LocalTime> t = backup_time_of(name)) found.push_back({name, *t});
-    std::stable_sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) { return earlier(b.time, a.time); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Backup& a, const Backup& b) { return earlier(b.time, a.time); });
     return found;
 }
 
@@ -74,8 +75,8 @@ std::string backup_path(const DataFolder& folder, const std::string& name) {
 }
 
 // The text files one backup holds, by lower-cased name; none when it cannot be read whole.
-std::optional<std::map<std::string, std::string>> backup_contents(const Files& files, const DataFolder& folder,
-                                                                  const std::string& name) {
+std::optional<std::map<std::string, std::string>>
+backup_contents(const Files& files, const DataFolder& folder, const std::string& name) {
     const std::optional<std::string> archive = files.read_all(backup_path(folder, name));
     if (!archive) return std::nullopt;
     ZipContents zip = read_zip(*archive);
@@ -110,8 +111,8 @@ bool sound_copy(const std::string& bytes) {
 }
 
 std::string shown_time(const LocalTime& t) {
-    return digits(t.year, 4) + "-" + digits(t.month, 2) + "-" + digits(t.day, 2) + " " + digits(t.hour, 2) + ":" +
-           digits(t.minute, 2);
+    return digits(t.year, 4) + "-" + digits(t.month, 2) + "-" + digits(t.day, 2) + " " + digits(t.hour, 2) +
+           ":" + digits(t.minute, 2);
 }
 
 } // namespace
@@ -127,7 +128,8 @@ std::optional<LocalTime> backup_time_of(std::string_view name) {
         !text::equals_nocase(name.substr(prefix.size() + stamp), suffix) || name[prefix.size() + 8] != '-')
         return std::nullopt;
     const std::size_t at = prefix.size();
-    const auto year = number_at(name, at, 4), month = number_at(name, at + 4, 2), day = number_at(name, at + 6, 2);
+    const auto year = number_at(name, at, 4), month = number_at(name, at + 4, 2),
+               day = number_at(name, at + 6, 2);
     const auto hour = number_at(name, at + 9, 2), minute = number_at(name, at + 11, 2),
                second = number_at(name, at + 13, 2);
     if (!year || !month || !day || !hour || !minute || !second || !is_valid_date(*year, *month, *day) ||
@@ -164,8 +166,9 @@ std::vector<NamedText> read_text_files(const Files& files, const DataFolder& fol
 BackupResult back_up_text_files(Files& files, const DataFolder& folder, const LocalTime& now) {
     std::vector<NamedText> texts = read_text_files(files, folder);
     // A file with NUL bytes is damaged: it has nothing to give a later restore.
-    texts.erase(std::remove_if(texts.begin(), texts.end(), [](const NamedText& t) { return has_nul(t.bytes); }),
-                texts.end());
+    texts.erase(
+        std::remove_if(texts.begin(), texts.end(), [](const NamedText& t) { return has_nul(t.bytes); }),
+        texts.end());
     if (!files.is_directory(folder.backup_path()) && !files.make_directory(folder.backup_path()))
         return BackupResult::failed;
     std::vector<std::string> names = file_names_in(files, folder.backup_dir());
@@ -188,13 +191,15 @@ BackupResult back_up_text_files(Files& files, const DataFolder& folder, const Lo
     return BackupResult::written;
 }
 
-bool is_damaged(std::string_view name, std::string_view bytes, const std::optional<std::string>& newest_backup_copy) {
+bool is_damaged(std::string_view name, std::string_view bytes,
+                const std::optional<std::string>& newest_backup_copy) {
     if (has_nul(bytes)) return true;
     return bytes.empty() && text::equals_nocase(name, settings_file_name) && newest_backup_copy &&
            !newest_backup_copy->empty();
 }
 
-std::vector<RestoredFile> restore_damaged_files(Files& files, const DataFolder& folder, const LocalTime& now) {
+std::vector<RestoredFile> restore_damaged_files(Files& files, const DataFolder& folder,
+                                                const LocalTime& now) {
     std::vector<RestoredFile> restored;
     std::vector<NamedText> suspects;
     for (NamedText& file : read_text_files(files, folder))
@@ -205,7 +210,9 @@ std::vector<RestoredFile> restore_damaged_files(Files& files, const DataFolder& 
     const std::vector<Backup> backups = backups_newest_first(file_names_in(files, folder.backup_dir()));
     std::vector<std::optional<std::map<std::string, std::string>>> read(backups.size());
     const auto contents = [&](std::size_t i) -> const std::optional<std::map<std::string, std::string>>& {
-        if (!read[i]) read[i] = backup_contents(files, folder, backups[i].name).value_or(std::map<std::string, std::string>{});
+        if (!read[i])
+            read[i] = backup_contents(files, folder, backups[i].name)
+                          .value_or(std::map<std::string, std::string>{});
         return read[i];
     };
     for (const NamedText& file : suspects) {
@@ -233,7 +240,8 @@ std::vector<RestoredFile> restore_damaged_files(Files& files, const DataFolder& 
 std::string restored_files_message(const std::vector<RestoredFile>& restored) {
     std::string message = say::restored_intro;
     for (const RestoredFile& file : restored)
-        message += "\r\n" + file.name + say::restored_from + shown_time(file.backup_time) + say::restored_from_end;
+        message +=
+            "\r\n" + file.name + say::restored_from + shown_time(file.backup_time) + say::restored_from_end;
     return message + "\r\n" + say::damaged_kept;
 }
 
@@ -253,16 +261,14 @@ void start_backup(BackupContext& c) {
     if (c.backups.running) return;
     c.backups.running = true;
     auto result = std::make_shared<BackupResult>(BackupResult::unchanged);
-    c.workers.run(
-        [result, &files = c.worker_files, folder = c.folder, now = c.clock.now()] {
-            *result = back_up_text_files(files, folder, now);
-        },
-        [result, &c] {
-            c.backups.running = false;
-            if (*result != BackupResult::failed || c.backups.failure_told) return;
-            c.backups.failure_told = true;
-            show_tray_balloon(c.tray, backup_text::failed_title, backup_text::failed);
-        });
+    c.workers.run([result, &files = c.worker_files, folder = c.folder,
+                   now = c.clock.now()] { *result = back_up_text_files(files, folder, now); },
+                  [result, &c] {
+                      c.backups.running = false;
+                      if (*result != BackupResult::failed || c.backups.failure_told) return;
+                      c.backups.failure_told = true;
+                      show_tray_balloon(c.tray, backup_text::failed_title, backup_text::failed);
+                  });
 }
 
 } // namespace korvane

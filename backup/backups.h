@@ -69,7 +69,8 @@ BackupResult back_up_text_files(Files& files, const DataFolder& folder, const Lo
 // copy is not. A category file or the reminder file may be empty on purpose (a new category,
 // the last item moved away, the last reminder deleted): one emptied since the last backup is
 // not brought back.
-bool is_damaged(std::string_view name, std::string_view bytes, const std::optional<std::string>& newest_backup_copy);
+bool is_damaged(std::string_view name, std::string_view bytes,
+                const std::optional<std::string>& newest_backup_copy);
 
 struct RestoredFile {
     std::string name;
@@ -97,8 +98,8 @@ struct BackupContext {
     Files& worker_files; // the system's own, which a worker may use
     Clock& clock;
     Workers& workers;
-    TrayIcon& tray;        // a failed backup is told in a balloon
-    AsideDialogs& boxes;   // the files restored are told in a box
+    TrayIcon& tray;      // a failed backup is told in a balloon
+    AsideDialogs& boxes; // the files restored are told in a box
 };
 
 // At start, before anything is read: damaged files restored, to be told later.

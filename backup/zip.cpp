@@ -266,8 +266,9 @@ ZipContents read_zip(std::string_view a, const ZipLimits& limits) {
     for (const CentralRecord& r : records) {
         const std::optional<std::string_view> data = entry_data(a, r, central_offset);
         if (!data) return failed(ZipFault::damaged);
-        std::optional<std::string> bytes =
-            r.method == method_stored ? std::optional<std::string>(std::string(*data)) : inflate_raw(*data, r.size);
+        std::optional<std::string> bytes = r.method == method_stored
+                                               ? std::optional<std::string>(std::string(*data))
+                                               : inflate_raw(*data, r.size);
         if (!bytes || crc_of(*bytes) != r.crc) return failed(ZipFault::damaged);
         contents.entries.push_back(ZipEntry{r.name, std::move(*bytes), from_dos_time(r.modified)});
     }

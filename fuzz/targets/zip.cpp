@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ZipContents back = read_zip(again.finish());
     FUZZ_CHECK(back.fault == ZipFault::none && back.entries.size() == read.entries.size());
     for (std::size_t i = 0; i < back.entries.size(); ++i)
-        FUZZ_CHECK(back.entries[i].name == read.entries[i].name && back.entries[i].bytes == read.entries[i].bytes);
+        FUZZ_CHECK(back.entries[i].name == read.entries[i].name &&
+                   back.entries[i].bytes == read.entries[i].bytes);
     return 0;
 }

@@ -24,9 +24,9 @@ TEST(BackupNames, AreTheirTimeAndNothingElseIsOne) {
     ASSERT_TRUE(back);
     EXPECT_EQ(std::tie(back->year, back->month, back->day, back->hour, back->minute, back->second),
               std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second));
-    for (const char* other : {"备份-20260230-070504.zip", "备份-20260309-240504.zip", "备份-20260309-070504.zip.~1-2.tmp",
-                              "备份-2026030-9070504.zip", "备份-20260309-07050a.zip", "x备份-20260309-070504.zip",
-                              "常用.ini"})
+    for (const char* other :
+         {"备份-20260230-070504.zip", "备份-20260309-240504.zip", "备份-20260309-070504.zip.~1-2.tmp",
+          "备份-2026030-9070504.zip", "备份-20260309-07050a.zip", "x备份-20260309-070504.zip", "常用.ini"})
         EXPECT_FALSE(backup_time_of(other)) << other;
 }
 
@@ -88,7 +88,7 @@ TEST(DamagedFiles, NulBytesAlwaysAndAnEmptySettingsFileWhenItsBackupIsNot) {
         {"DATA.S", "", copy, true},
         {"data.s", "", empty, false},
         {"data.s", "", none, false},
-        {"常用.ini", "", copy, false}, // the last item moved away is not undone
+        {"常用.ini", "", copy, false},   // the last item moved away is not undone
         {"timedata.s", "", copy, false}, // nor the last reminder deleted
         {"常用.ini", "[项目]", copy, false},
     };
@@ -166,7 +166,8 @@ TEST_F(BackupTest, OldBackupsBeyondTheKeptOnesAndLeftoversOfTheBackupFolderGo) {
     write_data("备份\\a.ico", "not an icon of the catalogue");
     start();
     const Names& icons = probe().icons.names();
-    EXPECT_EQ(std::find(icons.begin(), icons.end(), "a.ico"), icons.end()) << "the icon cache does not look in there";
+    EXPECT_EQ(std::find(icons.begin(), icons.end(), "a.ico"), icons.end())
+        << "the icon cache does not look in there";
     EXPECT_TRUE(data_exists("备份\\备份-20261214-210000.zip.~77-1.tmp")) << "the start's sweep leaves it";
     fake.workers.finish_all();
     const Names kept = backups();
@@ -211,8 +212,10 @@ TEST_F(BackupTest, AZeroFilledFileComesBackFromTheNewestSoundBackupWithOneMessag
     EXPECT_EQ(tab_names(), (Names{"常用", "工具"})) << "the damaged copy is no category";
     EXPECT_EQ(read_data("常用.ini.损坏-20261216-100000"), std::string(common.size(), '\0'));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("常用.ini（来自 2026-12-14 21:30 的备份）"), std::string::npos) << messages()[0];
-    EXPECT_NE(messages()[0].find("data.s（来自 2026-12-14 21:30 的备份）"), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("常用.ini（来自 2026-12-14 21:30 的备份）"), std::string::npos)
+        << messages()[0];
+    EXPECT_NE(messages()[0].find("data.s（来自 2026-12-14 21:30 的备份）"), std::string::npos)
+        << messages()[0];
 }
 
 TEST_F(BackupTest, ADamagedFileWithoutASoundCopyOrThatCannotBeReadIsLeftAlone) {

@@ -37,8 +37,8 @@ TEST(Zip, EveryKindOfFileComesBackAsItWasWritten) {
     const std::vector<std::pair<std::string, std::string>> files{
         {"data.s", "[类别数据]\r\n类别排序=常用#@#@#\r\n"},
         {"常用.ini", ""},
-        {"icons/\x95\x5C.png", noise(70000)},          // stored: deflate gains nothing
-        {"大.ini", many_items(3000)}, // deflated
+        {"icons/\x95\x5C.png", noise(70000)}, // stored: deflate gains nothing
+        {"大.ini", many_items(3000)},         // deflated
     };
     const ZipContents read = read_zip(archive_of(files));
     ASSERT_EQ(read.fault, ZipFault::none);
@@ -83,6 +83,9 @@ TEST(Zip, EntryNamesThatWouldLeaveTheFolderAreRefused) {
         {"x.", false},
         {"x ", false},
         {"a\tb", false},
+        // a lead byte before a byte that cannot follow it: the byte counts on its own
+        {"a\x81:stream", false},
+        {"\x81/../x", false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(is_safe_entry_name(k.name), k.safe) << k.name;
@@ -122,8 +125,14 @@ TEST(Zip, HostileOrDamagedArchivesGiveTheirFaultAndNoEntries) {
         {"encrypted", changed(central + 8, 1), {}, ZipFault::unsupported},
         {"an unknown compression", changed(central + 10, 12), {}, ZipFault::unsupported},
         {"a stored size that disagrees", changed(central + 24, 9), {}, ZipFault::damaged},
-        {"two names for one file", archive_of({{"A.ini", "x"}, {"a.INI", "y"}}), {}, ZipFault::duplicate_name},
-        {"too many entries", archive_of({{"1", ""}, {"2", ""}, {"3", ""}}), {2, ~0ull, 1000}, ZipFault::too_many_entries},
+        {"two names for one file",
+         archive_of({{"A.ini", "x"}, {"a.INI", "y"}}),
+         {},
+         ZipFault::duplicate_name},
+        {"too many entries",
+         archive_of({{"1", ""}, {"2", ""}, {"3", ""}}),
+         {2, ~0ull, 1000},
+         ZipFault::too_many_entries},
         {"too large", archive_of({{"1", "12345"}, {"2", "12345"}}), {10, 9, 1000}, ZipFault::too_large},
         {"a bomb", archive_of({{"z", zeros}}), {10, ~0ull, 100}, ZipFault::too_compressed},
     };
