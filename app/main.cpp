@@ -14,6 +14,7 @@
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_timers.h"
+#include "platform/win32/win32_workers.h"
 
 using namespace korvane;
 
@@ -26,12 +27,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32System system;
     win32::Win32Sound sound;
     win32::Win32Shell shell;
+    win32::Win32Workers workers;
     win32::Win32ImageLoader images;
     win32::Win32MainWindow window(instance, images);
     win32::Win32FormHost forms(instance, [&window] { return window.hwnd(); });
     win32::take_form_keys_through(&forms); // in every loop, nested ones included
 
-    Launcher launcher(Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
+    Launcher launcher(
+        Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell, workers});
     if (!window.create(launcher)) return 1;
     window.show();
     win32::run_message_loop();

@@ -85,8 +85,11 @@ struct QuietHost {
     bench::QuietSound sound;
     bench::QuietForms forms;
     bench::QuietShell shell;
+    WorkersInPlace workers;
     QuietHost() { system.run_dir = folder.path.string(); }
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
+    Host host() {
+        return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell, workers};
+    }
 };
 
 // A started launcher whose open category "大类" holds `count` items, each with its own

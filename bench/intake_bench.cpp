@@ -48,6 +48,7 @@ struct DropSite {
     bench::QuietSound sound;
     bench::QuietForms forms;
     bench::QuietShell shell;
+    WorkersInPlace workers;
     std::unique_ptr<Launcher> app;
     std::vector<std::string> programs;
 
@@ -70,7 +71,7 @@ struct DropSite {
         empty_category();
         files.write_all(system.dir + "\\data\\data.s", "[类别数据]\r\n类别=c#@#@#\r\n上次打开=c\r\n");
         app = std::make_unique<Launcher>(
-            Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell});
+            Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell, workers});
         app->on_created();
     }
     ~DropSite() {

@@ -175,7 +175,10 @@ struct BenchHost {
     QuietSound sound;
     QuietForms forms;
     QuietShell shell;
-    Host host() { return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell}; }
+    WorkersInPlace workers;
+    Host host() {
+        return Host{files, clock, timers, dialogs, registry, system, window, sound, forms, shell, workers};
+    }
 };
 
 // Ten tabs and `count` items in two columns with long labels, every twentieth target

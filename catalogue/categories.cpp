@@ -146,6 +146,13 @@ std::string join_category_order(const std::vector<std::string>& names) {
     return text;
 }
 
+std::vector<std::string> category_file_names(const Files& files, const std::string& dir) {
+    std::vector<std::string> names;
+    for (const DirEntry& entry : files.list_directory(dir))
+        if (!entry.is_directory && has_ini_extension(entry.name)) names.push_back(entry.name);
+    return names;
+}
+
 std::string category_name_of_file(const std::string& file_name) {
     return has_ini_extension(file_name) ? file_name.substr(0, file_name.size() - 4) : file_name;
 }

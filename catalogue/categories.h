@@ -37,6 +37,10 @@ inline constexpr const char* not_deleted_then = "类别和其中的项目都还�
 // The stored order of the categories: every name followed by "#@#@#".
 std::string join_category_order(const std::vector<std::string>& names);
 
+// The names of the category files in the data folder (`dir` with its trailing "\"), in the
+// order the system lists them; what else the folder holds is not among them.
+std::vector<std::string> category_file_names(const Files& files, const std::string& dir);
+
 // The category name of a category file name: the name without its ".ini" ending.
 std::string category_name_of_file(const std::string& file_name);
 

@@ -55,12 +55,23 @@ size_t after_last_separator(std::string_view path) {
 
 } // namespace
 
+namespace {
+
+// The second byte of a GBK character. A lead byte before anything else is no character, and
+// the byte after it counts on its own: "\x81:" would reach the system as a ":".
+bool is_trail_byte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+
+} // namespace
+
 bool is_plain_file_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<unsigned char>(name[i]);
-        if (text::is_lead_byte(c) && i + 1 < name.size()) {
-            ++i; // the second byte of a double-byte character may be any value
+        if (text::is_lead_byte(c) && i + 1 < name.size() &&
+            is_trail_byte(static_cast<unsigned char>(name[i + 1]))) {
+            ++i; // the second byte of a double-byte character may be "\" or "|"
             continue;
         }
         if (is_forbidden_byte(c)) return false;

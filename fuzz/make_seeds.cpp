@@ -17,6 +17,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "backup/zip.h"
 #include "core/image/bmp.h"
 #include "core/image/bytes.h"
 #include "core/image/ico.h"
@@ -384,6 +385,24 @@ void text_seeds() {
         write_seed("hotkey", "text" + std::to_string(n++), text);
 }
 
+// Archives as the backups write them: text files, a folder, an empty file, a stored entry.
+std::vector<std::string> zip_seeds() {
+    std::vector<std::string> out;
+    const LocalTime when{2026, 12, 14, 21, 30, 0, 2};
+    ZipWriter zip;
+    out.push_back(zip.finish());
+    int n = 0;
+    for (const std::string& text : ini_texts())
+        zip.add("类别" + std::to_string(n++) + ".ini", text, when);
+    out.push_back(zip.finish());
+    zip.add("data.s", ini_texts().front(), when);
+    zip.add("icons/1.ico", std::string(40, '\x01'), when);
+    zip.add("空.ini", "", when);
+    zip.add("timedata.s", reminder_texts().front(), when);
+    out.push_back(zip.finish());
+    return out;
+}
+
 // ---- programs with icon groups ----
 
 // A PE file (PE32 or PE32+) with one section, ".rsrc", at address 0x1000 and file offset 512:
@@ -516,6 +535,7 @@ int main(int argc, char** argv) {
     put_all({"icon_files"}, "bmp", bmp_seeds(), "\x01");
     put_all({"pe_icons"}, "program", program_seeds());
     text_seeds();
+    put_all({"zip"}, "zip", zip_seeds());
     std::printf("make_seeds: %d files in %s\n", written, out_root.c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/paths.h"
 #include "core/text.h"
+#include "settings/data_folder.h"
 
 namespace korvane {
 
@@ -46,6 +47,8 @@ void IconCache::find_icon_files(const std::string& directory, Found& found,
     for (const auto& [lower, e] : entries) {
         if (e.is_directory) {
             if (e.name.empty() || e.name[0] == '.') continue;
+            // The backups' folder holds zips only, and is the backups room's alone.
+            if (directory == data_dir_ && lower == text::to_lower(backup_folder_name)) continue;
             find_icon_files(directory + e.name + "\\", found, between_folders);
             if (between_folders) between_folders();
         } else if (ends_with(lower, ".ico")) {

@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/system_host.h"
 #include "platform/timers.h"
+#include "platform/workers.h"
 
 namespace korvane {
 
@@ -24,6 +25,7 @@ struct Host {
     Sound& sound;
     FormHost& forms;
     Shell& shell;
+    Workers& workers;
 };
 
 } // namespace korvane

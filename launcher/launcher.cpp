@@ -56,7 +56,7 @@ Launcher::Launcher(Host h)
       usage_context(usage_room()), launch_context(launch_room()), window_context(window_room()),
       hotkey_context(hotkey_room()), autostart_context(autostart_room()), tray_context(tray_room()),
       donation_context(donation_room()), background_context(background_room()),
-      reminder_context(reminder_room()) {
+      reminder_context(reminder_room()), backup_context(backup_room()) {
     docking.poll_timer.attach(host.timers);
     reminders.timer.attach(host.timers);
 }
@@ -230,6 +230,19 @@ ReminderContext Launcher::reminder_room() {
         folder.dir() + reminder_file_name,     // path
     };
 }
+
+BackupContext Launcher::backup_room() {
+    return BackupContext{
+        backups,
+        folder,
+        files,
+        host.files,   // worker_files
+        host.clock,
+        host.workers,
+        host.window,  // tray
+        boxes,
+    };
+}
 // clang-format on
 
 Launcher::~Launcher() {
@@ -336,6 +349,8 @@ void Launcher::on_created() {
     sound.hold();
     // Writes cut short by an earlier run; only the holder of the lock may clear them.
     if (lock) remove_leftover_temporaries(files, folder);
+    // Before anything reads them: text files a power cut damaged come back from a backup.
+    if (lock) restore_damaged_at_start(backup_context);
     restore_window_geometry();
     bring_within_reach(window_context); // its monitor may be gone
     register_global_hotkey(hotkey_context);
@@ -359,12 +374,17 @@ void Launcher::on_created() {
     // Opening the last category painted the window; with none to open nothing has yet, and the
     // window is to show a finished frame from its first appearance all the same.
     if (catalogue.current_category_name.empty()) paint_launcher(window_context, no_selection);
+    // The minute running now counts as examined. While the listing is held, a reminder file
+    // that cannot be read is told from a missing one without asking the disk.
+    load_reminders(reminder_context);
     // From here on the disk answers, changes by other programs included (and before any drop
     // can set the icon writers to work).
     files.release_listing();
     repair_tray(tray_context);
     // The chime of the load comes right after the window shows.
     host.timers.run_after(0, [this] { sound.release(); });
+    // Once the window shows: the backup on a worker, and what came back from one told.
+    if (lock) host.timers.run_after(0, [this] { back_up_after_first_frame(backup_context); });
     docking.window_shown = false;
     docking.dialog_active = false;
     repair_drop_target(intake_context); // files dropped on the surface become items from now on
@@ -372,7 +392,6 @@ void Launcher::on_created() {
         poll_tick(window_context);
         end_search_when_hidden(window_context);
     });
-    load_reminders(reminder_context); // the minute running now counts as examined
     host.timers.run_after(startup_relayout_delay_ms, [this] {
         relayout_items(catalogue_context);
         paint_launcher(window_context, no_selection);

@@ -11,6 +11,7 @@
 #include "appearance/color_scheme.h"
 #include "appearance/display_scale.h"
 #include "appearance/display_settings.h"
+#include "backup/backups.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_room.h"
 #include "catalogue/frame_gate.h"
@@ -128,6 +129,7 @@ class Launcher : public MainWindowEvents,
     Autostart autostart;
     DonationPanel donation;
     Reminders reminders;
+    Backups backups;
     MenuModel menus;
     std::unique_ptr<HeldFile> lock; // held for the whole life of the process
     bool first_start = false;       // no lock file was found at start
@@ -153,6 +155,7 @@ class Launcher : public MainWindowEvents,
     DonationContext donation_context;
     BackgroundContext background_context;
     ReminderContext reminder_context;
+    BackupContext backup_context;
 
     void repaint(int selected) override;
     bool remake_item_icon(const std::string& name, const IconRemake& how) override;
@@ -174,6 +177,7 @@ class Launcher : public MainWindowEvents,
     DonationContext donation_room();
     BackgroundContext background_room();
     ReminderContext reminder_room();
+    BackupContext backup_room();
 
     void restore_window_geometry();
     void make_canvases();

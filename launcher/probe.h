@@ -21,7 +21,8 @@ struct LauncherProbe {
           launch_context(l.launch_context), window_context(l.window_context),
           hotkey_context(l.hotkey_context), autostart_context(l.autostart_context),
           tray_context(l.tray_context), donation_context(l.donation_context),
-          background_context(l.background_context), reminder_context(l.reminder_context) {}
+          background_context(l.background_context), reminder_context(l.reminder_context), backups(l.backups),
+          backup_context(l.backup_context) {}
 
     Launcher& launcher;
     Host& host;
@@ -65,6 +66,8 @@ struct LauncherProbe {
     DonationContext& donation_context;
     BackgroundContext& background_context;
     ReminderContext& reminder_context;
+    Backups& backups;
+    BackupContext& backup_context;
 };
 
 } // namespace korvane

@@ -100,9 +100,18 @@ bool storable(ReminderContext& c, const ReminderRecord& record) {
     return false;
 }
 
-// Appends the record and stores it; its row is selected, wherever the list has it.
+// Whether the records in memory are those of the file, read again when they were not; told
+// when they still are not.
+bool file_read(ReminderContext& c) {
+    if (reread_unread_reminders(c)) return true;
+    c.dialogs.message_box(ui::file_unread, Buttons::ok, default_box_title);
+    return false;
+}
+
+// Appends the record and stores it; its row is selected, wherever the list has it. Nothing is
+// added while the file's own records are unknown.
 void append(ReminderContext& c, Form& form, ReminderRecord record) {
-    if (!storable(c, record)) return;
+    if (!storable(c, record) || !file_read(c)) return;
     c.reminders.records.push_back(std::move(record));
     store(c);
     fill_reminder_list(c, form, c.reminders.records.size() - 1);
@@ -356,12 +365,14 @@ Form make_reminder_form() {
 void open_reminder_window(ReminderContext& c) {
     Reminders& r = c.reminders;
     if (r.window_open && c.forms.bring_to_front(r.window)) return;
+    reread_unread_reminders(c); // the other program may have let it go
     r.window = make_reminder_form();
     attach_handlers(c, r.window);
     fill_on_opening(c, r.window);
     r.window_open = true;
     r.on_new_minute = [&c] { c.forms.update(c.reminders.window, [&c](Form& f) { refresh_list(c, f); }); };
     c.forms.show(r.window);
+    if (r.file_unread) c.dialogs.message_box(ui::file_unread, Buttons::ok, default_box_title);
 }
 
 void close_reminder_window(ReminderContext& c) {

@@ -70,6 +70,11 @@ inline constexpr const char* unstorable = "这条提醒无法保存：提醒内�
                                           "内容开头或结尾的“#”也会被当成分隔符的一部分。\r\n请修改后再添加。";
 inline constexpr const char* save_failed = "提醒没有写入文件 timedata.s（磁盘已满，或文件只读、被占用）。\r\n"
                                            "列表里的提醒在程序运行期间照常提醒，下次保存成功时一并写入。";
+// The reminder file is there but cannot be read: its reminders are not in the list, and
+// nothing is added or written over them until it can be read.
+inline constexpr const char* file_unread = "提醒文件 timedata.s 无法读取（被其他程序占用，或文件过大），"
+                                           "列表里没有其中的提醒。\r\n"
+                                           "为了不覆盖这些提醒，能读取这个文件之前不能添加提醒。";
 // The sound chosen, refused by the settings file as the user closes the window
 // (save_failure_message).
 inline constexpr const char* sound_unsaved = "提醒铃声没有写入文件 data.s";

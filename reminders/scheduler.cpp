@@ -66,8 +66,14 @@ int stored_reminder_sound(const SettingsFile& settings) {
 
 void load_reminders(ReminderContext& c) {
     const std::optional<std::string> text = c.files.read_all(c.path, max_reminder_file_bytes);
+    c.reminders.file_unread = !text && c.files.exists(c.path);
     c.reminders.records = parse_reminder_file(text ? *text : std::string());
     restart_reminder_timer(c);
+}
+
+bool reread_unread_reminders(ReminderContext& c) {
+    if (c.reminders.file_unread) load_reminders(c);
+    return !c.reminders.file_unread;
 }
 
 void restart_reminder_timer(ReminderContext& c) {
@@ -84,6 +90,7 @@ void restart_reminder_timer(ReminderContext& c) {
 }
 
 bool save_reminders(ReminderContext& c) {
+    if (c.reminders.file_unread) return false; // its records would be lost
     return c.files.write_all(c.path, reminder_file_text(c.reminders.records));
 }
 

@@ -29,6 +29,9 @@ inline constexpr long long missed_reminder_minutes = 24 * 60;
 
 struct Reminders {
     std::vector<ReminderRecord> records;
+    // The reminder file is there but could not be read (held by another program, or over the
+    // size limit). Its records are not known, so nothing is written over it until it is read.
+    bool file_unread = false;
     int last_checked_minute = -1; // the minute of the hour last examined
     // The last tick: its local time and the system's uptime then. The two advance together
     // while time passes (also through sleep); a clock set forward moves only the first.
@@ -68,13 +71,18 @@ struct ReminderContext {
 // The sound choice as stored under "提醒音"; nothing stored is 0.
 int stored_reminder_sound(const SettingsFile& settings);
 
-// Reads the records and starts the timer; the minute running now counts as examined.
+// Reads the records and starts the timer; the minute running now counts as examined. A file
+// that is there but cannot be read gives no records and is marked unread.
 void load_reminders(ReminderContext& c);
+// Reads the records again when the file was unread at the last reading; true when they are
+// known now.
+bool reread_unread_reminders(ReminderContext& c);
 // Starts the timer again after it was stopped, the records as they are in memory; the minute
 // running now counts as examined.
 void restart_reminder_timer(ReminderContext& c);
 // Writes the records as the whole file, replaced only once the new one is complete. False
-// when it could not be written (the records in memory stay as they are).
+// when it could not be written (the records in memory stay as they are), and without a try
+// while the file is unread.
 [[nodiscard]] bool save_reminders(ReminderContext& c);
 // True once per new minute of the hour.
 bool minute_changed(Reminders& reminders, const LocalTime& now);

@@ -10,6 +10,12 @@ inline constexpr const char* run_directory_marker = "##APP##";
 // The stored value of a key that holds nothing ("运行参数", "图标位置").
 inline constexpr const char* stored_none = "null";
 
+// The settings file's name in the data folder.
+inline constexpr const char* settings_file_name = "data.s";
+// The folder inside the data folder where the backups are kept; only the backups room reads
+// or changes what it holds.
+inline constexpr const char* backup_folder_name = "备份";
+
 // A stored value with "null" read as nothing.
 std::string none_for_null(const std::string& value);
 
@@ -21,7 +27,9 @@ class DataFolder {
     std::string path() const { return run_ + "\\data"; }      // no trailing "\"
     std::string dir() const { return run_ + "\\data\\"; }     // with the trailing "\"
     std::string file(const std::string& name) const { return dir() + name; }
-    std::string settings_path() const { return file("data.s"); }
+    std::string settings_path() const { return file(settings_file_name); }
+    std::string backup_path() const { return file(backup_folder_name); } // no trailing "\"
+    std::string backup_dir() const { return backup_path() + "\\"; }
     std::string reminder_path() const { return file("timedata.s"); }
     std::string lock_path() const { return file("zub.s"); }
 

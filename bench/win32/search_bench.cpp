@@ -59,8 +59,8 @@ int wmain(int argc, wchar_t** argv) {
     bench::BenchHost quiet(surface, loader, surface_width, surface_height);
     win32::Win32Files files;
     FolderSystem system(folder);
-    Host host{files,  quiet.clock,  quiet.timers, quiet.dialogs, quiet.registry,
-              system, quiet.window, quiet.sound,  quiet.forms,   quiet.shell};
+    Host host{files,        quiet.clock, quiet.timers, quiet.dialogs, quiet.registry, system,
+              quiet.window, quiet.sound, quiet.forms,  quiet.shell,   quiet.workers};
     Launcher app(host);
     LauncherProbe(app).painter.back_canvas = std::make_unique<win32::GdiCanvas>();
     LauncherProbe(app).painter.scratch_canvas = std::make_unique<win32::GdiCanvas>();

@@ -114,8 +114,11 @@ bool Win32Files::is_directory(const std::string& path) const {
 }
 
 std::optional<std::string> Win32Files::read_all(const std::string& path, std::uint64_t max_bytes) const {
-    UniqueHandle file(CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Sharing deletion too: a write that moves a new file over this one while it is read (the
+    // reader a worker) is not held up by the reading where the system allows it.
+    UniqueHandle file(CreateFileW(to_wide(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
@@ -134,15 +137,33 @@ std::optional<std::string> Win32Files::read_all(const std::string& path, std::ui
     }
 }
 
+namespace {
+
+// Moves the finished temporary file over the target. A reader holding the target open for a
+// moment (the backup's worker, a virus scanner, an indexer) makes the move fail with a sharing
+// violation: it is tried again a few times before the write counts as failed.
+bool move_over(const std::wstring& temp_path, const std::wstring& target) {
+    constexpr int tries = 5;
+    constexpr DWORD pause_ms = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(temp_path.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if (attempt == tries || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))
+            return false;
+        Sleep(pause_ms);
+    }
+}
+
+} // namespace
+
 bool Win32Files::write_all(const std::string& path, std::string_view bytes) {
     std::wstring target = to_wide(path);
     std::wstring temp_path;
     UniqueHandle temp = create_temporary_beside(target, temp_path);
     if (!temp) return false; // missing or read-only folder: the caller decides whether to tell
-    if (finish_temporary(std::move(temp), bytes) &&
-        MoveFileExW(temp_path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
+    if (finish_temporary(std::move(temp), bytes) && move_over(temp_path, target)) return true;
     DeleteFileW(temp_path.c_str()); // best effort: the old file is untouched either way
     return false;
 }

@@ -15,29 +15,11 @@
 #include "platform/win32/com.h"
 #include "platform/win32/gbk.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/ui_mailbox.h"
 
 namespace korvane::win32 {
 
 namespace {
-
-constexpr wchar_t mailbox_class[] = L"KorvaneShellMailbox";
-constexpr UINT posted_work = WM_APP + 1; // lParam: a std::function<void()> the window now owns
-
-LRESULT CALLBACK mailbox_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-    if (msg != posted_work) return DefWindowProcW(window, msg, wp, lp);
-    std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lp));
-    if (work && *work) (*work)();
-    return 0;
-}
-
-bool register_mailbox_class() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &mailbox_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = mailbox_class;
-    return RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 bool file_exists(const std::wstring& path) {
     return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -121,50 +103,6 @@ std::optional<std::wstring> association(ASSOCSTR what, const std::wstring& file,
 }
 
 } // namespace
-
-class Win32Shell::UiMailbox {
-  public:
-    // On the user-interface thread, before the first work is handed to a worker: the window
-    // belongs to the thread that makes it. Made when first needed, not at start-up.
-    void open() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (window_ || closed_ || !register_mailbox_class()) return;
-        window_ = CreateWindowExW(0, mailbox_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    }
-
-    // From any thread. False when the mailbox is closed or the post failed; the work is
-    // dropped then.
-    bool post(std::function<void()> work) {
-        auto parcel = std::make_unique<std::function<void()>>(std::move(work));
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!window_ || !PostMessageW(window_, posted_work, 0, reinterpret_cast<LPARAM>(parcel.get())))
-            return false;
-        parcel.release(); // the window owns it now
-        return true;
-    }
-
-    // On the user-interface thread, when the shell goes: nothing is posted any more, and
-    // work still waiting in the queue is dropped (the launcher is ending).
-    void close() {
-        HWND window;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            closed_ = true;
-            window = std::exchange(window_, nullptr);
-        }
-        if (!window) return;
-        MSG msg;
-        while (PeekMessageW(&msg, window, posted_work, posted_work, PM_REMOVE))
-            delete reinterpret_cast<std::function<void()>*>(msg.lParam);
-        DestroyWindow(window);
-    }
-
-  private:
-    std::mutex mutex_;
-    HWND window_ = nullptr;
-    bool closed_ = false;
-};
 
 Win32Shell::Win32Shell() : mailbox_(std::make_shared<UiMailbox>()) {}
 

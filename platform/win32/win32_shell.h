@@ -11,6 +11,8 @@
 
 namespace korvane::win32 {
 
+class UiMailbox;
+
 class Win32Shell : public Shell {
   public:
     Win32Shell();
@@ -31,10 +33,6 @@ class Win32Shell : public Shell {
     bool start_program(const std::string& command_line, unsigned wait_ms) override;
     std::string system_directory() const override;
     std::string desktop_directory() const override;
-
-    // Where workers post work for the user-interface thread; shared with them, so a worker
-    // that outlives this object finds it closed instead of a destroyed window.
-    class UiMailbox;
 
   private:
     std::shared_ptr<UiMailbox> mailbox_;

@@ -34,6 +34,9 @@ TEST(Paths, PlainFileNamesOnly) {
         // "誠" is 0xD5 0x5C in GBK: its second byte is not a separator
         {"\xD5\x5C", true},
         {"\xD5\x5C\\x", false},
+        // a lead byte before a byte that cannot follow it is no character: the byte is checked
+        {"\x81:x", false},
+        {"\x81/", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_plain_file_name(c.name), c.plain) << c.name;

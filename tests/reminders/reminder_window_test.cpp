@@ -548,4 +548,28 @@ TEST_F(ReminderWindowTest, TheListFollowsTheTimeWhileTheWindowIsOpen) {
     EXPECT_EQ(fake.forms.updates, updates) << "a closed window is left alone";
 }
 
+TEST_F(ReminderWindowTest, AFileThatCouldNotBeReadIsNeverWrittenOverUntilItIsRead) {
+    RefusingFiles files{fake.files};
+    files.unreadable = data_path("timedata.s");
+    start_at(at(2024, 5, 20, 8, 0), two_records, "", &files);
+    ASSERT_TRUE(probe().reminders.records.empty());
+    open();
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u) << "the window says why its list is empty";
+    EXPECT_EQ(fake.dialogs.shown[0].text, ui::file_unread);
+
+    window().click(ui::in_5_minutes);
+    type(ui::message, "新");
+    window().click(ui::add);
+    EXPECT_EQ(fake.dialogs.shown.size(), 3u);
+    EXPECT_TRUE(listed().empty()) << "nothing is added while the file's records are unknown";
+    EXPECT_FALSE(save_reminders(probe().reminder_context));
+    EXPECT_EQ(read_data("timedata.s"), two_records);
+
+    files.unreadable.clear(); // the other program let it go
+    window().click(ui::add);
+    EXPECT_EQ(listed().size(), 3u) << "the file's records, then the new one";
+    EXPECT_EQ(read_data("timedata.s").rfind(two_records, 0), 0u);
+    app.reset(); // the window stores its sound as it closes, through these files
+}
+
 } // namespace

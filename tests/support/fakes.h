@@ -490,6 +490,27 @@ class FakeFormHost : public FormHost {
     int updates = 0; // changes run on open forms from outside their handlers
 };
 
+// Work handed to a worker waits until the test lets it run, the work and then its ending.
+class FakeWorkers : public Workers {
+  public:
+    void run(std::function<void()> work, std::function<void()> done) override {
+        queued.push_back({std::move(work), std::move(done)});
+    }
+    // Runs what is queued, in order (and what that queues in turn); how many ran.
+    int finish_all() {
+        int ran = 0;
+        while (!queued.empty()) {
+            auto [work, done] = std::move(queued.front());
+            queued.erase(queued.begin());
+            if (work) work();
+            if (done) done();
+            ++ran;
+        }
+        return ran;
+    }
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> queued;
+};
+
 // Files that hand every call to other files; a test's file system overrides what it changes.
 class ForwardingFiles : public Files {
   public:
@@ -519,13 +540,20 @@ class ForwardingFiles : public Files {
 
 // Real files whose writes can be refused on request, for the failures of a full disk or a
 // read-only file; read_only refuses deleting and renaming as well, as a read-only folder does,
-// and a file in use (held open by another program) can be read but not changed.
+// and a file in use (held open by another program) can be read but not changed. A file held
+// without sharing cannot even be read.
 class RefusingFiles : public ForwardingFiles {
   public:
     using ForwardingFiles::ForwardingFiles;
     bool refuse_writes = false;
     bool read_only = false;
     std::string in_use;
+    std::string unreadable;
+
+    std::optional<std::string> read_all(const std::string& p, std::uint64_t max) const override {
+        if (p == unreadable) return std::nullopt;
+        return inner_.read_all(p, max);
+    }
 
     bool write_all(const std::string& p, std::string_view bytes) override {
         return !refuse_writes && changeable(p) && inner_.write_all(p, bytes);
@@ -553,10 +581,11 @@ struct FakeHost {
     FakeSound sound;
     FakeFormHost forms;
     FakeShell shell{files};
+    FakeWorkers workers;
     Host host() { return host_with(files); }
     // The same parts with another file system in front (one that refuses writes, say).
     Host host_with(Files& through) {
-        return Host{through, clock, timers, dialogs, registry, system, window, sound, forms, shell};
+        return Host{through, clock, timers, dialogs, registry, system, window, sound, forms, shell, workers};
     }
     std::string data(const std::string& name) const { return "data/" + name; }
 };
