@@ -195,13 +195,13 @@ void load_items(CatalogueContext& c, bool with_sound) {
         if (name.empty()) continue;
         std::string target = c.folder.resolve(file.value(name, item_keys::target));
         std::string icon = file.value(name, item_keys::icon_hash);
+        Item item;
+        item.name = name;
+        item.cell = grid.cell(static_cast<int>(i));
+        item.loaded = true;
+        item.icon_file = icon;
+        item.target = target;
         if (present.has_icon_file(icon)) {
-            Item item;
-            item.name = name;
-            item.cell = grid.cell(static_cast<int>(i));
-            item.loaded = true;
-            item.icon_file = icon;
-            item.target = std::move(target);
             if (auto at_hand = c.icons.decoded(icon, item_icon_size(c.scale, c.options.icon_size)))
                 item.picture = std::move(*at_hand);
             item.look_pending = true;
@@ -214,12 +214,6 @@ void load_items(CatalogueContext& c, bool with_sound) {
         } else if (state == PathState::unreachable) {
             // Not known to be gone: it shows, marked, with no picture, until its target answers
             // again and the icon can be made from it. Nothing is asked and nothing written.
-            Item item;
-            item.name = name;
-            item.cell = grid.cell(static_cast<int>(i));
-            item.loaded = true;
-            item.icon_file = icon;
-            item.target = std::move(target);
             item.target_unreachable = true;
             items.push_back(std::move(item));
         } else if (!inside_load) {

@@ -1,5 +1,7 @@
 #include "platform/win32/dpi.h"
 
+#include <utility>
+
 #include "platform/win32/handles.h"
 
 namespace korvane::win32 {
@@ -58,6 +60,15 @@ RECT frame_for_dpi(DWORD style, DWORD ex_style, int dpi) {
     const DisplayScale to{dpi}, from{system};
     return {to.scaled(from.unscaled(r.left)), to.scaled(from.unscaled(r.top)),
             to.scaled(from.unscaled(r.right)), to.scaled(from.unscaled(r.bottom))};
+}
+
+void ControlFont::fit(HWND control, HWND parent) {
+    const int dpi = window_dpi(parent);
+    if (dpi == dpi_) return;
+    OwnedFont font = gui_font_for_dpi(dpi);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(gui_font_or_stock(font)), FALSE);
+    font_ = std::move(font); // the old one only now that the control lets go of it
+    dpi_ = dpi;
 }
 
 } // namespace korvane::win32

@@ -28,6 +28,19 @@ inline HFONT gui_font_or_stock(const OwnedFont& font) {
     return font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The GUI font of a control, kept at the DPI of its parent window: made again only when that
+// DPI changed since the last fit, and let go of only once the control holds the new one.
+class ControlFont {
+  public:
+    void fit(HWND control, HWND parent);
+    // The control was made again: its next fit gives it the font whatever the DPI.
+    void forget() { dpi_ = 0; }
+
+  private:
+    OwnedFont font_; // at a DPI other than 96; the system's GUI font at 96
+    int dpi_ = 0;
+};
+
 // The frame a window of these styles has around its client area at a DPI: the amounts
 // AdjustWindowRectEx adds on each side (left and top negative).
 RECT frame_for_dpi(DWORD style, DWORD ex_style, int dpi);

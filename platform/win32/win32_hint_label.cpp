@@ -18,24 +18,15 @@ bool Win32HintLabel::make_label() {
     label_ = CreateWindowExW(0, L"STATIC", L"热键标签00123456789", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0,
                              120, design_height, parent_, nullptr, instance_, nullptr);
     if (!label_) return false;
-    font_dpi_ = 0;
+    font_.forget();
     return true;
-}
-
-void Win32HintLabel::fit_font() {
-    const int dpi = window_dpi(parent_);
-    if (dpi == font_dpi_) return;
-    OwnedFont font = gui_font_for_dpi(dpi);
-    SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(gui_font_or_stock(font)), FALSE);
-    font_ = std::move(font); // the old one only now that the label lets go of it
-    font_dpi_ = dpi;
 }
 
 // The hint follows every pointer move while Ctrl is held: its text is set only when it changes,
 // so that it does not flicker.
 void Win32HintLabel::show_hint(const std::string& text, const Rect& r) {
     if (!make_label()) return;
-    fit_font();
+    font_.fit(label_, parent_);
     if (!text_ || *text_ != text) {
         SetWindowTextW(label_, to_wide(text).c_str());
         text_ = text;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/hint_label.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
 
 namespace korvane::win32 {
@@ -34,14 +35,12 @@ class Win32HintLabel : public HintLabel {
   private:
     bool make_label();
     // The label's font for the window's DPI, made again when the DPI changed.
-    void fit_font();
 
     HINSTANCE instance_;
     HWND parent_ = nullptr;
     HWND label_ = nullptr;
     std::optional<std::string> text_; // the text the label shows, once it has one
-    OwnedFont font_;                  // at a DPI other than 96; the system's GUI font at 96
-    int font_dpi_ = 0;
+    ControlFont font_;                // at the window's DPI
 };
 
 } // namespace korvane::win32

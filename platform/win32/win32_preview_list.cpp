@@ -29,17 +29,8 @@ bool Win32PreviewList::make_list() {
     list_ = CreateWindowExW(0, L"LISTBOX", L"", style, 0, 0, 120, 100, parent_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(list_id)), instance_, nullptr);
     if (!list_) return false;
-    font_dpi_ = 0;
+    font_.forget();
     return true;
-}
-
-void Win32PreviewList::fit_font() {
-    const int dpi = window_dpi(parent_);
-    if (dpi == font_dpi_) return;
-    OwnedFont font = gui_font_for_dpi(dpi);
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(gui_font_or_stock(font)), FALSE);
-    font_ = std::move(font); // the old one only now that the list lets go of it
-    font_dpi_ = dpi;
 }
 
 bool Win32PreviewList::notice(WPARAM wp, LPARAM lp) {
@@ -72,7 +63,7 @@ void Win32PreviewList::open_selected_entry() {
 
 void Win32PreviewList::show_preview_list(const std::vector<std::string>& entries, const Rect& r) {
     if (!make_list()) return;
-    fit_font();
+    font_.fit(list_, parent_);
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (const std::string& entry : entries)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/preview_list.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
 
 namespace korvane::win32 {
@@ -43,7 +44,6 @@ class Win32PreviewList : public PreviewList {
   private:
     bool make_list();
     // The list's font for the window's DPI, made again when the DPI changed.
-    void fit_font();
     void open_selected_entry();
 
     HINSTANCE instance_;
@@ -51,8 +51,7 @@ class Win32PreviewList : public PreviewList {
     HWND parent_ = nullptr;
     HWND list_ = nullptr;
     bool hiding_ = false; // the launcher hides the list: the focus it loses then is not reported
-    OwnedFont font_;      // at a DPI other than 96; the system's GUI font at 96
-    int font_dpi_ = 0;
+    ControlFont font_;    // at the window's DPI
 };
 
 } // namespace korvane::win32
